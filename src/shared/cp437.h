@@ -1,0 +1,7 @@
+// Code page 437: the Unicode character of each byte, and back.
+#pragma once
+#include <cstdint>
+
+char32_t cp437_to_unicode(uint8_t byte);
+// The byte 128..255 whose character this is, or -1 when there is none.
+int cp437_from_unicode(char32_t ch);

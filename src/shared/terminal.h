@@ -1,0 +1,34 @@
+// The terminal presenter: an ncursesw screen on the controlling terminal that mirrors
+// the screen model before each key wait, and the source of terminal keys.
+#pragma once
+#include <deque>
+#include <cstdint>
+
+// Opens the controlling terminal; false when there is none.
+bool terminal_open();
+// Restores the terminal (normal screen, cooked mode, echo); safe to call twice.
+void terminal_close();
+bool terminal_active();
+
+// Sends the changed cells and the cursor to the terminal.
+void terminal_present();
+void terminal_bell();
+
+// Waits for terminal keys (timeout_ms < 0: no limit) and appends their PC bytes.
+// Returns false on timeout. A SIGTERM, SIGHUP or SIGINT ends the program from here.
+bool terminal_read_keys(std::deque<uint8_t>& out, int timeout_ms);
+
+// Opens the terminal for the lifetime of the object and closes it on every way out.
+struct TerminalSession {
+    bool ok;
+    TerminalSession() : ok(terminal_open()) {}
+    ~TerminalSession() { terminal_close(); }
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+};
+
+#include <functional>
+// Runs a program body on the terminal: opens it (or says in one line that there is
+// none and returns 1), uses terminal keys, restores the terminal on every way out,
+// then writes a fatal message to standard error. Returns the exit status.
+int run_on_terminal(const char* program_name, const std::function<void()>& body);
