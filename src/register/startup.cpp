@@ -1,0 +1,79 @@
+// The start of ledrik: text mode and banner, every table allocated once, the memory
+// and disk budgets, then the account named on the command line.
+#include "startup.h"
+
+#include "command_keys.h"
+#include "console.h"
+#include "drives.h"
+#include "keyboard.h"
+#include "program_exit.h"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <new>
+
+LedrikState ledrik_state;
+
+namespace {
+
+// A pause count of 10000 waits a quarter second.
+constexpr int PAUSE_COUNTS_PER_MS = 40;
+
+void allocate_tables() {
+    LedrikState& s = ledrik_state;
+    unsigned slots = memory_budget() / REGISTER_SLOT_BYTES;
+    s.capacity = static_cast<uint16_t>(std::min<unsigned>(slots, UINT16_MAX));
+    // Slot 0 anchors the balance: a table of fewer than two slots holds no entry.
+    if (s.capacity < 2) fatal_error(MSG_ALLOCATING_MEMORY);
+    try {
+        s.entry_table.assign(s.capacity, RegisterEntry{});
+    } catch (const std::bad_alloc&) {
+        fatal_error(MSG_ALLOCATING_MEMORY);
+    }
+    s.slots_left = static_cast<int16_t>(std::min<unsigned>(s.capacity, INT16_MAX));
+}
+
+}  // namespace
+
+unsigned memory_budget() {
+    unsigned free = ledrik_state.memory_bytes;
+    return free < MEMORY_RESERVE_BYTES ? 0 : free - MEMORY_RESERVE_BYTES;
+}
+
+void disk_budget() {
+    select_drive(ledrik_state.default_drive);
+    FreeSpace space = drive_free_space().value_or(FreeSpace{});
+    if (space.free_units <= 2 || space.unit_size == 0) {
+        scr_text_mode();
+        fatal_error(MSG_NEED_DISK_SPACE);
+    }
+    FreeSpace usable{space.free_units - 2, space.unit_size};
+    uint64_t records = free_bytes(usable) / ENTRY_RECORD_SIZE;
+    ledrik_state.disk_records_left = static_cast<int32_t>(std::min<uint64_t>(records, INT32_MAX));
+}
+
+void pause(int n) {
+    kbd_wait_briefly(n / PAUSE_COUNTS_PER_MS);
+}
+
+void ledrik_main(const std::vector<std::string>& words, const LedrikConfig& config) {
+    ledrik_state = LedrikState{};
+    ledrik_state.memory_bytes = config.memory_bytes;
+    drives_reset(config.start_dir.empty() ? std::filesystem::current_path() : std::filesystem::path(config.start_dir));
+
+    scr_text_mode();
+    scr_puts(BANNER);
+    pause(10000);
+    allocate_tables();
+    clear_push_back();
+    ledrik_state.default_drive = current_drive_letter();
+    ledrik_state.commands_off = 0;
+
+    if (!words.empty()) {
+        std::string name = words.back().substr(0, ACCOUNT_NAME_SIZE - 1);
+        std::copy(name.begin(), name.end(), ledrik_state.account_name);
+    }
+    // The account screens come next; until then the start-up waits for a key.
+    kbd_key();
+}

@@ -1,0 +1,327 @@
+// The terminal presenter: an ncursesw screen on the controlling terminal that mirrors
+// the screen model cell by cell before each key wait, and the source of terminal keys,
+// translated into the PC byte stream. SIGTERM, SIGHUP and SIGINT end the program from
+// the key wait, so the terminal is always restored by the normal way out.
+#include "terminal.h"
+
+#include "console.h"
+#include "cp437.h"
+#include "keyboard.h"
+#include "program_exit.h"
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+
+// curses last: it defines macros (KEY_UP, OK, ERR, ...) that nothing below may clash with.
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+namespace {
+
+struct Terminal {
+    bool active = false;
+    bool utf8 = false;
+    SCREEN* term = nullptr;
+    std::FILE* in = nullptr;
+    std::FILE* out = nullptr;
+    int in_fd = -1;
+    bool shown_valid = false;  // `shown` matches what the terminal displays
+    bool too_small = false;
+    Cell shown[SCREEN_ROWS][SCREEN_COLS];
+    struct sigaction old_actions[3];
+};
+
+Terminal terminal;
+
+const int ending_signals[3] = {SIGTERM, SIGHUP, SIGINT};
+int signal_pipe[2] = {-1, -1};
+
+void on_ending_signal(int sig) {
+    unsigned char b = static_cast<unsigned char>(sig);
+    if (signal_pipe[1] >= 0) {
+        [[maybe_unused]] ssize_t n = write(signal_pipe[1], &b, 1);
+    }
+}
+
+void install_signal_handlers() {
+    if (pipe(signal_pipe) != 0) signal_pipe[0] = signal_pipe[1] = -1;
+    for (int fd : signal_pipe)
+        if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    struct sigaction sa {};
+    sa.sa_handler = on_ending_signal;
+    sigemptyset(&sa.sa_mask);
+    for (int i = 0; i < 3; ++i) sigaction(ending_signals[i], &sa, &terminal.old_actions[i]);
+}
+
+void remove_signal_handlers() {
+    for (int i = 0; i < 3; ++i) sigaction(ending_signals[i], &terminal.old_actions[i], nullptr);
+    for (int& fd : signal_pipe) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+}
+
+// Sequences some terminals send for keys their terminfo entry does not list.
+void define_extra_keys() {
+    struct Extra {
+        const char* seq;
+        int key;
+    } extras[] = {
+        {"\033[H", KEY_HOME},   {"\033OH", KEY_HOME},   {"\033[1~", KEY_HOME},  {"\033[7~", KEY_HOME},
+        {"\033[F", KEY_END},    {"\033OF", KEY_END},    {"\033[4~", KEY_END},   {"\033[8~", KEY_END},
+        {"\033[A", KEY_UP},     {"\033OA", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033OB", KEY_DOWN},
+        {"\033[C", KEY_RIGHT},  {"\033OC", KEY_RIGHT},  {"\033[D", KEY_LEFT},   {"\033OD", KEY_LEFT},
+        {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+        {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},   {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
+        {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)}, {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)},
+        {"\033[[A", KEY_F(1)},  {"\033[[B", KEY_F(2)},  {"\033[[C", KEY_F(3)},  {"\033[[D", KEY_F(4)},
+        {"\033[[E", KEY_F(5)},  {"\033[15~", KEY_F(5)}, {"\033[17~", KEY_F(6)}, {"\033[18~", KEY_F(7)},
+        {"\033[19~", KEY_F(8)}, {"\033[20~", KEY_F(9)}, {"\033[21~", KEY_F(10)},
+    };
+    for (const Extra& e : extras)
+        if (key_defined(e.seq) == 0) define_key(e.seq, e.key);
+}
+
+// Line drawing without a UTF-8 locale: the curses alternate character set.
+chtype acs_for(uint8_t byte) {
+    switch (cp437_to_unicode(byte)) {
+    case 0x2502: case 0x2551: return ACS_VLINE;
+    case 0x2500: case 0x2550: return ACS_HLINE;
+    case 0x250C: case 0x2554: case 0x2552: case 0x2553: return ACS_ULCORNER;
+    case 0x2510: case 0x2557: case 0x2555: case 0x2556: return ACS_URCORNER;
+    case 0x2514: case 0x255A: case 0x2558: case 0x2559: return ACS_LLCORNER;
+    case 0x2518: case 0x255D: case 0x255B: case 0x255C: return ACS_LRCORNER;
+    case 0x251C: case 0x2560: case 0x255E: case 0x255F: return ACS_LTEE;
+    case 0x2524: case 0x2563: case 0x2561: case 0x2562: return ACS_RTEE;
+    case 0x252C: case 0x2566: case 0x2564: case 0x2565: return ACS_TTEE;
+    case 0x2534: case 0x2569: case 0x2567: case 0x2568: return ACS_BTEE;
+    case 0x253C: case 0x256C: case 0x256B: case 0x256A: return ACS_PLUS;
+    case 0x2591: case 0x2592: case 0x2593: return ACS_CKBOARD;
+    case 0x2588: case 0x25A0: return ACS_BLOCK;
+    case 0x00B0: return ACS_DEGREE;
+    case 0x00B1: return ACS_PLMINUS;
+    case 0x2264: return ACS_LEQUAL;
+    case 0x2265: return ACS_GEQUAL;
+    case 0x03C0: return ACS_PI;
+    case 0x00A3: return ACS_STERLING;
+    case 0x00B7: case 0x2219: return ACS_BULLET;
+    default: return '?';
+    }
+}
+
+void draw_cell(int row, int col, const Cell& cell) {
+    attr_t attr = cell.attr == ATTR_REVERSE ? A_REVERSE : A_NORMAL;
+    if (cell.ch >= 32 && cell.ch < 127) {
+        mvaddch(row, col, static_cast<chtype>(cell.ch) | attr);
+    } else if (terminal.utf8) {
+        wchar_t text[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), 0};
+        cchar_t cc;
+        setcchar(&cc, text, attr, 0, nullptr);
+        mvadd_wch(row, col, &cc);
+    } else {
+        mvaddch(row, col, acs_for(cell.ch) | attr);
+    }
+}
+
+void show_size_notice() {
+    erase();
+    std::string now = "(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
+    mvaddstr(0, 0, "Please enlarge the terminal");
+    mvaddstr(1, 0, "to 80 x 25.");
+    mvaddstr(2, 0, now.c_str());
+    move(0, 0);
+    refresh();
+}
+
+// The screen gets the End and Ctrl-B keys alone while it is too small to be seen.
+bool allowed_while_hidden(const std::vector<uint8_t>& bytes) {
+    return (bytes.size() == 1 && bytes[0] == 2) || (bytes.size() == 2 && bytes[0] == 0 && bytes[1] == 79);
+}
+
+TermKey term_key_for(int key) {
+    if (key >= KEY_F(1) && key <= KEY_F(12)) return static_cast<TermKey>(static_cast<int>(TermKey::f1) + (key - KEY_F(1)));
+    switch (key) {
+    case KEY_UP: return TermKey::up;
+    case KEY_DOWN: return TermKey::down;
+    case KEY_LEFT: return TermKey::left;
+    case KEY_RIGHT: return TermKey::right;
+    case KEY_HOME: return TermKey::home;
+    case KEY_END: return TermKey::end;
+    case KEY_PPAGE: return TermKey::page_up;
+    case KEY_NPAGE: return TermKey::page_down;
+    case KEY_IC: return TermKey::insert;
+    case KEY_DC: return TermKey::del;
+    case KEY_BACKSPACE: return TermKey::backspace;
+    case KEY_ENTER: return TermKey::enter;
+    default: return TermKey::other;
+    }
+}
+
+// Takes every key curses has ready; true when a key was read (resize included).
+bool drain_keys(std::deque<uint8_t>& out) {
+    bool any = false;
+    for (;;) {
+        wint_t ch = 0;
+        int kind = wget_wch(stdscr, &ch);
+        if (kind == ERR) return any;
+        any = true;
+        std::vector<uint8_t> bytes;
+        if (kind == KEY_CODE_YES) {
+            if (ch == KEY_RESIZE) {
+                terminal.shown_valid = false;
+                terminal_present();
+                continue;
+            }
+            if (ch == KEY_MOUSE) continue;
+            bytes = pc_bytes_for_key(term_key_for(static_cast<int>(ch)));
+        } else if (terminal.utf8) {
+            bytes = pc_bytes_for_char(static_cast<char32_t>(ch));
+        } else {
+            // Without a UTF-8 locale a byte above 127 is taken as it comes.
+            bytes = ch < 256 ? std::vector<uint8_t>{static_cast<uint8_t>(ch == 127 ? 8 : ch == '\n' ? 13 : ch)}
+                             : std::vector<uint8_t>{};
+        }
+        if (terminal.too_small && !allowed_while_hidden(bytes)) continue;
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    }
+}
+
+void check_signals() {
+    unsigned char sig = 0;
+    if (signal_pipe[0] >= 0 && read(signal_pipe[0], &sig, 1) == 1)
+        throw ProgramEnd{ProgramEnd::Kind::signal, 128 + sig, {}};
+}
+
+}  // namespace
+
+bool terminal_open() {
+    if (terminal.active) return true;
+    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int fd2 = dup(fd);
+    terminal.in = fdopen(fd, "r");
+    terminal.out = fd2 >= 0 ? fdopen(fd2, "w") : nullptr;
+    if (!terminal.in || !terminal.out) {
+        if (terminal.in) std::fclose(terminal.in); else close(fd);
+        if (terminal.out) std::fclose(terminal.out); else if (fd2 >= 0) close(fd2);
+        terminal.in = terminal.out = nullptr;
+        return false;
+    }
+    std::setlocale(LC_ALL, "");
+    const char* codeset = nl_langinfo(CODESET);
+    terminal.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
+    terminal.term = newterm(nullptr, terminal.out, terminal.in);
+    if (!terminal.term) {
+        std::fclose(terminal.in);
+        std::fclose(terminal.out);
+        terminal.in = terminal.out = nullptr;
+        return false;
+    }
+    set_term(terminal.term);
+    terminal.in_fd = fileno(terminal.in);
+    raw();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    set_escdelay(25);
+    curs_set(1);
+    define_extra_keys();
+    install_signal_handlers();
+    terminal.active = true;
+    terminal.shown_valid = false;
+    return true;
+}
+
+void terminal_close() {
+    if (!terminal.active) return;
+    terminal.active = false;
+    endwin();
+    delscreen(terminal.term);
+    terminal.term = nullptr;
+    std::fclose(terminal.in);
+    std::fclose(terminal.out);
+    terminal.in = terminal.out = nullptr;
+    terminal.in_fd = -1;
+    remove_signal_handlers();
+}
+
+bool terminal_active() { return terminal.active; }
+
+void terminal_present() {
+    if (!terminal.active) return;
+    if (LINES < SCREEN_ROWS || COLS < SCREEN_COLS) {
+        terminal.too_small = true;
+        terminal.shown_valid = false;
+        show_size_notice();
+        return;
+    }
+    if (terminal.too_small || !terminal.shown_valid) {
+        terminal.too_small = false;
+        erase();
+        clearok(curscr, TRUE);
+    }
+    for (int r = 0; r < SCREEN_ROWS; ++r) {
+        for (int c = 0; c < SCREEN_COLS; ++c) {
+            const Cell& cell = screen_state.cells[r][c];
+            Cell& seen = terminal.shown[r][c];
+            if (terminal.shown_valid && seen.ch == cell.ch && seen.attr == cell.attr) continue;
+            draw_cell(r, c, cell);
+            seen = cell;
+        }
+    }
+    terminal.shown_valid = true;
+    int row = screen_state.row, col = screen_state.col;
+    row = row < 1 ? 1 : row > SCREEN_ROWS ? SCREEN_ROWS : row;
+    col = col < 1 ? 1 : col > SCREEN_COLS ? SCREEN_COLS : col;
+    move(row - 1, col - 1);
+    refresh();
+}
+
+void terminal_bell() {
+    if (!terminal.active) return;
+    terminal_present();
+    beep();
+}
+
+bool terminal_read_keys(std::deque<uint8_t>& out, int timeout_ms) {
+    if (!terminal.active) return false;
+    size_t before = out.size();
+    for (;;) {
+        check_signals();
+        if (drain_keys(out) && out.size() > before) return true;
+        if (out.size() > before) return true;
+        pollfd fds[2] = {{terminal.in_fd, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
+        int n = poll(fds, signal_pipe[0] >= 0 ? 2 : 1, timeout_ms);
+        if (n == 0) return false;
+        if (n < 0 && errno != EINTR) return false;
+        if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN))
+            throw ProgramEnd{ProgramEnd::Kind::signal, 128 + SIGHUP, {}};  // the terminal went away
+        // A resize interrupts the wait; curses reports it on the next read.
+    }
+}
+
+int run_on_terminal(const char* program_name, const std::function<void()>& body) {
+    ProgramEnd end;
+    {
+        TerminalSession session;
+        if (!session.ok) {
+            std::fprintf(stderr, "%s: needs a terminal\n", program_name);
+            return 1;
+        }
+        kbd_use_terminal();
+        end = run_program(body);
+    }
+    report_program_end(end);
+    return end.status;
+}
