@@ -1,0 +1,69 @@
+// Drives as directories: drive C is the directory the program starts in, the letters
+// A to P name its one-letter subdirectories. File lookup by name, the directory
+// search by pattern, free space, and reading a whole file.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "records.h"
+
+constexpr char START_DRIVE_LETTER = 'C';
+constexpr int DRIVE_COUNT = 16;
+constexpr std::size_t DIRECTORY_NAME_FIELD = 8;   // the name part of an 8.3 name
+constexpr std::size_t DIRECTORY_EXT_FIELD = 3;
+
+// Free allocation units of a drive and the size of one unit, in bytes.
+struct FreeSpace {
+    uint64_t free_units = 0;
+    uint64_t unit_size = 0;
+};
+
+struct Drives {
+    std::filesystem::path start_dir;      // drive C
+    std::filesystem::path current_dir;    // the current drive's directory
+    char current_letter = START_DRIVE_LETTER;
+    // Set by tests to fix what drive_free_space reports.
+    std::optional<FreeSpace> free_space_override;
+};
+
+extern Drives drive_state;
+
+// A clean state: start_dir is drive C and current, no free-space override.
+void drives_reset(const std::filesystem::path& start_dir);
+
+// The drive a character selects: (code - 1) mod 16, A = 0 ... P = 15, as its letter.
+char drive_letter_for(char c);
+// Makes the drive that c selects current when its directory exists; otherwise the
+// current drive stays. Returns whether the selected drive is now current.
+bool select_drive(char c);
+char current_drive_letter();
+
+// The path a file name stands for on the current drive: an existing file whose name
+// matches ignoring case (the exact spelling first), else the name as given. A name
+// that is empty, ".", "..", or holds '/', '\\' or NUL stands for nothing.
+std::optional<std::filesystem::path> resolve_file(std::string_view name);
+
+// Whether a DOS pattern such as "????????.CUR" matches a name, ignoring case; the
+// name must have the 8.3 form.
+bool dos_pattern_matches(std::string_view pattern, std::string_view name);
+// The regular files of the current drive matching the pattern, in directory order,
+// each as its 8-character name field in upper case padded with blanks.
+std::vector<std::string> search_directory(std::string_view pattern);
+
+// Free space of the current drive (the override when set); empty when it cannot be had.
+std::optional<FreeSpace> drive_free_space();
+// free_units * unit_size, held at the top of the 64-bit range instead of overflowing.
+uint64_t free_bytes(const FreeSpace& space);
+
+// The first max_bytes bytes of a regular file, or all of a shorter one; empty when it
+// cannot be opened or is not a regular file.
+std::optional<std::vector<uint8_t>> read_whole_file(const std::filesystem::path& path,
+                                                    std::size_t max_bytes = MAX_DATA_FILE_BYTES);
+// read_whole_file of a name resolved on the current drive.
+std::optional<std::vector<uint8_t>> read_drive_file(std::string_view name,
+                                                    std::size_t max_bytes = MAX_DATA_FILE_BYTES);

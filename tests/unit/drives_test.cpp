@@ -1,0 +1,225 @@
+// Drives in a temporary start directory: drive selection, the case-insensitive file
+// lookup, the 8.3 directory search in directory order, free space and file reads.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <set>
+
+#include "drives.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DrivesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = ::testing::TempDir() + "drives_XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        root = tmpl;
+        drives_reset(root);
+    }
+    void TearDown() override {
+        drives_reset({});
+        fs::remove_all(root);
+    }
+    void write(const fs::path& p, std::string_view content = "") {
+        std::ofstream(p, std::ios::binary) << content;
+    }
+    // The names of a directory as readdir gives them.
+    std::vector<std::string> readdir_order(const fs::path& dir) {
+        std::vector<std::string> names;
+        DIR* d = ::opendir(dir.c_str());
+        while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+        ::closedir(d);
+        return names;
+    }
+    fs::path root;
+};
+
+}  // namespace
+
+TEST(DriveLetters, CodeMinusOneModSixteen) {
+    struct Case {
+        char typed;
+        char letter;
+    };
+    const Case cases[] = {{'A', 'A'}, {'a', 'A'}, {'B', 'B'}, {'b', 'B'}, {'C', 'C'}, {'P', 'P'},
+                          {'p', 'P'}, {'Q', 'A'}, {'Z', 'J'}, {'1', 'A'}, {'\0', 'P'}, {'\xff', 'O'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.typed));
+        EXPECT_EQ(drive_letter_for(c.typed), c.letter);
+    }
+}
+
+TEST_F(DrivesTest, StartDirectoryIsDriveC) {
+    EXPECT_EQ(current_drive_letter(), 'C');
+    write(root / "HOUSE.CUR");
+    EXPECT_EQ(resolve_file("HOUSE.CUR"), root / "HOUSE.CUR");
+}
+
+TEST_F(DrivesTest, MissingLetterDirectoryKeepsTheOldDrive) {
+    EXPECT_FALSE(select_drive('B'));
+    EXPECT_EQ(current_drive_letter(), 'C');
+    write(root / "D");   // a file, not a directory
+    EXPECT_FALSE(select_drive('D'));
+    fs::create_directory(root / "e");   // only the upper-case letter names a drive
+    EXPECT_FALSE(select_drive('E'));
+    EXPECT_EQ(current_drive_letter(), 'C');
+    EXPECT_EQ(resolve_file("X.CUR"), root / "X.CUR");
+}
+
+TEST_F(DrivesTest, LetterDirectoryBecomesCurrentAndCGoesBack) {
+    fs::create_directory(root / "B");
+    write(root / "B" / "HOME.CUR", "b");
+    EXPECT_TRUE(select_drive('b'));
+    EXPECT_EQ(current_drive_letter(), 'B');
+    EXPECT_EQ(resolve_file("HOME.CUR"), root / "B" / "HOME.CUR");
+    EXPECT_FALSE(select_drive('F'));
+    EXPECT_EQ(current_drive_letter(), 'B');
+    EXPECT_TRUE(select_drive('B'));
+    EXPECT_TRUE(select_drive('c'));
+    EXPECT_EQ(current_drive_letter(), 'C');
+    EXPECT_EQ(resolve_file("HOME.CUR"), root / "HOME.CUR");
+}
+
+TEST_F(DrivesTest, LookupIgnoresCase) {
+    write(root / "house.cur", "lower");
+    write(root / "Catalog.Lst");
+    EXPECT_EQ(resolve_file("HOUSE.CUR"), root / "house.cur");
+    EXPECT_EQ(resolve_file("CATALOG.LST"), root / "Catalog.Lst");
+    EXPECT_EQ(read_drive_file("HOUSE.CUR"), (std::vector<uint8_t>{'l', 'o', 'w', 'e', 'r'}));
+    // A name that does not exist stands for itself, for creating.
+    EXPECT_EQ(resolve_file("NEW.CUR"), root / "NEW.CUR");
+    EXPECT_EQ(resolve_file("HOUSE.986"), root / "HOUSE.986");
+}
+
+TEST_F(DrivesTest, LookupPrefersTheExactSpellingThenTheLowestName) {
+    write(root / "house.cur");
+    write(root / "House.cur");
+    write(root / "hOUSE.CUR");
+    EXPECT_EQ(resolve_file("house.cur"), root / "house.cur");
+    EXPECT_EQ(resolve_file("HOUSE.CUR"), root / "House.cur");
+}
+
+TEST_F(DrivesTest, NamesThatCouldLeaveTheDriveResolveToNothing) {
+    fs::create_directory(root / "B");
+    write(root / "B" / "X.CUR");
+    for (std::string_view bad : {"B/X.CUR", "../X.CUR", "B\\X.CUR", "/etc/passwd", "", ".", ".."}) {
+        SCOPED_TRACE(std::string(bad));
+        EXPECT_FALSE(resolve_file(bad).has_value());
+        EXPECT_FALSE(read_drive_file(bad).has_value());
+    }
+    EXPECT_FALSE(resolve_file(std::string_view("X.CUR\0/", 7)).has_value());
+}
+
+TEST(DosPattern, MatchesFieldByFieldIgnoringCase) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Case cases[] = {
+        {"????????.CUR", "HOUSE.CUR", true},   {"????????.CUR", "house.cur", true},
+        {"????????.CUR", "ABCDEFGH.CUR", true}, {"????????.CUR", "ABCDEFGHI.CUR", false},
+        {"????????.CUR", "HOUSE.CU", false},   {"????????.CUR", "HOUSE.CURE", false},
+        {"????????.CUR", "HOUSE", false},      {"????????.CUR", ".CUR", false},
+        {"????????.CUR", "A.B.CUR", false},    {"????????.CUR", "MY HOME.CUR", false},
+        {"????????.986", "HOUSE.986", true},   {"????????.0", "HOUSE.0", true},
+        {"????????.0", "HOUSE.01", false},     {"????????.0", "HOUSE.10", false},
+        {"????????.5", "HOUSE.5", true},       {"????????.5", "HOUSE.CUR", false},
+        {"????????.???", "X", true},           {"*.*", "ANY.TXT", true},
+        {"H*.CUR", "HOME.CUR", true},          {"H*.CUR", "CAR.CUR", false},
+        {"????????.CUR", "A?.CUR", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " " + c.name);
+        EXPECT_EQ(dos_pattern_matches(c.pattern, c.name), c.match);
+    }
+}
+
+TEST_F(DrivesTest, SearchListsPaddedNameFieldsInDirectoryOrder) {
+    std::set<std::string> accounts;
+    for (int i = 0; i < 20; ++i) {
+        std::string name = "ACCT" + std::to_string(i);
+        write(root / (name + ".CUR"));
+        accounts.insert(name);
+    }
+    write(root / "car.cur");
+    accounts.insert("car");
+    // None of these is a listed account file.
+    write(root / "TOOLONGNAME.CUR");
+    write(root / "A.B.CUR");
+    write(root / "SP ACE.CUR");
+    write(root / "HOUSE.986");
+    write(root / "HOUSE.CURE");
+    fs::create_directory(root / "DIR.CUR");
+
+    std::vector<std::string> expected;
+    for (const std::string& n : readdir_order(root)) {
+        std::string base = n.substr(0, n.find('.'));
+        if (accounts.count(base) && n.size() == base.size() + 4) {
+            std::string field = base;
+            for (char& c : field) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            expected.push_back(field + std::string(8 - field.size(), ' '));
+        }
+    }
+    ASSERT_EQ(expected.size(), 21u);
+    std::vector<std::string> found = search_directory("????????.CUR");
+    EXPECT_EQ(found, expected);
+    EXPECT_NE(std::find(found.begin(), found.end(), "CAR     "), found.end());
+}
+
+TEST_F(DrivesTest, SearchWithAYearSuffixAndOnTheCurrentDrive) {
+    write(root / "HOUSE.0");
+    write(root / "HOUSE.01");
+    write(root / "HOUSE.986");
+    write(root / "ABCDEFGH.0");
+    fs::create_directory(root / "B");
+    write(root / "B" / "OTHER.0");
+
+    std::vector<std::string> zero = search_directory("????????.0");
+    std::sort(zero.begin(), zero.end());
+    EXPECT_EQ(zero, (std::vector<std::string>{"ABCDEFGH", "HOUSE   "}));
+    EXPECT_EQ(search_directory("????????.986"), (std::vector<std::string>{"HOUSE   "}));
+    EXPECT_TRUE(search_directory("????????.CUR").empty());
+    ASSERT_TRUE(select_drive('B'));
+    EXPECT_EQ(search_directory("????????.0"), (std::vector<std::string>{"OTHER   "}));
+}
+
+TEST_F(DrivesTest, FreeSpaceFromTheDriveOrTheOverride) {
+    std::optional<FreeSpace> real = drive_free_space();
+    ASSERT_TRUE(real.has_value());
+    EXPECT_GT(real->unit_size, 0u);
+    drive_state.free_space_override = FreeSpace{3, 4096};
+    std::optional<FreeSpace> fixed = drive_free_space();
+    ASSERT_TRUE(fixed.has_value());
+    EXPECT_EQ(fixed->free_units, 3u);
+    EXPECT_EQ(fixed->unit_size, 4096u);
+    drives_reset(root);
+    EXPECT_FALSE(drive_state.free_space_override.has_value());
+}
+
+TEST(FreeBytes, MultipliesAndHoldsAtTheTop) {
+    EXPECT_EQ(free_bytes({3, 4096}), 12288u);
+    EXPECT_EQ(free_bytes({0, 0}), 0u);
+    EXPECT_EQ(free_bytes({1ull << 40, 1ull << 23}), 1ull << 63);
+    EXPECT_EQ(free_bytes({1ull << 40, 1ull << 24}), UINT64_MAX);
+}
+
+TEST_F(DrivesTest, ReadWholeFile) {
+    write(root / "DATA", std::string("\x01\x00\x02\r\n\x1a", 6));
+    EXPECT_EQ(read_whole_file(root / "DATA"), (std::vector<uint8_t>{1, 0, 2, 13, 10, 26}));
+    EXPECT_EQ(read_whole_file(root / "DATA", 2), (std::vector<uint8_t>{1, 0}));
+    write(root / "EMPTY");
+    EXPECT_EQ(read_whole_file(root / "EMPTY"), std::vector<uint8_t>{});
+    EXPECT_FALSE(read_whole_file(root / "MISSING").has_value());
+    fs::create_directory(root / "SUB");
+    EXPECT_FALSE(read_whole_file(root / "SUB").has_value());
+    ASSERT_EQ(::mkfifo((root / "PIPE").c_str(), 0600), 0);
+    EXPECT_FALSE(read_whole_file(root / "PIPE").has_value());
+}
