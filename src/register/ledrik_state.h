@@ -33,7 +33,7 @@ struct LedrikState {
     char account_name[ACCOUNT_NAME_SIZE] = {};
     CategoryTable category_table;
     char balance_table[BALANCE_ROWS][BALANCE_ROW_SIZE] = {};
-    std::vector<RegisterEntry> entry_table;
+    Register reg;                 // entry_table with the list of the open account
     uint16_t capacity = 0;
     int16_t slots_left = 0;
     int32_t disk_records_left = 0;

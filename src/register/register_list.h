@@ -1,11 +1,14 @@
 // The in-memory register: the fixed table of entry slots threaded by a doubly linked
-// list in date order. Slot references are indices into the table; NO_SLOT is none.
+// list in date order. Slot order is the order of loading and typing (the screen and
+// the running balances follow it); link order is date order (saving walks it).
 #pragma once
 #include "records.h"
 
 #include <cstdint>
+#include <span>
+#include <vector>
 
-using SlotRef = int32_t;
+using SlotRef = int32_t;   // an index into entry_table
 constexpr SlotRef NO_SLOT = -1;
 
 // One slot of the entry table: counted as 42 bytes in the memory budget.
@@ -17,3 +20,25 @@ struct RegisterEntry {
 };
 
 constexpr unsigned REGISTER_SLOT_BYTES = 42;
+
+// Slot 0 anchors the balance; slots 1 to next_slot - 1 hold entries.
+struct Register {
+    std::vector<RegisterEntry> entry_table;
+    SlotRef head = NO_SLOT;
+    SlotRef tail = NO_SLOT;
+    int16_t next_slot = 1;
+};
+
+enum class RegisterLoadStatus {
+    ok,
+    too_many_entries,   // entry_count does not fit the table; nothing was loaded
+};
+
+// Builds the register from a current file's header and its records (in file order,
+// unsorted); the table is zero-filled first. A count that does not fit leaves the
+// register empty and says so.
+RegisterLoadStatus register_load(Register& reg, const AccountHeader& header, std::span<const EntryRecord> records);
+// Links the entry in slot e into date order, scanning back from the tail.
+void register_insert(Register& reg, SlotRef e);
+// Takes the entry in slot e out of the list and clears its links.
+void register_unlink(Register& reg, SlotRef e);

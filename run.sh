@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts ledrik (or, with "ledrep", the report
+# program) in the demo data directory demo/.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/packages.sh
+led_install_missing "${LED_PACKAGES[@]}"
+
+cmake -S . -B build -G Ninja >/dev/null
+cmake --build build >/dev/null
+mkdir -p demo
+program=ledrik
+if [ "${1:-}" = ledrep ]; then program=ledrep; shift; fi
+cd demo
+exec ../build/bin/"$program" "$@"

@@ -1,0 +1,74 @@
+// The register list: loading a current file into the slot table, and the sorted
+// insert and unlink that keep the list in date order.
+#include "register_list.h"
+
+#include <algorithm>
+
+RegisterLoadStatus register_load(Register& reg, const AccountHeader& header, std::span<const EntryRecord> records) {
+    std::fill(reg.entry_table.begin(), reg.entry_table.end(), RegisterEntry{});
+    reg.head = reg.tail = NO_SLOT;
+    reg.next_slot = 1;
+    // Slot 0 and at least one slot for typing must stay beside the loaded entries.
+    if (records.size() + 1 >= reg.entry_table.size()) return RegisterLoadStatus::too_many_entries;
+    reg.entry_table[0].balance = header.reconciled_balance;
+    if (records.empty()) {
+        reg.head = reg.tail = 1;   // the zeroed slot the first typed entry fills
+        return RegisterLoadStatus::ok;
+    }
+    for (size_t k = 1; k <= records.size(); ++k) {
+        RegisterEntry& slot = reg.entry_table[k];
+        slot.entry = records[k - 1];
+        slot.prev = k == 1 ? NO_SLOT : static_cast<SlotRef>(k - 1);
+        if (k > 1) reg.entry_table[k - 1].next = static_cast<SlotRef>(k);
+        slot.next = NO_SLOT;
+        slot.balance = static_cast<Amount>(static_cast<uint32_t>(reg.entry_table[k - 1].balance) +
+                                           static_cast<uint32_t>(slot.entry.amount));
+    }
+    reg.head = 1;
+    reg.tail = static_cast<SlotRef>(records.size());
+    reg.next_slot = static_cast<int16_t>(records.size() + 1);
+    return RegisterLoadStatus::ok;
+}
+
+namespace {
+
+// Whether e goes after p, both of the same date: credits first, then plain debits,
+// then the rest by check number, ties in the order of insertion.
+bool stays_after(const EntryRecord& e, const EntryRecord& p) {
+    if (e.flags & FLAG_CREDIT) return (p.flags & FLAG_CREDIT) != 0;
+    if (e.flags & FLAG_DEBIT_PLAIN) return (p.flags & (FLAG_CREDIT | FLAG_DEBIT_PLAIN)) != 0;
+    if (p.flags & (FLAG_CREDIT | FLAG_DEBIT_PLAIN)) return true;
+    return e.check_number >= p.check_number;
+}
+
+}  // namespace
+
+void register_insert(Register& reg, SlotRef e) {
+    std::vector<RegisterEntry>& t = reg.entry_table;
+    const EntryRecord& entry = t[e].entry;
+    SlotRef p = reg.tail;
+    while (p != NO_SLOT && entry.date < t[p].entry.date) p = t[p].prev;
+    while (p != NO_SLOT && t[p].entry.date == entry.date && !stays_after(entry, t[p].entry)) p = t[p].prev;
+    if (p == NO_SLOT) {
+        t[e].prev = NO_SLOT;
+        t[e].next = reg.head;
+        if (reg.head != NO_SLOT) t[reg.head].prev = e;
+        reg.head = e;
+        if (reg.tail == NO_SLOT) reg.tail = e;
+        return;
+    }
+    t[e].prev = p;
+    t[e].next = t[p].next;
+    if (t[e].next != NO_SLOT) t[t[e].next].prev = e;
+    t[p].next = e;
+    if (t[e].next == NO_SLOT) reg.tail = e;
+}
+
+void register_unlink(Register& reg, SlotRef e) {
+    std::vector<RegisterEntry>& t = reg.entry_table;
+    if (reg.head == e) reg.head = t[e].next;
+    if (reg.tail == e) reg.tail = t[e].prev;
+    if (t[e].next != NO_SLOT) t[t[e].next].prev = t[e].prev;
+    if (t[e].prev != NO_SLOT) t[t[e].prev].next = t[e].next;
+    t[e].next = t[e].prev = NO_SLOT;
+}

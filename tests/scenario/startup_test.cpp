@@ -1,0 +1,193 @@
+// ledrik's start-up run in-process: the banner, the tables sized from the memory
+// budget, the command-line account name, the disk budget and the fatal endings; and
+// the built binary's own command line and exits.
+#include "drives.h"
+#include "headless.h"
+#include "startup.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct StartupTest : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("ledrik_start_" + std::to_string(getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    LedrikConfig config(unsigned memory = LedrikConfig{}.memory_bytes) { return {dir.string(), memory}; }
+};
+
+TEST_F(StartupTest, ShowsTheBannerAndWaitsForAKey) {
+    ProgramEnd end = run_headless([&] { ledrik_main({}, config()); }, KeyScript().text("x"));
+    EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
+    EXPECT_EQ(screen_row(1), "Ledrik  Ver 2.03" + std::string(64, ' '));
+    EXPECT_EQ(screen_state.row, 2);
+    EXPECT_EQ(screen_state.col, 1);
+    EXPECT_EQ(ledrik_state.capacity, 10000);
+    EXPECT_EQ(ledrik_state.slots_left, 10000);
+    EXPECT_EQ(ledrik_state.reg.entry_table.size(), 10000u);
+    EXPECT_EQ(ledrik_state.default_drive, 'C');
+    EXPECT_EQ(ledrik_state.commands_off, 0);
+}
+
+TEST_F(StartupTest, EndAndCtrlBEndTheWait) {
+    for (const KeyScript& keys : {KeyScript().key(TermKey::end), KeyScript().ctrl('b')}) {
+        ProgramEnd end = run_headless([&] { ledrik_main({}, config()); }, keys);
+        EXPECT_EQ(end.kind, ProgramEnd::Kind::quit);
+        EXPECT_EQ(end.status, 0);
+    }
+}
+
+TEST_F(StartupTest, TheTableIsSizedFromTheMemoryBudget) {
+    struct Case {
+        unsigned memory;
+        uint16_t capacity;
+    };
+    const Case cases[] = {
+        {3000 + 42 * 5, 5},
+        {3000 + 42 * 5 + 41, 5},   // the remainder stays unallocated
+        {3000 + 42 * 2, 2},
+    };
+    for (const Case& c : cases) {
+        ProgramEnd end = run_headless([&] { ledrik_main({}, config(c.memory)); }, KeyScript().text("x"));
+        EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
+        EXPECT_EQ(ledrik_state.capacity, c.capacity);
+        EXPECT_EQ(ledrik_state.slots_left, c.capacity);
+        EXPECT_EQ(ledrik_state.reg.entry_table.size(), c.capacity);
+    }
+}
+
+TEST_F(StartupTest, TooLittleMemoryForAnEntryIsFatal) {
+    for (unsigned memory : {0u, 2999u, 3000u, 3000u + 42u + 41u}) {
+        ProgramEnd end = run_headless([&] { ledrik_main({}, config(memory)); }, KeyScript().text("x"));
+        EXPECT_EQ(end.kind, ProgramEnd::Kind::fatal) << memory;
+        EXPECT_EQ(end.status, 255);
+        EXPECT_EQ(end.message, "ERROR: ALLOCATING MEMORY");
+    }
+}
+
+TEST_F(StartupTest, OnlyTheLastWordIsTheAccountNameCutTo14) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string name;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"HOUSE"}, "HOUSE"},
+        {{"first", "second", "b:house.cur"}, "b:house.cur"},
+        {{"HOUSEHOLDACCOUNTS"}, "HOUSEHOLDACCOU"},
+    };
+    for (const Case& c : cases) {
+        run_headless([&] { ledrik_main(c.words, config()); }, KeyScript().text("x"));
+        EXPECT_EQ(std::string(ledrik_state.account_name), c.name);
+    }
+}
+
+TEST_F(StartupTest, DiskBudget) {
+    struct Case {
+        uint64_t units, unit_size;
+        int32_t records;
+    };
+    const Case cases[] = {
+        {3, 4096, 4096 / 34},                    // three units pass, two stay in reserve
+        {10, 512, 8 * 512 / 34},
+        {uint64_t(1) << 40, 4096, INT32_MAX},    // a large drive is capped
+        {UINT64_MAX, UINT64_MAX, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        ProgramEnd end = run_headless([&] {
+            ledrik_main({}, config());
+        }, KeyScript().text("x"));
+        ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
+        drive_state.free_space_override = FreeSpace{c.units, c.unit_size};
+        end = run_program([] { disk_budget(); });
+        EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
+        EXPECT_EQ(ledrik_state.disk_records_left, c.records) << c.units;
+    }
+}
+
+TEST_F(StartupTest, TwoFreeUnitsOrFewerEndTheProgram) {
+    for (uint64_t units : {0, 1, 2}) {
+        run_headless([&] { ledrik_main({}, config()); }, KeyScript().text("x"));
+        drive_state.free_space_override = FreeSpace{units, 4096};
+        scr_goto(10, 10);
+        scr_puts("TEXT");
+        ProgramEnd end = run_program([] { disk_budget(); });
+        EXPECT_EQ(end.kind, ProgramEnd::Kind::fatal);
+        EXPECT_EQ(end.status, 255);
+        EXPECT_EQ(end.message, "SORRY - YOU NEED MORE SPACE ON DISK TO RUN PROGRAM.");
+        EXPECT_EQ(screen_row(10), std::string(80, ' ')) << "the text mode clears the screen first";
+    }
+}
+
+TEST(FatalForm, IsWrittenToStandardError) {
+    testing::internal::CaptureStderr();
+    report_program_end(ProgramEnd{ProgramEnd::Kind::fatal, 255, "ERROR READING DATA FILE \n\n"});
+    report_program_end(ProgramEnd{ProgramEnd::Kind::quit, 0, ""});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nABORT:- ERROR READING DATA FILE \n\n\n");
+}
+
+// Runs a built program without a controlling terminal; gives its exit status and output.
+struct Ran {
+    int status;
+    std::string out, err;
+};
+
+Ran run_detached(const std::string& program, const std::vector<std::string>& args) {
+    char out_name[] = "/tmp/ledrik_outXXXXXX", err_name[] = "/tmp/ledrik_errXXXXXX";
+    int out_fd = mkstemp(out_name), err_fd = mkstemp(err_name);
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();  // no controlling terminal from here on
+        dup2(out_fd, 1);
+        dup2(err_fd, 2);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    auto slurp = [](const char* name) {
+        std::string text;
+        if (std::FILE* f = std::fopen(name, "rb")) {
+            for (int ch; (ch = std::fgetc(f)) != EOF;) text += static_cast<char>(ch);
+            std::fclose(f);
+        }
+        std::remove(name);
+        return text;
+    };
+    close(out_fd);
+    close(err_fd);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out_name), slurp(err_name)};
+}
+
+TEST(Binaries, HelpVersionAndNoTerminal) {
+    for (const char* program : {"ledrik", "ledrep"}) {
+        std::string path = std::string(LED_BIN_DIR) + "/" + program;
+        Ran help = run_detached(path, {"--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.rfind(std::string("Usage: ") + program, 0), 0u) << help.out;
+        Ran version = run_detached(path, {"--version"});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, std::string(program) + (std::string(program) == "ledrik" ? " 2.03\n" : " 2.01\n"));
+        Ran none = run_detached(path, {"HOUSE"});
+        EXPECT_EQ(none.status, 1);
+        EXPECT_EQ(none.err, std::string(program) + ": needs a terminal\n");
+        EXPECT_EQ(none.out, "");
+    }
+}
+
+}  // namespace
