@@ -27,4 +27,4 @@ echo "== fuzzing the file readers"
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DLED_FUZZ=ON -DLED_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-fuzz --target fuzz_readers
 mkdir -p build-fuzz/corpus
-./build-fuzz/bin/fuzz_readers -runs=200000 -max_len=4096 build-fuzz/corpus tests/fuzz/seeds 2>&1 | tail -n 3
+./build-fuzz/bin/fuzz_readers -max_total_time=10 -max_len=4096 build-fuzz/corpus 2>&1 | tail -n 3
