@@ -15,7 +15,6 @@ constexpr unsigned MEMORY_RESERVE_BYTES = 3000;
 constexpr unsigned ACCOUNT_NAME_SIZE = 15;   // 14 characters and the terminator
 constexpr unsigned AMOUNT_TEXT_SIZE = 20;
 constexpr unsigned BALANCE_ROWS = 33;
-constexpr unsigned BALANCE_ROW_SIZE = 19;
 
 inline constexpr char BANNER[] = "Ledrik  Ver 2.03\n";
 inline constexpr char MSG_ALLOCATING_MEMORY[] = "ERROR: ALLOCATING MEMORY";
@@ -28,11 +27,33 @@ struct LedrikConfig {
     unsigned memory_bytes = ENTRY_TABLE_SLOTS * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES;
 };
 
+// The key bar texts of the status line: while typing entries, and in browse mode.
+inline constexpr char KEY_BAR_ENTRY[] = "  F4\x1bpMENU\x1bq   F5\x1bpEXIT\x1bq  ";
+inline constexpr char KEY_BAR_BROWSE[] = "  F1\x1bpCATEGORY\x1bq       ";
+
+// One line of the balance summary: the account key and its balance text. The
+// balance field holds any amount text whole, so nothing spills into the next line.
+struct BalanceRecord {
+    char key[9] = {};
+    char balance[13] = {};
+};
+
+// The state of the account that is open, reset each time one is opened.
+struct OpenAccount {
+    int16_t quit_flag = 0;
+    int16_t keep_backup = 1;
+    int16_t cleared_count = 0;
+    int16_t deleted_count = 0;
+    const char* key_bar = KEY_BAR_ENTRY;
+    Amount reconciled_balance_shown = 0;
+    AccountHeader header;   // held in memory until the save writes it
+};
+
 struct LedrikState {
     char amount_text[AMOUNT_TEXT_SIZE] = {};
     char account_name[ACCOUNT_NAME_SIZE] = {};
     CategoryTable category_table;
-    char balance_table[BALANCE_ROWS][BALANCE_ROW_SIZE] = {};
+    BalanceRecord balance_table[BALANCE_ROWS];
     Register reg;                 // entry_table with the list of the open account
     uint16_t capacity = 0;
     int16_t slots_left = 0;
@@ -40,6 +61,7 @@ struct LedrikState {
     char default_drive = 'C';
     int16_t commands_off = 0;
     unsigned memory_bytes = 0;   // what memory_budget works from
+    OpenAccount account;
 };
 
 extern LedrikState ledrik_state;

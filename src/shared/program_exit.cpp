@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-void end_program(int status) {
-    throw ProgramEnd{ProgramEnd::Kind::quit, status, {}};
+void end_program(int status, const std::string& message) {
+    throw ProgramEnd{ProgramEnd::Kind::quit, status, message};
 }
 
 void fatal_error(const std::string& message) {
@@ -21,8 +21,11 @@ ProgramEnd run_program(const std::function<void()>& body) {
 }
 
 void report_program_end(const ProgramEnd& end) {
-    if (end.kind != ProgramEnd::Kind::fatal) return;
-    std::string text = "\nABORT:- " + end.message + "\n";
+    bool quit_with_message = end.kind == ProgramEnd::Kind::quit && !end.message.empty();
+    if (end.kind != ProgramEnd::Kind::fatal && !quit_with_message) return;
+    // A quit with a message repeats what the screen showed, since the terminal's own
+    // screen comes back when the program ends.
+    std::string text = end.kind == ProgramEnd::Kind::fatal ? "\nABORT:- " + end.message + "\n" : end.message;
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
 }

@@ -15,7 +15,7 @@ struct ProgramEnd {
 constexpr int FATAL_EXIT_STATUS = 255;
 
 // Ends the program at once with the given status (quit_now and End, Ctrl-B, F5).
-[[noreturn]] void end_program(int status);
+[[noreturn]] void end_program(int status, const std::string& message = {});
 // The fatal-error routine: the caller's message is written to standard error as
 // "\nABORT:- ", the message and "\n" once the terminal is restored; status 255.
 [[noreturn]] void fatal_error(const std::string& message);
@@ -23,5 +23,5 @@ constexpr int FATAL_EXIT_STATUS = 255;
 // Runs a program body and reports how it ended; never lets a ProgramEnd escape.
 ProgramEnd run_program(const std::function<void()>& body);
 
-// Writes the fatal form of an ending to standard error (nothing for the others).
+// Writes the fatal form of an ending to standard error, or a quit's own message.
 void report_program_end(const ProgramEnd& end);

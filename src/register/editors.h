@@ -1,0 +1,25 @@
+// The field editors: every value the user types goes through one of them, and they
+// all read keys through read_command_key, which also carries F4, F5 and Ctrl-C.
+#pragma once
+#include "records.h"
+
+#include <cstdint>
+
+// The editors' own results beside the key codes.
+constexpr int EDIT_UP_FIRST = -2;      // edit_date: cursor-up before anything was typed
+constexpr int EDIT_BACK_OUT = -1;      // edit_day / edit_year: backspace in an empty field
+
+// A key for entry i: F4 saves up to entry i - 1 and gives 1 with quit_flag set; F5
+// saves and ends the program; Ctrl-C asks, and on Y gives 1 with quit_flag set.
+int16_t read_command_key(int i);
+
+int edit_name(char* buffer, int maximum);
+int edit_description(int i);
+Amount edit_amount(char* buffer, int i, int row, int right_col);
+void edit_amount_text(char* buffer, int limit, int i, int row, int right_col);
+int16_t edit_number(int limit, int i, int row, int right_col);
+int edit_category_name(char* buffer, int maximum);
+// A PackedDate, or EDIT_UP_FIRST; returns early with quit_flag set.
+int32_t edit_date(int i, PackedDate d, int first_key);
+int32_t edit_day(int i, PackedDate d, int month);
+int edit_year(int i, PackedDate d);

@@ -1,0 +1,271 @@
+// The reconciliation pass: every cleared entry, in list order, is written to the year
+// file of its year; an entry dated among the stored records takes its place there and
+// the records it displaces go back into the list to be written again further down.
+// Year files between the first and the last always exist, each starting at the
+// opening balance plus every reconciled amount of the years before it.
+#include "reconcile.h"
+
+#include "console.h"
+#include "drives.h"
+#include "keyboard.h"
+#include "program_exit.h"
+#include "register_list.h"
+
+#include <cstring>
+
+namespace {
+
+Register& reg() { return ledrik_state.reg; }
+AccountHeader& header() { return ledrik_state.account.header; }
+RegisterEntry& slot(SlotRef s) { return reg().entry_table[s]; }
+
+Amount add(Amount a, Amount b) {
+    return static_cast<Amount>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+std::string year_name(int year) { return year_file_name(ledrik_state.account_name, year); }
+
+// The year file as the drive holds it, or empty when there is none.
+std::optional<std::vector<uint8_t>> read_year_bytes(int year) {
+    std::optional<std::filesystem::path> path = resolve_file(year_name(year));
+    std::error_code ec;
+    if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
+    return read_whole_file(*path, SIZE_MAX);
+}
+
+size_t file_read(YearFile& f, uint8_t* out, size_t n) {
+    size_t have = f.pos < f.bytes.size() ? f.bytes.size() - f.pos : 0;
+    size_t got = n < have ? n : have;
+    std::memcpy(out, f.bytes.data() + f.pos, got);
+    f.pos += got;
+    return got;
+}
+
+void file_write(YearFile& f, const uint8_t* data, size_t n) {
+    if (f.bytes.size() < f.pos + n) f.bytes.resize(f.pos + n);
+    std::memcpy(f.bytes.data() + f.pos, data, n);
+    f.pos += n;
+}
+
+void write_header(SaveWork& work) {
+    ReconciledHeaderBytes b = encode_reconciled_header(work.year_header);
+    work.handle->pos = 0;
+    file_write(*work.handle, b.data(), b.size());
+}
+
+// Whether a newly reconciled entry stays behind a stored record of the year file:
+// later dates always; on the same date behind stored credits only when it is a credit
+// itself, behind stored withdrawals when it is no credit, behind stored checks when
+// it is a check with a number as high or higher.
+bool stays_behind(const EntryRecord& e, const EntryRecord& stored) {
+    if (e.date != stored.date) return e.date > stored.date;
+    if (stored.flags & FLAG_CREDIT) return (e.flags & FLAG_CREDIT) != 0;
+    if (stored.flags & FLAG_DEBIT_PLAIN) return (e.flags & FLAG_CREDIT) == 0;
+    if (stored.flags & FLAG_DEBIT_ITEM) return (e.flags & FLAG_DEBIT_ITEM) && e.check_number >= stored.check_number;
+    return false;
+}
+
+SlotRef first_cleared_from(SlotRef s) {
+    for (; s != NO_SLOT; s = slot(s).next)
+        if (slot(s).entry.flags & FLAG_CLEARED) return s;
+    return NO_SLOT;
+}
+
+// Whether slot s stands before slot p in the list; both have the same date.
+bool stands_before(SlotRef s, SlotRef p) {
+    PackedDate date = slot(p).entry.date;
+    for (SlotRef q = slot(p).prev; q != NO_SLOT && slot(q).entry.date == date; q = slot(q).prev)
+        if (q == s) return true;
+    return false;
+}
+
+// The new entry takes the place of the stored record just read into the scratch slot.
+void swap_with_stored(SaveWork& work, YearFile& f) {
+    SlotRef e = work.current;
+    f.pos -= ENTRY_RECORD_SIZE;
+    Amount change = add(slot(e).entry.amount, -work.scratch.entry.amount);
+    work.moved_sum = add(work.moved_sum, change);
+    header().reconciled_balance = add(header().reconciled_balance, change);
+    EntryBytes b = encode_entry(slot(e).entry);
+    file_write(f, b.data(), b.size());
+    SlotRef remembered = slot(e).prev;
+    register_unlink(reg(), e);
+    // The slot now holds the stored record, a pending cleared entry again; its running
+    // balance stays, since the summary reads the balance of the last slot.
+    std::swap(slot(e).entry, work.scratch.entry);
+    register_insert(reg(), e);
+    // The earliest pending cleared entry comes next. A stored credit goes in front of
+    // the uncleared entries of its date, so it may now stand before the remembered one.
+    if (remembered != NO_SLOT && slot(e).entry.date == slot(remembered).entry.date && stands_before(e, remembered))
+        work.current = e;
+    else
+        work.current = first_cleared_from(remembered != NO_SLOT ? remembered : reg().head);
+}
+
+void merge_into(SaveWork& work, YearFile& f) {
+    int16_t count = work.year_header.entry_count;
+    for (int i = 0; i < count && work.current != NO_SLOT; ++i) {
+        uint8_t b[ENTRY_RECORD_SIZE];
+        if (file_read(f, b, sizeof b) < sizeof b) {
+            // A file shorter than its count: what is whole stays, and the new entries
+            // follow the last whole record, so the file agrees with itself again.
+            scr_puts(MSG_READING_RECONCILED);
+            f.pos = RECONCILED_HEADER_SIZE + static_cast<size_t>(i) * ENTRY_RECORD_SIZE;
+            f.bytes.resize(f.pos);
+            work.year_header.entry_count = static_cast<int16_t>(i);
+            return;
+        }
+        work.scratch.entry = decode_entry(std::span<const uint8_t, ENTRY_RECORD_SIZE>(b, sizeof b));
+        if (!stays_behind(slot(work.current).entry, work.scratch.entry)) swap_with_stored(work, f);
+    }
+}
+
+// Entries that would take a year file past the 16-bit count stay in the current file,
+// unmarked, and the user is told.
+void keep_year_files_in_range() {
+    std::map<int, long> pending;
+    for (SlotRef s = reg().head; s != NO_SLOT; s = slot(s).next)
+        if (slot(s).entry.flags & FLAG_CLEARED) ++pending[date_year(slot(s).entry.date)];
+    for (auto [year, count] : pending) {
+        long stored = 0;
+        if (header().first_year != 0 && year >= header().first_year && year <= header().last_year) {
+            std::optional<std::vector<uint8_t>> bytes = read_year_bytes(year);
+            if (bytes) {
+                YearFileView v = parse_year_file(*bytes);
+                if (v.status != DataFileStatus::short_header) stored = v.header.entry_count < 0 ? 0 : v.header.entry_count;
+            }
+        }
+        long room = static_cast<long>(MAX_FILE_ENTRIES) - stored;
+        if (count <= room) continue;
+        long keep = room < 0 ? 0 : room, seen = 0, unmarked = 0;
+        for (SlotRef s = reg().head; s != NO_SLOT; s = slot(s).next) {
+            EntryRecord& e = slot(s).entry;
+            if (!(e.flags & FLAG_CLEARED) || date_year(e.date) != year) continue;
+            if (++seen > keep) {
+                e.flags &= static_cast<uint16_t>(~FLAG_CLEARED);
+                ++unmarked;
+            }
+        }
+        scr_goto(25, 1);
+        scr_clear_eol();
+        scr_printf(MSG_YEAR_FILE_FULL, year_name(year), static_cast<int>(unmarked));
+        kbd_raw();
+    }
+}
+
+}  // namespace
+
+YearFile* create_year_file(SaveWork& work, int year, Amount starting_balance) {
+    YearFile& f = work.files[year];
+    std::optional<std::filesystem::path> path = resolve_file(year_name(year));
+    f.name = path ? path->filename().string() : year_name(year);
+    f.bytes.clear();
+    f.pos = 0;
+    work.year_header = ReconciledHeader{DATA_FILE_VERSION, 0, header().account_type, starting_balance};
+    work.handle = &f;
+    write_header(work);
+    return &f;
+}
+
+YearFile* reopen_year_file(SaveWork& work, int year) {
+    auto it = work.files.find(year);
+    if (it == work.files.end()) {
+        std::optional<std::vector<uint8_t>> bytes = read_year_bytes(year);
+        // A negative count is a damaged file: it is left alone, like a missing one.
+        YearFileView v = bytes ? parse_year_file(*bytes) : YearFileView{};
+        if (!bytes || v.status == DataFileStatus::short_header || v.status == DataFileStatus::negative_count) {
+            scr_puts(MSG_CANNOT_FIND_RECONCILED);
+            return nullptr;
+        }
+        std::optional<std::filesystem::path> path = resolve_file(year_name(year));
+        it = work.files.emplace(year, YearFile{path ? path->filename().string() : year_name(year), std::move(*bytes), 0}).first;
+    }
+    YearFile& f = it->second;
+    f.pos = 0;
+    uint8_t b[RECONCILED_HEADER_SIZE];
+    if (file_read(f, b, sizeof b) < sizeof b) {
+        scr_puts(MSG_CANNOT_FIND_RECONCILED);
+        return nullptr;
+    }
+    work.year_header = decode_reconciled_header(std::span<const uint8_t, RECONCILED_HEADER_SIZE>(b, sizeof b));
+    work.year_header.starting_balance = add(work.year_header.starting_balance, work.moved_sum);
+    work.handle = &f;
+    if (work.current != NO_SLOT && date_year(slot(work.current).entry.date) == year) merge_into(work, f);
+    else return &f;   // positioned after the header; nothing will be appended
+    f.pos = f.bytes.size() < RECONCILED_HEADER_SIZE + static_cast<size_t>(work.year_header.entry_count) * ENTRY_RECORD_SIZE
+                ? f.bytes.size()
+                : RECONCILED_HEADER_SIZE + static_cast<size_t>(work.year_header.entry_count) * ENTRY_RECORD_SIZE;
+    return &f;
+}
+
+YearFile* open_year_file(SaveWork& work, int year) {
+    AccountHeader& h = header();
+    if (h.first_year == 0) {
+        h.first_year = h.last_year = static_cast<int16_t>(year);
+        return create_year_file(work, year, h.opening_balance);
+    }
+    if (year < h.first_year) {
+        for (;;) {
+            --h.first_year;
+            if (h.first_year == year) return create_year_file(work, year, h.opening_balance);
+            create_year_file(work, h.first_year, h.opening_balance);
+            finish_year_file(work);
+        }
+    }
+    if (year > h.last_year) {
+        for (;;) {
+            ++h.last_year;
+            if (h.last_year == year) return create_year_file(work, year, h.reconciled_balance);
+            create_year_file(work, h.last_year, h.reconciled_balance);
+            finish_year_file(work);
+        }
+    }
+    return reopen_year_file(work, year);
+}
+
+void finish_year_file(SaveWork& work) {
+    if (!work.handle) return;
+    write_header(work);
+    work.handle = nullptr;
+}
+
+void reconcile_cleared_entries(SaveWork& work, int16_t n) {
+    (void)n;  // the scratch slot is a buffer of its own, never a table slot
+    keep_year_files_in_range();
+    work.open_year = 0;
+    work.handle = nullptr;
+    work.moved_sum = 0;
+    work.current = reg().head;
+    int last_year_handled = 0;
+    while (work.current != NO_SLOT) {
+        if (!(slot(work.current).entry.flags & FLAG_CLEARED)) {
+            work.current = slot(work.current).next;
+            continue;
+        }
+        int y = date_year(slot(work.current).entry.date);
+        while (y > work.open_year) {
+            ++work.open_year;
+            if (work.open_year == 1) work.open_year = y;
+            finish_year_file(work);
+            work.handle = open_year_file(work, work.open_year);
+        }
+        if (work.current == NO_SLOT) break;  // nothing was left to move after a merge
+        if (!work.handle) fatal_error(MSG_WRITING_RECONCILED);
+        RegisterEntry& e = slot(work.current);
+        work.moved_sum = add(work.moved_sum, e.entry.amount);
+        header().reconciled_balance = add(header().reconciled_balance, e.entry.amount);
+        EntryBytes b = encode_entry(e.entry);
+        file_write(*work.handle, b.data(), b.size());
+        --header().entry_count;
+        ++work.year_header.entry_count;
+        last_year_handled = y;
+        SlotRef next = e.next;
+        register_unlink(reg(), work.current);
+        work.current = next;
+    }
+    finish_year_file(work);
+    for (int y = last_year_handled; y != 0 && header().last_year > y;) {
+        ++y;
+        if (open_year_file(work, y)) finish_year_file(work);
+    }
+}

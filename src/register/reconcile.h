@@ -1,0 +1,45 @@
+// Saving an account: cleared entries move into the year file of their calendar year,
+// merged in date order; the categories and the current file are rewritten; then the
+// balance summary. The year files are worked on in memory and every file of the save
+// is put in place at once by the commit of save_commit.h.
+#pragma once
+#include "ledrik_state.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+inline constexpr char MSG_WRITING_RECONCILED[] = "ERROR WRITING RECONCILED RECORDS\n";
+inline constexpr char MSG_WRITING_CURRENT[] = "ERROR WRITING CURRENT RECORDS\n";
+inline constexpr char MSG_CANNOT_FIND_RECONCILED[] = "CANNOT FIND RECONCILED DATA FILE!!\n";
+inline constexpr char MSG_READING_RECONCILED[] = "ERROR READING RECONCILED DATA FILE \n\n";
+inline constexpr char MSG_YEAR_FILE_FULL[] = "%s IS FULL - %d CLEARED ENTRIES STAY IN THE CURRENT FILE";
+inline constexpr char TEMP_FILE_NAME[] = "TEMP.$$$";
+
+// A year file as the save sees it: its bytes and a file position.
+struct YearFile {
+    std::string name;   // on the drive
+    std::vector<uint8_t> bytes;
+    size_t pos = 0;
+};
+
+// The working state of one save.
+struct SaveWork {
+    std::map<int, YearFile> files;      // every year file the save has opened or created
+    ReconciledHeader year_header;       // the header of the open year file
+    int open_year = 0;
+    YearFile* handle = nullptr;         // the open year file; none when null
+    Amount moved_sum = 0;
+    SlotRef current = NO_SLOT;          // the cleared entry being moved
+    RegisterEntry scratch;              // a record read back from a year file; never linked
+};
+
+// Saves the entries of slots 1 to n - 1; slot n is never written.
+void save_account(int16_t n);
+
+// The parts of the reconciliation, in the order a save uses them.
+void reconcile_cleared_entries(SaveWork& work, int16_t n);
+YearFile* open_year_file(SaveWork& work, int year);
+YearFile* create_year_file(SaveWork& work, int year, Amount starting_balance);
+YearFile* reopen_year_file(SaveWork& work, int year);
+void finish_year_file(SaveWork& work);

@@ -1,0 +1,19 @@
+// The register screen: the three-line box of column titles, one ruled line per entry,
+// the status line on row 25 with its key legends, and the scrolling register window.
+#pragma once
+
+void draw_register_header();
+// Entry i as one register line at the cursor (column 1), then a line feed.
+void draw_register_line(int i);
+// Row 25: LEFT, the year of entry i (of last_date when i is 0), the key bar and the
+// reconciled balance; then the cursor goes to (row, col).
+void draw_status_line(int row, int col, int i);
+// The status line with the F1 CAT / F2 LIST legend over columns 1-18.
+void draw_category_keys(int row, int col, int i);
+// The year (year field + 1900) in reverse video at row 25, column 19; cursor kept.
+void show_year(int year_field);
+// Scrolls the register window up a line for entry n about to appear on row 23.
+void scroll_register_up(int n);
+void scroll_register_down();
+// Rebuilds the whole screen around entry c on row 23.
+void redraw_register(int c);

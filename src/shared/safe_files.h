@@ -1,0 +1,27 @@
+// The file operations of a save: whole files written fresh and flushed to disk,
+// renames, deletes and directory flushes. Every operation is counted, so tests can
+// make the k-th one fail (fault injection) or kill the process there.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+enum class FileOp { create, write, flush, rename, remove, sync_dir };
+
+struct FileFaults {
+    long count = 0;          // operations so far
+    long fail_at = -1;       // the operation (counted from 1) that fails; -1 none
+    long kill_at = -1;       // the operation at which the process kills itself; -1 none
+};
+
+extern FileFaults file_faults;
+
+enum class WriteResult { ok, create_failed, write_failed, flush_failed };
+
+// Creates (or empties) the file, writes the bytes and flushes them to disk.
+WriteResult write_file_durably(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+bool rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// True when the file is gone afterwards (a missing file counts as removed).
+bool remove_file(const std::filesystem::path& path);
+// Flushes the directory itself, so renames and deletes in it survive a crash.
+bool sync_directory(const std::filesystem::path& dir);
