@@ -17,7 +17,6 @@
 namespace {
 
 constexpr size_t KEY_LENGTH = 8;
-constexpr char FRESH_NAME[] = "BALANCE.$$N";
 
 // A line of the file into a field, cut to fit: the text up to the line feed, without
 // the carriage return of the CR LF ending. False when the file ended first.
@@ -90,7 +89,10 @@ void update_balance_summary(int16_t k) {
     std::string text;
     for (int i = 0; i < count; ++i)
         text += std::string(s.balance_table[i].key) + "\r\n" + s.balance_table[i].balance + "\r\n";
-    std::filesystem::path fresh = drive_state.current_dir / FRESH_NAME;
+    // The fresh file is named for the account, so that opening the account removes it
+    // if the program dies before it is in place.
+    std::string account(s.account_name);
+    std::filesystem::path fresh = drive_state.current_dir / (account.substr(0, account.find('.')) + ".$$B");
     std::optional<std::filesystem::path> target = resolve_file(BALANCE_FILE_NAME);
     const auto* data = reinterpret_cast<const uint8_t*>(text.data());
     WriteResult written = write_file_durably(fresh, {data, text.size()});
