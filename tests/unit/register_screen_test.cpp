@@ -1,0 +1,260 @@
+// The register screen: every column of a register line, the box, the status line with
+// its reverse-video year and key bars, the scrolling window and the rebuilt screen.
+#include "ledrik_state.h"
+#include "register_screen.h"
+
+#include "headless.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr Amount RECONCILED = 100000;   // 1000.00
+
+EntryRecord entry(PackedDate date, uint16_t flags, int16_t check, const char* description, Amount amount) {
+    EntryRecord e;
+    e.date = date;
+    e.flags = flags;
+    e.check_number = check;
+    e.amount = amount;
+    set_entry_description(e, description);
+    return e;
+}
+
+// A checking account with a table of 30 slots, a reconciled balance of 1000.00, the
+// last date in 1986, and a clean screen.
+struct RegisterScreen : ::testing::Test {
+    RegisterScreen() {
+        ledrik_state = LedrikState{};
+        ledrik_state.reg.entry_table.assign(30, RegisterEntry{});
+        ledrik_state.reg.entry_table[0].balance = RECONCILED;
+        ledrik_state.account.header.account_type = ACCOUNT_CHECKING;
+        ledrik_state.account.header.last_date = pack_date(86, 0, 1);
+        ledrik_state.account.reconciled_balance_shown = RECONCILED;
+        ledrik_state.slots_left = 25;
+        ledrik_state.disk_records_left = 500;
+        scr_reset();
+    }
+
+    // Puts the entry into the next slot with its running balance in slot order.
+    int add(const EntryRecord& e) {
+        Register& reg = ledrik_state.reg;
+        int slot = reg.next_slot++;
+        reg.entry_table[slot].entry = e;
+        Amount counted = (e.flags & FLAG_DELETED) ? 0 : e.amount;
+        reg.entry_table[slot].balance = reg.entry_table[slot - 1].balance + counted;
+        return slot;
+    }
+
+    // Entries 1 to n: deposits of 1.00 named "ENTRY k", dated January k of 1986.
+    void add_deposits(int n) {
+        for (int k = 1; k <= n; ++k)
+            add(entry(pack_date(86, 0, k), FLAG_CREDIT, 0, ("ENTRY " + std::to_string(k)).c_str(), 100));
+    }
+};
+
+const std::string BLANK_ROW(80, ' ');
+const std::string NORMAL_ROW(80, '.');
+
+const char* const BOX[3] = {
+    "┌────────┬─────────────────────────┬──────┬───┬──────────┬──────────┬──────────┐",
+    "│ DATE   │  DESCRIPTION            │  C#  │ X │ DEBIT    │ CREDIT   │ BALANCE  │",
+    "├────────┼─────────────────────────┼──────┼───┼──────────┼──────────┼──────────┤",
+};
+
+void expect_cursor(int row, int col) {
+    EXPECT_EQ(screen_state.row, row);
+    EXPECT_EQ(screen_state.col, col);
+}
+
+// The description column (12-34) of a row, without its trailing blanks.
+std::string description_on(int row) {
+    std::string text = screen_row_bytes(row).substr(11, 23);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+struct LineCase {
+    const char* what;
+    AccountType type;
+    EntryRecord e;
+    Amount balance;
+    const char* row;
+};
+
+TEST_F(RegisterScreen, RegisterLinesShowEveryKindOfEntry) {
+    const LineCase cases[] = {
+        {"deposit: CREDIT column, blank check number", ACCOUNT_CHECKING,
+         entry(pack_date(86, 0, 2), FLAG_CREDIT, 0, "PAYCHECK", 150000), 250000,
+         "│ JAN  2 │ PAYCHECK                │      │   │          │  1500.00 │  2500.00 │"},
+        {"cleared check 7 with a category and a full description", ACCOUNT_CHECKING,
+         entry(pack_date(86, 0, 5), FLAG_DEBIT_ITEM | FLAG_CLEARED | 3, 7, "CORNER GROCERY AND DELI", -4550), 245450,
+         "│ JAN  5 ┼ CORNER GROCERY AND DELI │    7 │ X │    45.50 │          │  2454.50 │"},
+        {"deleted debit: D over X, the mask in DEBIT, the balance kept", ACCOUNT_CHECKING,
+         entry(pack_date(86, 0, 9), FLAG_DEBIT_ITEM | FLAG_DELETED | FLAG_CLEARED, 102, "RENT", -80000), 245450,
+         "│ JAN  9 │ DELETED                 │  102 │ D │ *****.** │          │  2454.50 │"},
+        {"deleted credit: the mask in CREDIT", ACCOUNT_CHECKING,
+         entry(pack_date(86, 0, 12), FLAG_CREDIT | FLAG_DELETED, 0, "REFUND", 2500), 245450,
+         "│ JAN 12 │ DELETED                 │      │ D │          │ *****.** │  2454.50 │"},
+        {"withdrawal into a negative balance", ACCOUNT_CHECKING,
+         entry(pack_date(86, 1, 15), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -2000), -500,
+         "│ FEB 15 │ WITHDRAWAL              │      │   │    20.00 │          │    -5.00 │"},
+        {"credit-card charge, stored positive, shows positive DEBIT", ACCOUNT_CREDIT_CARD,
+         entry(pack_date(86, 2, 1), FLAG_DEBIT_ITEM, 0, "AUTO SHOP", 3000), 3000,
+         "│ MAR  1 │ AUTO SHOP               │      │   │    30.00 │          │    30.00 │"},
+        {"credit-card payment, stored negative, shows positive CREDIT", ACCOUNT_CREDIT_CARD,
+         entry(pack_date(86, 2, 3), FLAG_CREDIT | FLAG_CLEARED | 1, 0, "PAYMENT", -2500), 500,
+         "│ MAR  3 ┼ PAYMENT                 │      │ X │          │    25.00 │     5.00 │"},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        scr_reset();
+        ledrik_state.account.header.account_type = c.type;
+        ledrik_state.reg.entry_table[1].entry = c.e;
+        ledrik_state.reg.entry_table[1].balance = c.balance;
+        scr_goto(23, 1);
+        draw_register_line(1);
+        EXPECT_EQ(screen_row(23), c.row);
+        EXPECT_EQ(screen_row_attrs(23), NORMAL_ROW);
+        expect_cursor(24, 1);
+    }
+}
+
+TEST_F(RegisterScreen, HeaderIsThreeBoxLinesWithTheRulesOfTheLines) {
+    scr_goto(1, 1);
+    draw_register_header();
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(screen_row(r), BOX[r - 1]) << "row " << r;
+        EXPECT_EQ(screen_row_attrs(r), NORMAL_ROW);
+    }
+    expect_cursor(4, 1);
+}
+
+struct StatusCase {
+    const char* what;
+    int16_t slots_left;
+    int32_t disk_left;
+    const char* key_bar;
+    int entry;            // whose year is shown; 0 for the account's last date
+    Amount reconciled;
+    const char* row;
+    const char* attrs;
+};
+
+TEST_F(RegisterScreen, StatusLineShowsTheSmallerBudgetTheYearAndTheKeyBar) {
+    add(entry(pack_date(87, 5, 30), FLAG_CREDIT, 0, "DEPOSIT", 100));
+    const char* const entry_attrs =
+        "..................RRRR....RRRR.....RRRR........................................";
+    const StatusCase cases[] = {
+        {"memory is the smaller budget", 40, 500, KEY_BAR_ENTRY, 0, RECONCILED,
+         "LEFT =   40       1986  F4MENU   F5EXIT      RECONCILED BALANCE =   1000.00   ##", entry_attrs},
+        {"the disk is the smaller budget; the year of entry 1", 200, 50, KEY_BAR_ENTRY, 1, RECONCILED,
+         "LEFT =   50       1987  F4MENU   F5EXIT      RECONCILED BALANCE =   1000.00   ##", entry_attrs},
+        {"disk room beyond 16 bits is compared whole", 9999, 70000, KEY_BAR_BROWSE, 0, -1234,
+         "LEFT = 9999       1986  F1CATEGORY           RECONCILED BALANCE =    -12.34   ##",
+         "..................RRRR....RRRRRRRR............................................."},
+        {"an overdrawn disk budget", 10, -3, KEY_BAR_ENTRY, 0, 0,
+         "LEFT =   -3       1986  F4MENU   F5EXIT      RECONCILED BALANCE =       .00   ##", entry_attrs},
+        {"a balance wider than its field still stops at column 78", 10, 20, KEY_BAR_ENTRY, 0, 1234567890,
+         "LEFT =   10       1986  F4MENU   F5EXIT      RECONCILED BALANCE = 12345678.90 ##", entry_attrs},
+    };
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        scr_reset();
+        scr_goto(25, 1);
+        scr_puts(std::string(80, '#'));
+        ledrik_state.slots_left = c.slots_left;
+        ledrik_state.disk_records_left = c.disk_left;
+        ledrik_state.account.key_bar = c.key_bar;
+        ledrik_state.account.reconciled_balance_shown = c.reconciled;
+        draw_status_line(23, 3, c.entry);
+        EXPECT_EQ(screen_row(25), c.row);
+        EXPECT_EQ(screen_row_attrs(25), std::string(c.attrs) + ".");
+        expect_cursor(23, 3);
+        EXPECT_EQ(screen_state.attr, ATTR_NORMAL);
+    }
+}
+
+TEST_F(RegisterScreen, CategoryKeysReplaceLeftAndKeepTheRest) {
+    add(entry(pack_date(90, 3, 1), FLAG_CREDIT, 0, "DEPOSIT", 100));
+    draw_category_keys(23, 12, 1);
+    EXPECT_EQ(screen_row(25), "F1CAT    F2LIST   1990  F4MENU   F5EXIT      RECONCILED BALANCE =   1000.00     ");
+    EXPECT_EQ(screen_row_attrs(25), "..RRR......RRRR...RRRR....RRRR.....RRRR.........................................");
+    expect_cursor(23, 12);
+}
+
+TEST_F(RegisterScreen, ShowYearRewritesOnlyTheYearAndKeepsTheCursor) {
+    draw_status_line(23, 1, 0);
+    std::string before = screen_row(25);
+    scr_goto(23, 30);
+    show_year(113);
+    EXPECT_EQ(screen_row(25), before.substr(0, 18) + "2013" + before.substr(22));
+    EXPECT_EQ(screen_row_attrs(25).substr(17, 6), ".RRRR.");
+    expect_cursor(23, 30);
+    EXPECT_EQ(screen_state.attr, ATTR_NORMAL);
+}
+
+// The letter filling each row, or '?' for a row that is not one letter all across.
+std::string row_letters() {
+    std::string out;
+    for (int r = 1; r <= SCREEN_ROWS; ++r) {
+        std::string row = screen_row_bytes(r);
+        out += row.find_first_not_of(row[0]) == std::string::npos ? row[0] : '?';
+    }
+    return out;
+}
+
+TEST_F(RegisterScreen, ScrollingMovesTheWindowUnderOrWithTheBox) {
+    struct {
+        const char* what;
+        void (*scroll)();
+        const char* letters;
+    } cases[] = {
+        {"up for entry 20: rows 1-23, the box moves", [] { scroll_register_up(20); },
+         "BCDEFGHIJKLMNOPQRSTUVW XY"},
+        {"up for entry 21: rows 4-23, the box stays", [] { scroll_register_up(21); },
+         "ABCEFGHIJKLMNOPQRSTUVW XY"},
+        {"down: rows 4-23", [] { scroll_register_down(); },
+         "ABC DEFGHIJKLMNOPQRSTUVXY"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scr_reset();
+        for (int r = 1; r <= SCREEN_ROWS; ++r) {
+            scr_goto(r, 1);
+            scr_puts(std::string(80, static_cast<char>('A' + r - 1)));
+        }
+        scr_goto(10, 5);
+        c.scroll();
+        EXPECT_EQ(row_letters(), c.letters);
+        expect_cursor(10, 5);
+    }
+}
+
+TEST_F(RegisterScreen, RedrawWithFewEntriesPutsTheBoxRightAboveThem) {
+    add_deposits(5);
+    redraw_register(5);
+    for (int r = 1; r <= 15; ++r) EXPECT_EQ(screen_row(r), BLANK_ROW) << "row " << r;
+    for (int r = 16; r <= 18; ++r) EXPECT_EQ(screen_row(r), BOX[r - 16]) << "row " << r;
+    EXPECT_EQ(screen_row(19), "│ JAN  1 │ ENTRY 1                 │      │   │          │     1.00 │  1001.00 │");
+    for (int k = 2; k <= 4; ++k) EXPECT_EQ(description_on(18 + k), "ENTRY " + std::to_string(k));
+    EXPECT_EQ(screen_row(23), BLANK_ROW);
+    EXPECT_EQ(screen_row(24), BLANK_ROW);
+    EXPECT_EQ(screen_row(25), "LEFT =   25       1986  F4MENU   F5EXIT      RECONCILED BALANCE =   1000.00     ");
+    expect_cursor(23, 1);
+}
+
+TEST_F(RegisterScreen, RedrawWithManyEntriesKeepsTheBoxOnTop) {
+    add_deposits(20);
+    add(entry(pack_date(87, 0, 21), FLAG_CREDIT, 0, "ENTRY 21", 100));
+    redraw_register(21);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(screen_row(r), BOX[r - 1]) << "row " << r;
+    for (int k = 2; k <= 20; ++k) EXPECT_EQ(description_on(k + 2), "ENTRY " + std::to_string(k)) << "row " << k + 2;
+    EXPECT_EQ(screen_row(23), BLANK_ROW);
+    EXPECT_EQ(screen_row(24), BLANK_ROW);
+    EXPECT_EQ(screen_row(25).substr(18, 4), "1987") << "the year of the current entry";
+    expect_cursor(23, 1);
+}
+
+}  // namespace
