@@ -1,6 +1,125 @@
-// Categories (being written).
+// Categories: a name typed on row 25 (F1) gives an entry its category, adding the name
+// to the shared table when the user agrees; F2 lists all 31 numbers with their names
+// and then rebuilds the register screen with the line being typed.
 #include "categories.h"
 
-void choose_category(int, int) {}
-void list_categories(int, int) {}
-void assign_category(std::string_view, int) {}
+#include "console.h"
+#include "editors.h"
+#include "keyboard.h"
+#include "ledrik_state.h"
+#include "records.h"
+#include "register_screen.h"
+#include "text.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t BELL = 7;
+constexpr int STATUS_ROW = 25;
+constexpr int CURRENT_ROW = 23;
+constexpr int CATEGORY_COL = 10;        // the rule or cross of a register line
+constexpr int DESCRIPTION_COL = 12;     // where the description column starts
+constexpr int CATEGORY_NAME_MAXIMUM = 10;   // up to 9 characters and the terminator
+
+// The list: categories 1-16 on the left, 17-31 on the right, from row 4.
+constexpr int LIST_FIRST_ROW = 4;
+constexpr int LIST_LEFT_ROWS = 16;
+constexpr int LIST_RIGHT_ROWS = 15;
+constexpr int LIST_LEFT_COL = 8;
+constexpr int LIST_RIGHT_COL = 40;
+
+constexpr char CATEGORY_PROMPT[] = "   CATEGORY = ";
+constexpr char MSG_NO_MORE_CATEGORIES[] = "\rNO MORE CATEGORY'S AVAILABLE! ";
+constexpr char MSG_TYPE_SPACE[] = "TYPE SPACE TO CONTINUE.";
+constexpr char MSG_NEW_CATEGORY[] = "\rNEW CATEGORY - ";
+constexpr char MSG_ADD_IT[] = "DO YOU WANT TO ADD IT (Y/N)? ";
+constexpr char MSG_ANY_KEY[] = "\tTYPE ANY KEY TO CONTINUE";
+constexpr char LIST_ITEM_FORMAT[] = "%2d - %12s";
+constexpr char LIST_UNUSED_FORMAT[] = "%2d -     NOT USED";
+
+EntryRecord& entry_at(int i) { return ledrik_state.reg.entry_table[i].entry; }
+
+// The slot holding exactly this name among categories 1 to category_count - 1; 0 if none.
+int find_category(const CategoryTable& t, std::string_view name) {
+    for (int k = 1; k < t.category_count; ++k)
+        if (category_name(t, k) == name) return k;
+    return 0;
+}
+
+// Category k of the list at (row, col): its number and name, or NOT USED; the right
+// column ends its items with a line feed.
+void draw_list_item(int k, int row, int col, bool line_feed) {
+    const CategoryTable& t = ledrik_state.category_table;
+    scr_goto(row, col);
+    if (k < t.category_count)
+        scr_printf(LIST_ITEM_FORMAT, k, category_name(t, k));
+    else
+        scr_printf(LIST_UNUSED_FORMAT, k);
+    if (line_feed) scr_putc('\n');
+}
+
+}  // namespace
+
+void choose_category(int count, int i) {
+    scr_goto(STATUS_ROW, 1);
+    scr_clear_eol();
+    scr_puts(CATEGORY_PROMPT);
+    char name[CATEGORY_NAME_SIZE] = {};
+    int length = edit_category_name(name, CATEGORY_NAME_MAXIMUM);
+    assign_category(std::string_view(name, static_cast<size_t>(std::max(0, length))), i);
+    scr_goto(CURRENT_ROW, CATEGORY_COL);
+    scr_putc(entry_category(entry_at(i)) != 0 ? CATEGORY_MARK : COLUMN_BAR);
+    scr_goto(CURRENT_ROW, count + DESCRIPTION_COL);
+}
+
+void assign_category(std::string_view name, int i) {
+    if (!name.empty()) {
+        EntryRecord& e = entry_at(i);
+        CategoryTable& t = ledrik_state.category_table;
+        e.flags &= static_cast<uint16_t>(~CATEGORY_MASK);
+        if (int k = find_category(t, name); k != 0) {
+            e.flags |= static_cast<uint16_t>(k);
+        } else if (t.category_count >= static_cast<int>(CATEGORY_SLOTS)) {
+            scr_puts(MSG_NO_MORE_CATEGORIES);
+            scr_puts(MSG_TYPE_SPACE);
+            scr_putc(BELL);
+            kbd_raw();
+        } else {
+            scr_puts(MSG_NEW_CATEGORY);
+            scr_puts(MSG_ADD_IT);
+            int key = kbd_raw();
+            if (key == 'y' || key == 'Y') {
+                set_category_name(t, t.category_count, name);
+                e.flags |= static_cast<uint16_t>(t.category_count);
+                ++t.category_count;
+            }
+        }
+    }
+    draw_category_keys(1, 1, i);
+}
+
+void list_categories(int count, int i) {
+    scr_clear();
+    scr_goto(1, 1);
+    scr_puts("\n\n\n");
+    for (int r = 1; r <= LIST_LEFT_ROWS; ++r) {
+        int row = r + LIST_FIRST_ROW - 1;
+        draw_list_item(r, row, LIST_LEFT_COL, false);
+        if (r <= LIST_RIGHT_ROWS) draw_list_item(r + LIST_LEFT_ROWS, row, LIST_RIGHT_COL, true);
+    }
+    scr_goto(STATUS_ROW, 1);
+    scr_clear_eol();
+    scr_puts(MSG_ANY_KEY);
+    kbd_raw();
+
+    redraw_register(i);
+    draw_category_keys(CURRENT_ROW, 1, i);
+    // The line as far as it was typed; column 10 shows the rule whatever the category.
+    const EntryRecord& e = entry_at(i);
+    scr_printf("%c ", COLUMN_BAR);
+    print_date(e.date);
+    scr_printf(" %c ", COLUMN_BAR);
+    for (int k = 0; k < count && k < static_cast<int>(DESCRIPTION_SIZE); ++k)
+        scr_putc(static_cast<uint8_t>(e.description[k]));
+}
