@@ -2,7 +2,10 @@
 // and disk budgets, then the account named on the command line.
 #include "startup.h"
 
+#include "account_name.h"
+#include "chooser.h"
 #include "command_keys.h"
+#include "entry_loop.h"
 #include "console.h"
 #include "drives.h"
 #include "keyboard.h"
@@ -57,7 +60,7 @@ void pause(int n) {
     kbd_wait_briefly(n / PAUSE_COUNTS_PER_MS);
 }
 
-void ledrik_main(const std::vector<std::string>& words, const LedrikConfig& config) {
+void ledrik_start(const LedrikConfig& config) {
     ledrik_state = LedrikState{};
     ledrik_state.memory_bytes = config.memory_bytes;
     drives_reset(config.start_dir.empty() ? std::filesystem::current_path() : std::filesystem::path(config.start_dir));
@@ -69,11 +72,20 @@ void ledrik_main(const std::vector<std::string>& words, const LedrikConfig& conf
     clear_push_back();
     ledrik_state.default_drive = current_drive_letter();
     ledrik_state.commands_off = 0;
+}
 
+void ledrik_main(const std::vector<std::string>& words, const LedrikConfig& config) {
+    ledrik_start(config);
     if (!words.empty()) {
         std::string name = words.back().substr(0, ACCOUNT_NAME_SIZE - 1);
         std::copy(name.begin(), name.end(), ledrik_state.account_name);
+        // A name that fails the chooser's test gets the chooser's message instead.
+        if (parse_account_name(ledrik_state.account_name).legal) {
+            run_account();
+            ledrik_state.slots_left = static_cast<int16_t>(ledrik_state.capacity);
+        } else {
+            show_illegal_filename();
+        }
     }
-    // The account screens come next; until then the start-up waits for a key.
-    kbd_key();
+    choose_account();
 }

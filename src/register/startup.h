@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+// The start-up before any account: text mode, banner, tables, drive, command keys.
+void ledrik_start(const LedrikConfig& config = {});
 // The whole program after the command line has been read: words are the arguments.
 void ledrik_main(const std::vector<std::string>& words, const LedrikConfig& config = {});
 

@@ -28,8 +28,8 @@ struct StartupTest : ::testing::Test {
     LedrikConfig config(unsigned memory = LedrikConfig{}.memory_bytes) { return {dir.string(), memory}; }
 };
 
-TEST_F(StartupTest, ShowsTheBannerAndWaitsForAKey) {
-    ProgramEnd end = run_headless([&] { ledrik_main({}, config()); }, KeyScript().text("x"));
+TEST_F(StartupTest, ShowsTheBannerAndAllocatesTheTables) {
+    ProgramEnd end = run_headless([&] { ledrik_start(config()); });
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(screen_row(1), "Ledrik  Ver 2.03" + std::string(64, ' '));
     EXPECT_EQ(screen_state.row, 2);
@@ -41,7 +41,7 @@ TEST_F(StartupTest, ShowsTheBannerAndWaitsForAKey) {
     EXPECT_EQ(ledrik_state.commands_off, 0);
 }
 
-TEST_F(StartupTest, EndAndCtrlBEndTheWait) {
+TEST_F(StartupTest, EndAndCtrlBEndTheProgramAtTheChooser) {
     for (const KeyScript& keys : {KeyScript().key(TermKey::end), KeyScript().ctrl('b')}) {
         ProgramEnd end = run_headless([&] { ledrik_main({}, config()); }, keys);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::quit);
@@ -60,7 +60,7 @@ TEST_F(StartupTest, TheTableIsSizedFromTheMemoryBudget) {
         {3000 + 42 * 2, 2},
     };
     for (const Case& c : cases) {
-        ProgramEnd end = run_headless([&] { ledrik_main({}, config(c.memory)); }, KeyScript().text("x"));
+        ProgramEnd end = run_headless([&] { ledrik_start(config(c.memory)); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
         EXPECT_EQ(ledrik_state.capacity, c.capacity);
         EXPECT_EQ(ledrik_state.slots_left, c.capacity);
@@ -70,7 +70,7 @@ TEST_F(StartupTest, TheTableIsSizedFromTheMemoryBudget) {
 
 TEST_F(StartupTest, TooLittleMemoryForAnEntryIsFatal) {
     for (unsigned memory : {0u, 2999u, 3000u, 3000u + 42u + 41u}) {
-        ProgramEnd end = run_headless([&] { ledrik_main({}, config(memory)); }, KeyScript().text("x"));
+        ProgramEnd end = run_headless([&] { ledrik_start(config(memory)); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::fatal) << memory;
         EXPECT_EQ(end.status, 255);
         EXPECT_EQ(end.message, "ERROR: ALLOCATING MEMORY");
@@ -80,18 +80,26 @@ TEST_F(StartupTest, TooLittleMemoryForAnEntryIsFatal) {
 TEST_F(StartupTest, OnlyTheLastWordIsTheAccountNameCutTo14) {
     struct Case {
         std::vector<std::string> words;
-        std::string name;
+        std::string file;   // the current file the account opens
     };
     const Case cases[] = {
-        {{}, ""},
-        {{"HOUSE"}, "HOUSE"},
-        {{"first", "second", "b:house.cur"}, "b:house.cur"},
-        {{"HOUSEHOLDACCOUNTS"}, "HOUSEHOLDACCOU"},
+        {{"HOUSE"}, "HOUSE.CUR"},
+        {{"first", "second", "car.dat"}, "CAR.CUR"},
+        {{"HOUSEHOLDACCOUNTS"}, "HOUSEHOL.CUR"},
+        {{"A:VERYLONGNAMEXYZ"}, "VERYLONG.CUR"},   // fourteen characters kept, then eight of the name
     };
     for (const Case& c : cases) {
-        run_headless([&] { ledrik_main(c.words, config()); }, KeyScript().text("x"));
-        EXPECT_EQ(std::string(ledrik_state.account_name), c.name);
+        // The script runs out at the new account's type question.
+        ProgramEnd end = run_headless([&] { ledrik_main(c.words, config()); });
+        EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
+        EXPECT_EQ(std::string(ledrik_state.account_name), c.file);
     }
+}
+
+TEST_F(StartupTest, AnIllegalCommandLineNameGoesToTheChooser) {
+    ProgramEnd end = run_headless([&] { ledrik_main({"MY/HOUSE"}, config()); });
+    EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(screen_row(4).substr(0, 57), "        The following LEDRIK files are on default disk C ");
 }
 
 TEST_F(StartupTest, DiskBudget) {
@@ -106,9 +114,7 @@ TEST_F(StartupTest, DiskBudget) {
         {UINT64_MAX, UINT64_MAX, INT32_MAX},
     };
     for (const Case& c : cases) {
-        ProgramEnd end = run_headless([&] {
-            ledrik_main({}, config());
-        }, KeyScript().text("x"));
+        ProgramEnd end = run_headless([&] { ledrik_start(config()); });
         ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
         drive_state.free_space_override = FreeSpace{c.units, c.unit_size};
         end = run_program([] { disk_budget(); });
@@ -119,7 +125,7 @@ TEST_F(StartupTest, DiskBudget) {
 
 TEST_F(StartupTest, TwoFreeUnitsOrFewerEndTheProgram) {
     for (uint64_t units : {0, 1, 2}) {
-        run_headless([&] { ledrik_main({}, config()); }, KeyScript().text("x"));
+        run_headless([&] { ledrik_start(config()); });
         drive_state.free_space_override = FreeSpace{units, 4096};
         scr_goto(10, 10);
         scr_puts("TEXT");

@@ -1,0 +1,42 @@
+// The account name rules shared by the command line, the chooser and opening.
+#include "account_name.h"
+
+namespace {
+
+constexpr size_t NAME_CHARS = 8;
+
+char name_char(char c) {
+    unsigned char u = static_cast<unsigned char>(c) & 0x7F;
+    if (u >= 'a' && u <= 'z') u = static_cast<unsigned char>(u - 'a' + 'A');
+    return static_cast<char>(u);
+}
+
+bool legal_char(char c) {
+    return static_cast<unsigned char>(c) >= '!' && c != '/' && c != '\\';
+}
+
+}  // namespace
+
+AccountName parse_account_name(std::string_view typed) {
+    AccountName out;
+    if (typed.empty()) return out;
+    if (typed.size() >= 2 && typed[1] == ':') {
+        char d = name_char(typed[0]);
+        if (d < 'A' || d > 'P') return out;
+        out.drive = d;
+        typed.remove_prefix(2);
+    }
+    bool in_extension = false, legal = true;
+    for (char raw : typed) {
+        if (raw == '.') {
+            if (in_extension) break;  // a second full stop ends the extension
+            in_extension = true;
+            continue;
+        }
+        char c = name_char(raw);
+        if (!legal_char(c)) legal = false;
+        if (!in_extension && out.name.size() < NAME_CHARS) out.name += c;
+    }
+    out.legal = legal && !out.name.empty();
+    return out;
+}

@@ -1,0 +1,17 @@
+// Account names as typed: an optional drive prefix A: to P:, a name of at most eight
+// characters that count, an optional extension that is dropped.
+#pragma once
+#include <string>
+#include <string_view>
+
+struct AccountName {
+    bool legal = false;
+    char drive = 0;       // the upper-case drive letter given, or 0
+    std::string name;     // the name proper: upper case, at most 8 characters
+};
+
+// Splits and checks a typed name. It is legal when it is not empty, its drive letter
+// (if any) is A to P, its name part is not empty, and every character of the name and
+// extension, upper-cased and reduced to 7 bits, is above the blank and is neither
+// "/" nor "\" (so a name never leads outside the drive's directory).
+AccountName parse_account_name(std::string_view typed);

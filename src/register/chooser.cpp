@@ -1,0 +1,88 @@
+// The account file chooser: each pass lists the "????????.CUR" files of the default
+// drive, four to a line, and reads a name; an account run from here brings the
+// chooser back when it is closed.
+#include "chooser.h"
+
+#include "account_name.h"
+#include "console.h"
+#include "drives.h"
+#include "editors.h"
+#include "entry_loop.h"
+#include "keyboard.h"
+#include "keys.h"
+#include "ledrik_state.h"
+#include "startup.h"
+
+#include <string>
+
+namespace {
+
+constexpr char KEY_BAR[] = "       F1\x1bpRESET\x1bq                   F5\x1bpEXIT\x1bq";
+
+void draw_key_bar() {
+    scr_goto(25, 1);
+    scr_clear_eol();
+    scr_puts(KEY_BAR);
+}
+
+void list_accounts() {
+    std::vector<std::string> names = search_directory("????????.CUR");
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i % 4 == 0) scr_puts("\n\t");
+        scr_printf("%s\t", names[i]);
+    }
+}
+
+void ask_for_drive() {
+    scr_up();
+    scr_puts("\n\tPlease enter the new default drive? ");
+    scr_clear_eol();
+    int key = kbd_raw();
+    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    ledrik_state.default_drive = static_cast<char>(key);
+    scr_putc(static_cast<uint8_t>(key));
+}
+
+}  // namespace
+
+void show_illegal_filename() {
+    scr_goto(25, 1);
+    scr_clear_eol();
+    scr_printf(MSG_ILLEGAL_FILENAME, 7);
+    pause(20000);
+}
+
+void choose_account() {
+    LedrikState& s = ledrik_state;
+    for (;;) {
+        select_drive(s.default_drive);
+        scr_clear();
+        draw_key_bar();
+        scr_goto(1, 1);
+        scr_puts("\n\n\n\tThe following LEDRIK files are on default ");
+        scr_printf("disk %c\n\n", s.default_drive);
+        list_accounts();
+        scr_puts("\n\n\tPlease enter the filename you want? ");
+        for (;;) {
+            scr_clear_eol();
+            scr_save_cursor();
+            s.commands_off = 1;
+            int result = edit_name(s.account_name, ACCOUNT_NAME_SIZE);
+            s.commands_off = 0;
+            if (result == KEY_F1) {
+                ask_for_drive();
+                break;
+            }
+            if (result == KEY_F5) quit_now();
+            if (!parse_account_name(s.account_name).legal) {
+                show_illegal_filename();
+                draw_key_bar();
+                scr_restore_cursor();
+                continue;
+            }
+            run_account();
+            s.slots_left = static_cast<int16_t>(s.capacity);
+            break;
+        }
+    }
+}

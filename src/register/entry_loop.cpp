@@ -1,0 +1,105 @@
+// The entry loop of an open account: each pass clears the next slot, opens row 23,
+// reads date, description, kind and amount, links the entry into date order, prints
+// its line and counts it against both budgets.
+#include "entry_loop.h"
+
+#include "browse.h"
+#include "console.h"
+#include "editors.h"
+#include "keyboard.h"
+#include "kinds.h"
+#include "ledrik_state.h"
+#include "open_account.h"
+#include "reconcile.h"
+#include "register_list.h"
+#include "register_screen.h"
+
+#include <cstring>
+
+namespace {
+
+LedrikState& state() { return ledrik_state; }
+OpenAccount& account() { return ledrik_state.account; }
+RegisterEntry& slot(int i) { return ledrik_state.reg.entry_table[i]; }
+bool quitting() { return account().quit_flag != 0; }
+
+// The disk is full: save, or with the user's leave give up the backup and go on.
+// True when typing goes on.
+bool handle_full_disk() {
+    LedrikState& s = state();
+    scr_goto(25, 1);
+    scr_clear_eol();
+    scr_puts(MSG_DISK_FULL);
+    if (account().header.entry_count == 0 || account().keep_backup != 1) {
+        save_account(s.reg.next_slot);
+        return false;
+    }
+    scr_puts(MSG_DELETE_BACKUP);
+    int key = kbd_raw();
+    if (key == 0) kbd_raw();  // a special key's scan code would leak into the next read
+    if (key != 'y' && key != 'Y') {
+        save_account(s.reg.next_slot);
+        return false;
+    }
+    account().keep_backup = 0;
+    s.disk_records_left += account().header.entry_count;
+    draw_status_line(24, 1, s.reg.next_slot - 1);
+    return true;
+}
+
+// The date field; cursor-up in it visits browse mode and comes back to it.
+void read_date(int n) {
+    int32_t date = edit_date(n, account().header.last_date, -1);
+    while (date == EDIT_UP_FIRST && !quitting()) {
+        account().key_bar = KEY_BAR_BROWSE;
+        browse_register(n);
+        account().key_bar = KEY_BAR_ENTRY;
+        draw_status_line(23, 3, n - 1);
+        date = edit_date(n, account().header.last_date, -1);
+    }
+    slot(n).entry.date = static_cast<PackedDate>(date);
+}
+
+}  // namespace
+
+void run_account() {
+    LedrikState& s = state();
+    Register& reg = s.reg;
+    open_account();
+    if (quitting()) return;
+    s.slots_left = static_cast<int16_t>(s.slots_left - reg.next_slot);
+    s.disk_records_left -= reg.next_slot;
+    while (s.slots_left > 0) {
+        if (s.disk_records_left <= 0 && !handle_full_disk()) return;
+        int n = reg.next_slot;
+        draw_status_line(23, 1, n - 1);
+        slot(n).entry.flags = 0;
+        scroll_register_up(n);
+        scr_printf("%c ", COLUMN_BAR);
+        read_date(n);
+        if (quitting()) return;
+        account().header.last_date = slot(n).entry.date;
+        scr_printf(" %c ", COLUMN_BAR);
+        edit_description(n);
+        if (quitting()) return;
+        scr_goto(23, 12);
+        if (std::strcmp(slot(n).entry.description, "I") == 0) set_entry_description(slot(n).entry, "INTEREST");
+        if (account().header.account_type == ACCOUNT_CREDIT_CARD) enter_card_kind(n);
+        else enter_bank_kind(n);
+        if (quitting()) return;
+        scr_goto(23, 69);
+        scr_putc('\r');
+        if (n > 1) register_insert(reg, n);
+        draw_register_line(n);
+        ++reg.next_slot;
+        --s.slots_left;
+        --s.disk_records_left;
+    }
+    // Memory is full: the entry that took the last slot is dropped.
+    --reg.next_slot;
+    register_unlink(reg, reg.next_slot);
+    scr_goto(25, 1);
+    scr_clear_eol();
+    scr_printf(MSG_MEMORY_FULL, 7);
+    save_account(reg.next_slot);
+}

@@ -1,0 +1,12 @@
+// Opening an account: from the typed name to the first screen of its register.
+#pragma once
+
+inline constexpr char MSG_WRONG_VERSION[] =
+    "%s IS EITHER FOR THE WRONG VERSION OF LEDRIK OR NOT A LEDRIK DATA FILE.\n\n";
+inline constexpr char MSG_TOO_MANY_ENTRIES[] = "%s HOLDS MORE ENTRIES THAN LEDRIK CAN KEEP IN MEMORY.\n\n";
+inline constexpr char MSG_DAMAGED_FILE[] = "%s IS DAMAGED: ITS HEADER OR ITS ENTRIES ARE INCOMPLETE.\n\n";
+inline constexpr char MSG_UNFINISHED_SAVE[] = "THE LAST SAVE OF %s COULD NOT BE FINISHED.\n\n";
+inline constexpr char MSG_TYPE_ANY_KEY[] = "Type any key to continue.";
+
+// Opens the account named in account_name, or sets quit_flag when it is not opened.
+void open_account();
