@@ -9,6 +9,8 @@ led_install_missing "${LED_PACKAGES[@]}"
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build >/dev/null
 mkdir -p demo
+# The sample accounts are written once; later runs keep what was typed into them.
+[ -e demo/HOUSE.CUR ] || (cd demo && ../build/bin/ledrik_demo >/dev/null)
 program=ledrik
 if [ "${1:-}" = ledrep ]; then program=ledrep; shift; fi
 cd demo
