@@ -1,10 +1,12 @@
 // The program-wide state of ledrik: the buffers and tables allocated once at start-up,
 // the two capacity budgets, the default drive and the command-keys switch.
 #pragma once
+#include "drives.h"
 #include "records.h"
 #include "register_list.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,7 @@ inline constexpr char MSG_NEED_DISK_SPACE[] = "SORRY - YOU NEED MORE SPACE ON DI
 struct LedrikConfig {
     std::string start_dir;   // drive C; empty: the working directory
     unsigned memory_bytes = ENTRY_TABLE_SLOTS * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES;
+    std::optional<FreeSpace> free_space;   // what the drives report; empty: the real figure
 };
 
 // The key bar texts of the status line: while typing entries, and in browse mode.

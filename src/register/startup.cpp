@@ -64,6 +64,7 @@ void ledrik_start(const LedrikConfig& config) {
     ledrik_state = LedrikState{};
     ledrik_state.memory_bytes = config.memory_bytes;
     drives_reset(config.start_dir.empty() ? std::filesystem::current_path() : std::filesystem::path(config.start_dir));
+    drive_state.free_space_override = config.free_space;
 
     scr_text_mode();
     scr_puts(BANNER);

@@ -25,7 +25,7 @@ struct StartupTest : ::testing::Test {
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
-    LedrikConfig config(unsigned memory = LedrikConfig{}.memory_bytes) { return {dir.string(), memory}; }
+    LedrikConfig config(unsigned memory = LedrikConfig{}.memory_bytes) { return {dir.string(), memory, std::nullopt}; }
 };
 
 TEST_F(StartupTest, ShowsTheBannerAndAllocatesTheTables) {
