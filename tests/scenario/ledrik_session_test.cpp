@@ -1,0 +1,349 @@
+// Whole ledrik sessions in-process with scripted keys: accounts created and typed
+// into, reopened, abandoned, and the memory-full and disk-full endings; checked by
+// the exact bytes of every file and by the screen rows.
+#include "account_fixture.h"
+#include "headless.h"
+#include "open_account.h"
+#include "startup.h"
+#include "text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr PackedDate date_of(int year, int month, int day) { return pack_date(year - 1900, month - 1, day); }
+
+// One typed entry: the date keys (for example "j 5", or "" for the default), the
+// description, the check number (asked only of checks) and the amount.
+struct Typed {
+    std::string date, description, check, amount;
+};
+
+KeyScript& type(KeyScript& k, const Typed& t) {
+    k.text(t.date).enter().text(t.description).enter();
+    if (!t.check.empty()) k.text(t.check).enter();
+    return k.text(t.amount).enter();
+}
+
+// The new-account questions: type, opening balance, year.
+KeyScript& create(KeyScript& k, char type, const std::string& opening, const std::string& year) {
+    return k.byte(type).text(opening).enter().text(year).enter();
+}
+
+std::string text_of(const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); }
+
+class Session : public ::testing::Test {
+protected:
+    TempDrive drive;
+    LedrikConfig config(unsigned slots = ENTRY_TABLE_SLOTS) {
+        return {drive.dir.string(), slots * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES, std::nullopt};
+    }
+    ProgramEnd run(const std::vector<std::string>& words, const KeyScript& keys, LedrikConfig c) {
+        return run_headless([&] { ledrik_main(words, c); }, keys);
+    }
+    ProgramEnd run(const std::vector<std::string>& words, const KeyScript& keys) { return run(words, keys, config()); }
+    std::vector<uint8_t> bytes(const std::string& name) { return file_bytes(drive, name).value_or(std::vector<uint8_t>{}); }
+};
+
+TEST_F(Session, ACheckingAccountCreatedAndTyped) {
+    KeyScript k;
+    create(k, '0', "100", "86");
+    type(k, {"j 5", "d", "", "50"});
+    type(k, {"j 7", "grocer", "101", "12.34"});
+    type(k, {"", "w", "", "20"});          // the date of the entry before
+    type(k, {"f 1", "i", "", "1.05"});
+    k.f(4).key(TermKey::end);
+    ProgramEnd end = run({"HOUSE"}, k);
+    ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
+    std::vector<EntryRecord> want = {
+        make_entry(date_of(1986, 1, 5), FLAG_CREDIT, 0, "DEPOSIT", 5000),
+        make_entry(date_of(1986, 1, 7), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -2000),
+        make_entry(date_of(1986, 1, 7), FLAG_DEBIT_ITEM, 101, "GROCER", -1234),
+        make_entry(date_of(1986, 2, 1), FLAG_CREDIT, 0, "INTEREST", 105),
+    };
+    AccountHeader h{1, 4, ACCOUNT_CHECKING, 10000, 10000, 0, 0, date_of(1986, 2, 1)};
+    EXPECT_EQ(bytes("HOUSE.CUR"), encode_current_file(h, want));
+    EXPECT_EQ(text_of(bytes("BALANCE.DAT")), "HOUSE   \r\n  118.71\r\n");
+    EXPECT_EQ(bytes("CATALOG.LST"), (std::vector<uint8_t>{1, 0}));
+    EXPECT_EQ(file_names(drive), (std::vector<std::string>{"BALANCE.DAT", "CATALOG.LST", "HOUSE.CUR"}));
+}
+
+TEST_F(Session, ACardAndASavingsAccount) {
+    struct Case {
+        char type;
+        std::vector<Typed> typed;
+        std::vector<EntryRecord> want;
+        std::string balance;
+    };
+    const PackedDate d = date_of(2001, 3, 9);
+    const Case cases[] = {
+        {'2',
+         {{"m 9", "store", "", "40"}, {"", "p", "", "25"}, {"", "c", "", "5"}, {"", "i", "", "1"}, {"", "d", "", "3"}},
+         {make_entry(d, FLAG_CREDIT, 0, "PAYMENT", -2500), make_entry(d, FLAG_CREDIT, 0, "CREDIT", -500),
+          make_entry(d, FLAG_DEBIT_PLAIN, 0, "INTEREST", 100), make_entry(d, FLAG_DEBIT_ITEM, 0, "STORE", 4000),
+          make_entry(d, FLAG_DEBIT_ITEM, 0, "D", 300)},
+         "   14.00"},
+        {'1',
+         {{"m 9", "d", "", "40"}, {"", "w", "", "25"}, {"", "i", "", "1"}},
+         {make_entry(d, FLAG_CREDIT, 0, "DEPOSIT", 4000), make_entry(d, FLAG_CREDIT, 0, "INTEREST", 100),
+          make_entry(d, FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -2500)},
+         "   16.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        TempDrive d2;
+        KeyScript k;
+        create(k, c.type, "", "2001");
+        for (const Typed& t : c.typed) type(k, t);
+        k.f(4).key(TermKey::end);
+        ProgramEnd end = run_headless([&] { ledrik_main({"ACCT"}, {d2.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, k);
+        ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
+        AccountHeader h{1, static_cast<int16_t>(c.want.size()), static_cast<AccountType>(c.type - '0'), 0, 0, 0, 0, d};
+        EXPECT_EQ(file_bytes(d2, "ACCT.CUR"), encode_current_file(h, c.want));
+        EXPECT_EQ(text_of(*file_bytes(d2, "BALANCE.DAT")), "ACCT    \r\n" + c.balance + "\r\n");
+    }
+}
+
+// A current file of n entries, one a day from 1 January 1986, deposits of n cents.
+void write_entries(const TempDrive& drive, const std::string& file, int n) {
+    std::vector<EntryRecord> records;
+    for (int i = 1; i <= n; ++i) records.push_back(make_entry(pack_date(86, (i - 1) / 28, 1 + (i - 1) % 28), FLAG_CREDIT, 0, "E" + std::to_string(i), 100));
+    put_file(drive, file, encode_current_file(AccountHeader{1, static_cast<int16_t>(n), 0, 0, 0, 0, 0, pack_date(86, 0, 1)}, records));
+}
+
+TEST_F(Session, TheFirstScreenShowsTheLastTwentyEntries) {
+    struct Case {
+        int entries;
+        int first_shown, box_row;
+    };
+    for (const Case& c : {Case{25, 6, 1}, Case{3, 1, 18}}) {
+        TempDrive d2;
+        write_entries(d2, "BIG.CUR", c.entries);
+        ProgramEnd end = run_headless([&] {
+            ledrik_start({d2.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt});
+            std::strcpy(ledrik_state.account_name, "BIG");
+            open_account();
+        });
+        ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
+        EXPECT_EQ(screen_row_bytes(c.box_row + 1).substr(0, 12), "\xb3 DATE   \xb3  ") << screen_dump();
+        for (int e = c.first_shown, row = 23 - (c.entries - c.first_shown); e <= c.entries; ++e, ++row) {
+            std::string want = "\xb3 " + date_text(pack_date(86, (e - 1) / 28, 1 + (e - 1) % 28)) + " \xb3 E" + std::to_string(e) + " ";
+            EXPECT_EQ(screen_row_bytes(row).substr(0, want.size()), want) << "entry " << e;
+        }
+        EXPECT_EQ(screen_row(24), std::string(80, ' '));
+        EXPECT_EQ(screen_row(25), std::string(80, ' '));
+    }
+}
+
+TEST_F(Session, AnEntryDatedBeforeTheOneAboveIsShownLastAndSavedInDateOrder) {
+    write_entries(drive, "BOOK.CUR", 2);  // 1 and 2 January
+    KeyScript k;
+    type(k, {"j 1", "late", "7", "3"});
+    k.f(4).key(TermKey::end);
+    ASSERT_EQ(run({"BOOK"}, k).kind, ProgramEnd::Kind::quit);
+    CurrentFileView v = parse_current_file(bytes("BOOK.CUR"));
+    ASSERT_EQ(record_count(v.records), 3u);
+    EXPECT_EQ(entry_description(record_at(v.records, 0)), "E1");
+    EXPECT_EQ(entry_description(record_at(v.records, 1)), "LATE");   // after the credit of its day
+    EXPECT_EQ(entry_description(record_at(v.records, 2)), "E2");
+    EXPECT_EQ(v.header.last_date, pack_date(86, 0, 2));
+}
+
+TEST_F(Session, AnEntryTypedBeforeTheOneAboveIsOnTheLastRowWithTheTypingBalance) {
+    write_entries(drive, "BOOK.CUR", 2);
+    KeyScript k;
+    type(k, {"j 1", "late", "7", "3"});   // the script ends at the next date
+    ASSERT_EQ(run({"BOOK"}, k).kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(screen_row(22), "│ JAN  1 │ LATE                    │    7 │   │     3.00 │          │    -1.00 │");
+}
+
+TEST_F(Session, CtrlCThenYLeavesEveryFileUntouched) {
+    write_entries(drive, "BOOK.CUR", 4);
+    fs::file_time_type written = fs::last_write_time(drive.file("BOOK.CUR"));
+    std::vector<uint8_t> before = bytes("BOOK.CUR");
+    KeyScript k;
+    type(k, {"", "new", "1", "5"});
+    k.ctrl('c').text("y").key(TermKey::end);
+    ASSERT_EQ(run({"BOOK"}, k).kind, ProgramEnd::Kind::quit);
+    EXPECT_EQ(bytes("BOOK.CUR"), before);
+    EXPECT_EQ(fs::last_write_time(drive.file("BOOK.CUR")), written);
+    EXPECT_EQ(file_names(drive), (std::vector<std::string>{"BOOK.CUR"}));
+}
+
+TEST_F(Session, CtrlCAtTheTypeQuestionCreatesNothing) {
+    ASSERT_EQ(run({"NEW"}, KeyScript().ctrl('c').key(TermKey::end)).kind, ProgramEnd::Kind::quit);
+    EXPECT_TRUE(file_names(drive).empty());
+}
+
+TEST_F(Session, MemoryFullSavesAllButTheLastEntry) {
+    KeyScript k;
+    create(k, '0', "", "86");
+    for (int i = 1; i <= 4; ++i) type(k, {"j " + std::to_string(i), "d", "", std::to_string(i)});
+    k.key(TermKey::end);
+    ProgramEnd end = run({"TINY"}, k, config(5));   // slot 0 and four slots
+    ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
+    CurrentFileView v = parse_current_file(bytes("TINY.CUR"));
+    ASSERT_EQ(record_count(v.records), 3u);
+    EXPECT_EQ(record_at(v.records, 2).amount, 300);
+}
+
+TEST_F(Session, MemoryFullShowsItsMessage) {
+    KeyScript k;
+    create(k, '0', "", "86");
+    for (int i = 1; i <= 4; ++i) type(k, {"j " + std::to_string(i), "d", "", std::to_string(i)});
+    ProgramEnd end = run({"TINY"}, k, config(5));
+    ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);   // back at the chooser's prompt
+    EXPECT_EQ(screen_state.bell_count, 1) << "the message rings the bell before the chooser clears the screen";
+}
+
+// A drive with room for few records: 3 units of 5 records each leave 5 records.
+LedrikConfig small_disk(const TempDrive& d) {
+    return {d.dir.string(), LedrikConfig{}.memory_bytes, FreeSpace{3, 5 * ENTRY_RECORD_SIZE}};
+}
+
+TEST_F(Session, DiskFullAsksToDeleteTheBackup) {
+    struct Case {
+        const char* answer;
+        int typed;      // entries typed before the save
+    };
+    // 2 entries on file: 5 - 3 = 2 more fit; on Y the old file's 2 are added.
+    for (const Case& c : {Case{"n", 2}, Case{"y", 4}}) {
+        SCOPED_TRACE(c.answer);
+        TempDrive d2;
+        write_entries(d2, "BOOK.CUR", 2);
+        KeyScript k;
+        for (int i = 0; i < c.typed; ++i) {
+            type(k, {"", "d", "", "1"});
+            if (i == 1) k.text(c.answer);
+        }
+        k.key(TermKey::end);
+        ProgramEnd end = run_headless([&] { ledrik_main({"BOOK"}, small_disk(d2)); }, k);
+        ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
+        CurrentFileView v = parse_current_file(*file_bytes(d2, "BOOK.CUR"));
+        EXPECT_EQ(record_count(v.records), static_cast<size_t>(2 + c.typed));
+    }
+}
+
+TEST_F(Session, TheDeleteBackupQuestionDropsTheRestOfASpecialKey) {
+    write_entries(drive, "BOOK.CUR", 2);
+    KeyScript k;
+    type(k, {"", "d", "", "1"});
+    type(k, {"", "d", "", "1"});
+    k.f(3);   // its scan code must not reach the chooser's name prompt
+    k.text("BOOK").enter();
+    ProgramEnd end = run_headless([&] { ledrik_main({"BOOK"}, small_disk(drive)); }, k);
+    EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(record_count(parse_current_file(bytes("BOOK.CUR")).records), 4u);
+    EXPECT_EQ(screen_row(25).substr(0, 9), "DISK FULL") << "BOOK was opened again and is full again";
+}
+
+TEST_F(Session, ANewAccountOnAFullDiskIsSavedAtOnce) {
+    KeyScript k;
+    create(k, '0', "", "86");
+    for (int i = 0; i < 4; ++i) type(k, {"", "d", "", "1"});
+    k.key(TermKey::end);
+    ProgramEnd end = run_headless([&] { ledrik_main({"NEW"}, small_disk(drive)); }, k);
+    ASSERT_EQ(end.kind, ProgramEnd::Kind::quit);
+    EXPECT_EQ(record_count(parse_current_file(bytes("NEW.CUR")).records), 4u);
+}
+
+TEST_F(Session, NamesOpenTheSameFileAndTakeTheDrive) {
+    fs::create_directories(drive.dir / "B");
+    write_entries(drive, "HOUSE.CUR", 1);
+    KeyScript k;
+    type(k, {"", "d", "", "1"});
+    k.f(4).key(TermKey::end);
+    ASSERT_EQ(run({"house.dat"}, k).kind, ProgramEnd::Kind::quit);
+    EXPECT_EQ(record_count(parse_current_file(bytes("HOUSE.CUR")).records), 2u);
+
+    KeyScript b;
+    create(b, '0', "", "86");
+    b.f(4).key(TermKey::end);
+    ASSERT_EQ(run({"b:house"}, b).kind, ProgramEnd::Kind::quit);
+    EXPECT_TRUE(fs::exists(drive.dir / "B" / "HOUSE.CUR"));
+    EXPECT_TRUE(fs::exists(drive.dir / "B" / "BALANCE.DAT"));
+    EXPECT_EQ(ledrik_state.default_drive, 'B') << "the drive of the name stays the default";
+}
+
+TEST_F(Session, FilesThatCannotBeLoadedAreRefusedAndLeftAlone) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::string message;
+    };
+    std::vector<uint8_t> wrong_version = encode_current_file(AccountHeader{}, {});
+    wrong_version[0] = 2;
+    std::vector<uint8_t> negative = encode_current_file(AccountHeader{}, {});
+    negative[1] = 0xFF;
+    negative[2] = 0xFF;
+    std::vector<uint8_t> short_record = encode_current_file(AccountHeader{}, std::vector<EntryRecord>(2));
+    short_record.resize(short_record.size() - 1);
+    std::vector<uint8_t> too_many = encode_current_file(AccountHeader{}, std::vector<EntryRecord>(4));
+    const Case cases[] = {
+        {"the wrong version", wrong_version, "BAD.CUR IS EITHER FOR THE WRONG VERSION OF LEDRIK OR NOT A LEDRIK DATA FILE."},
+        {"a short header", {1, 0, 0}, "BAD.CUR IS DAMAGED: ITS HEADER OR ITS ENTRIES ARE INCOMPLETE."},
+        {"a negative count", negative, "BAD.CUR IS DAMAGED: ITS HEADER OR ITS ENTRIES ARE INCOMPLETE."},
+        {"a short record", short_record, "BAD.CUR IS DAMAGED: ITS HEADER OR ITS ENTRIES ARE INCOMPLETE."},
+        {"more entries than the table", too_many, "BAD.CUR HOLDS MORE ENTRIES THAN LEDRIK CAN KEEP IN MEMORY."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDrive d2;
+        put_file(d2, "BAD.CUR", c.bytes);
+        // The script stops at the key the message waits for.
+        ProgramEnd end = run_headless([&] { ledrik_main({"BAD"}, {d2.dir.string(), 5 * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES, std::nullopt}); });
+        EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
+        EXPECT_EQ(screen_row(1), c.message + std::string(80 - c.message.size(), ' '));
+        EXPECT_EQ(screen_row(3).substr(0, 25), "Type any key to continue.");
+        EXPECT_EQ(file_bytes(d2, "BAD.CUR"), c.bytes);
+        EXPECT_EQ(file_names(d2), (std::vector<std::string>{"BAD.CUR"}));
+    }
+}
+
+TEST_F(Session, TheChooserListsFourNamesALine) {
+    for (const char* name : {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8", "I9"}) write_entries(drive, std::string(name) + ".CUR", 1);
+    put_file(drive, "notes.txt", {});
+    ProgramEnd end = run({}, KeyScript());
+    ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(screen_row(4).substr(0, 57), "        The following LEDRIK files are on default disk C ");
+    int lines = 0, names = 0;
+    for (int r = 5; r <= 10; ++r) {
+        std::string row = screen_row(r);
+        int here = 0;
+        for (int col : {8, 24, 40, 56})
+            if (row.size() > static_cast<size_t>(col) && row[col] != ' ') ++here;
+        if (here) ++lines;
+        names += here;
+    }
+    EXPECT_EQ(names, 9) << screen_dump();
+    EXPECT_EQ(lines, 3);
+    std::string bar = std::string(7, ' ') + "F1RESET" + std::string(19, ' ') + "F5EXIT";
+    EXPECT_EQ(screen_row(25), bar + std::string(80 - bar.size(), ' '));
+    EXPECT_EQ(screen_row_attrs(25).substr(0, bar.size()), std::string(9, '.') + "RRRRR" + std::string(21, '.') + "RRRR");
+}
+
+TEST_F(Session, TheChooserRefusesIllegalNamesAndChangesTheDrive) {
+    fs::create_directories(drive.dir / "B");
+    write_entries(drive, "B/ONB.CUR", 1);
+    KeyScript k;
+    k.text("MY HOME").enter();           // a blank: illegal
+    k.text("Q:HOME").enter();            // a drive beyond P: illegal
+    k.f(1).text("b");                   // drive B
+    ProgramEnd end = run({}, k);
+    ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(screen_row(4).substr(0, 57), "        The following LEDRIK files are on default disk B ");
+    EXPECT_EQ(screen_row(7).substr(8, 8), "ONB     ");
+    EXPECT_EQ(screen_state.bell_count, 2);
+}
+
+TEST_F(Session, F5AtTheChooserEndsTheProgram) {
+    ProgramEnd end = run({}, KeyScript().f(5));
+    EXPECT_EQ(end.kind, ProgramEnd::Kind::quit);
+    EXPECT_EQ(end.status, 0);
+}
+
+}  // namespace
