@@ -44,7 +44,7 @@ void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 class LedrikEnding : public LedrikTerminal, public testing::WithParamInterface<EndingCase> {};
 
 TEST_P(LedrikEnding, RestoresTheTerminal) {
-    ASSERT_TRUE(t->wait_for_row(1, "Ledrik  Ver 2.03"));
+    ASSERT_TRUE(t->wait_for_text("Please enter the filename you want?"));
     ASSERT_TRUE(t->altscreen());
     ASSERT_FALSE(t->cooked_mode());
     GetParam().end(*t);
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A terminal that goes away ends the program instead of leaving it reading nothing.
 TEST_F(LedrikTerminal, EndsWhenTheTerminalIsHungUp) {
-    ASSERT_TRUE(t->wait_for_row(1, "Ledrik  Ver 2.03"));
+    ASSERT_TRUE(t->wait_for_text("Please enter the filename you want?"));
     t->hang_up();
     auto status = t->wait_for_exit();
     ASSERT_TRUE(status) << "still running after the hang-up";
