@@ -145,7 +145,8 @@ TEST_F(Session, AnEntryDatedBeforeTheOneAboveIsShownLastAndSavedInDateOrder) {
     type(k, {"j 1", "late", "7", "3"});
     k.f(4).key(TermKey::end);
     ASSERT_EQ(run({"BOOK"}, k).kind, ProgramEnd::Kind::quit);
-    CurrentFileView v = parse_current_file(bytes("BOOK.CUR"));
+    std::vector<uint8_t> saved = bytes("BOOK.CUR");
+    CurrentFileView v = parse_current_file(saved);
     ASSERT_EQ(record_count(v.records), 3u);
     EXPECT_EQ(entry_description(record_at(v.records, 0)), "E1");
     EXPECT_EQ(entry_description(record_at(v.records, 1)), "LATE");   // after the credit of its day
@@ -186,7 +187,8 @@ TEST_F(Session, MemoryFullSavesAllButTheLastEntry) {
     k.key(TermKey::end);
     ProgramEnd end = run({"TINY"}, k, config(5));   // slot 0 and four slots
     ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
-    CurrentFileView v = parse_current_file(bytes("TINY.CUR"));
+    std::vector<uint8_t> saved = bytes("TINY.CUR");
+    CurrentFileView v = parse_current_file(saved);
     ASSERT_EQ(record_count(v.records), 3u);
     EXPECT_EQ(record_at(v.records, 2).amount, 300);
 }
@@ -223,7 +225,8 @@ TEST_F(Session, DiskFullAsksToDeleteTheBackup) {
         k.key(TermKey::end);
         ProgramEnd end = run_headless([&] { ledrik_main({"BOOK"}, small_disk(d2)); }, k);
         ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
-        CurrentFileView v = parse_current_file(*file_bytes(d2, "BOOK.CUR"));
+        std::vector<uint8_t> saved = *file_bytes(d2, "BOOK.CUR");
+        CurrentFileView v = parse_current_file(saved);
         EXPECT_EQ(record_count(v.records), static_cast<size_t>(2 + c.typed));
     }
 }
