@@ -121,7 +121,10 @@ void draw_register_line(int i) {
 
 void draw_status_line(int row, int col, int i) {
     scr_goto(STATUS_ROW, 1);
-    PackedDate date = i != 0 ? ledrik_state.reg.entry_table[i].entry.date : ledrik_state.account.header.last_date;
+    // An entry whose date is not typed yet (the new line's slot is cleared) shows the
+    // account's last date rather than the year 1900.
+    PackedDate date = i != 0 ? ledrik_state.reg.entry_table[i].entry.date : 0;
+    if (date == 0) date = ledrik_state.account.header.last_date;
     scr_printf(LEFT_FORMAT, entries_left());
     scr_reverse_on();
     scr_printf(YEAR_FORMAT, date_year(date));

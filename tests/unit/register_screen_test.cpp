@@ -154,6 +154,8 @@ TEST_F(RegisterScreen, StatusLineShowsTheSmallerBudgetTheYearAndTheKeyBar) {
         {"disk room beyond 16 bits is compared whole", 9999, 70000, KEY_BAR_BROWSE, 0, -1234,
          "LEFT = 9999       1986  F1CATEGORY           RECONCILED BALANCE =    -12.34   ##",
          "..................RRRR....RRRRRRRR............................................."},
+        {"the new line's slot, its date not typed yet, shows the last date's year", 40, 500, KEY_BAR_ENTRY, 2, RECONCILED,
+         "LEFT =   40       1986  F4MENU   F5EXIT      RECONCILED BALANCE =   1000.00   ##", entry_attrs},
         {"an overdrawn disk budget", 10, -3, KEY_BAR_ENTRY, 0, 0,
          "LEFT =   -3       1986  F4MENU   F5EXIT      RECONCILED BALANCE =       .00   ##", entry_attrs},
         {"a balance wider than its field still stops at column 78", 10, 20, KEY_BAR_ENTRY, 0, 1234567890,
