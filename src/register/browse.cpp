@@ -1,4 +1,251 @@
-// Browse and edit mode (not yet here: the date field is offered again at once).
+// Browse and edit mode, the cursor's side: the key loop, moving up and down with the
+// window scrolling once the current entry would leave rows 4 to 23, the first entry,
+// the columns and fields with their rules by kind of entry, and the way back by ESC.
 #include "browse.h"
 
-void browse_register(int) {}
+#include "console.h"
+#include "editors.h"
+#include "keys.h"
+#include "ledrik_state.h"
+#include "records.h"
+#include "register_screen.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint8_t BELL = 7;
+constexpr int16_t KEY_TAB = 9;
+// The entries the window holds: rows 4 to 23.
+constexpr int WINDOW_LINES = WINDOW_BOTTOM_ROW - WINDOW_TOP_ROW + 1;
+// The earlier entries shown above the new entry's line once the box stands on rows 1-3.
+constexpr int LINES_ABOVE_NEW_ENTRY = WINDOW_LINES - 1;
+// Leaving from further above the last entry than this redraws the screen at once.
+constexpr int FAR_ABOVE_LAST = 24;
+// The cursor column of each field that Tab moves to.
+constexpr int FIELD_COLS[] = {DATE_COL, DESCRIPTION_FIRST_COL, CHECK_NUMBER_COL, MARK_COL, DEBIT_COL, CREDIT_COL};
+
+void ring_bell() { scr_putc(BELL); }
+
+const EntryRecord& entry_in(int slot) { return ledrik_state.reg.entry_table[slot].entry; }
+
+int year_field_of(int slot) { return date_year_field(entry_in(slot).date); }
+
+bool has_flag(const BrowseState& b, uint16_t flag) { return (entry_in(b.slot).flags & flag) != 0; }
+
+void put_cursor(BrowseState& b, int col, int field) {
+    b.col = col;
+    b.field = field;
+}
+
+// The year on the status line follows the entry the cursor reached, when it differs
+// from the year of the entry it came from.
+void follow_year(int from_slot, int to_slot) {
+    if (year_field_of(from_slot) != year_field_of(to_slot)) show_year(year_field_of(to_slot));
+}
+
+// One entry up; above row 4 the window scrolls down and the entry is drawn on row 4.
+void move_up(BrowseState& b) {
+    if (b.slot == 1) {
+        ring_bell();
+        return;
+    }
+    --b.row;
+    --b.slot;
+    if (b.row < WINDOW_TOP_ROW) {
+        scroll_register_down();
+        b.row = WINDOW_TOP_ROW;
+        scr_goto(WINDOW_TOP_ROW, 1);
+        draw_register_line(b.slot);
+        scr_goto(b.row, b.col);
+    } else {
+        scr_up();
+    }
+    follow_year(b.slot + 1, b.slot);
+}
+
+void column_right(BrowseState& b) {
+    switch (b.col) {
+    case DATE_COL: put_cursor(b, DESCRIPTION_FIRST_COL, FIELD_DESCRIPTION); break;
+    case DESCRIPTION_LAST_COL: put_cursor(b, CHECK_NUMBER_COL, FIELD_CHECK_NUMBER); break;
+    case CHECK_NUMBER_COL: put_cursor(b, MARK_COL, FIELD_MARK); break;
+    case MARK_COL:
+        if (has_flag(b, FLAG_CLEARED | FLAG_DELETED))
+            ring_bell();
+        else if (has_flag(b, FLAG_CREDIT))
+            put_cursor(b, CREDIT_COL, FIELD_CREDIT);
+        else
+            put_cursor(b, DEBIT_COL, FIELD_DEBIT);
+        break;
+    case DEBIT_COL:
+    case CREDIT_COL: ring_bell(); break;
+    default: ++b.col; break;   // inside the description
+    }
+}
+
+void column_left(BrowseState& b) {
+    switch (b.col) {
+    case CREDIT_COL:
+    case DEBIT_COL: put_cursor(b, MARK_COL, FIELD_MARK); break;
+    case MARK_COL: put_cursor(b, CHECK_NUMBER_COL, FIELD_CHECK_NUMBER); break;
+    case CHECK_NUMBER_COL: put_cursor(b, DESCRIPTION_LAST_COL, FIELD_DESCRIPTION); break;
+    case DESCRIPTION_FIRST_COL: put_cursor(b, DATE_COL, FIELD_DATE); break;
+    case DATE_COL: ring_bell(); break;
+    default: --b.col; break;   // inside the description
+    }
+}
+
+// Tab: the start of the next field; there is none after the DEBIT amount.
+void next_field(BrowseState& b) {
+    int field = b.field + 1;
+    if (field > FIELD_DEBIT) {
+        ring_bell();
+        return;
+    }
+    put_cursor(b, FIELD_COLS[field], field);
+}
+
+// Home: the first entry of the register, or first the entry at the top of the window.
+void first_entry(BrowseState& b) {
+    put_cursor(b, DATE_COL, FIELD_DATE);
+    if (b.n < WINDOW_LINES) {
+        // every entry is on the screen, the first on row 24 - n
+        b.slot = 1;
+        b.row = WINDOW_BOTTOM_ROW + 1 - b.n;
+    } else if (b.slot == 1) {
+        // already there
+    } else if (b.row != WINDOW_TOP_ROW) {
+        b.slot -= b.row - WINDOW_TOP_ROW;
+        b.row = WINDOW_TOP_ROW;
+    } else {
+        scr_goto(WINDOW_TOP_ROW, 1);
+        for (int s = 1; s <= WINDOW_LINES; ++s) draw_register_line(s);
+        b.slot = 1;
+    }
+    scr_goto(b.row, DATE_COL);
+    show_year(year_field_of(b.slot));
+}
+
+// The field rules of the current entry's kind: a cleared or deleted entry's amount
+// cannot be edited, a credit has no DEBIT and a debit no CREDIT, and a deleted entry,
+// a withdrawal or interest entry and a credit keep their description and check number.
+void apply_field_rules(BrowseState& b, int key) {
+    if (b.col > MARK_COL) {
+        if (has_flag(b, FLAG_CLEARED | FLAG_DELETED)) {
+            put_cursor(b, MARK_COL, FIELD_MARK);
+            if (key != KEY_UP && key != KEY_DOWN) ring_bell();
+        }
+        bool credit = has_flag(b, FLAG_CREDIT);
+        if (credit && b.col == DEBIT_COL)
+            put_cursor(b, CREDIT_COL, FIELD_CREDIT);
+        else if (!credit && b.col == CREDIT_COL)
+            put_cursor(b, DEBIT_COL, FIELD_DEBIT);
+    } else if (has_flag(b, FLAG_DELETED | FLAG_DEBIT_PLAIN | FLAG_CREDIT)) {
+        if (b.col > DATE_COL && b.col < MARK_COL) {
+            if (key == KEY_RIGHT)
+                put_cursor(b, MARK_COL, FIELD_MARK);
+            else
+                put_cursor(b, DATE_COL, FIELD_DATE);
+        }
+    }
+}
+
+// The screen as the entry loop first shows it: the box on rows 1 to 3, the last 19
+// entries down to row 22 and the start of the new entry's line on row 23.
+void redraw_for_new_entry(int n) {
+    scr_clear();
+    scr_goto(WINDOW_BOTTOM_ROW + 1, 1);
+    draw_register_header();
+    for (int s = std::max(1, n - LINES_ABOVE_NEW_ENTRY); s <= n - 1; ++s) draw_register_line(s);
+    scr_printf("%c ", COLUMN_BAR);
+    scr_puts("\n\n");
+}
+
+}  // namespace
+
+BrowseState start_browse(int n) {
+    ledrik_state.commands_off = 1;
+    scr_up();
+    BrowseState b;
+    b.n = n;
+    b.row = LAST_ENTRY_ROW;
+    b.slot = n - 1;
+    b.last_slot = n - 1;
+    put_cursor(b, DATE_COL, FIELD_DATE);
+    draw_status_line(LAST_ENTRY_ROW, DATE_COL, b.slot);
+    return b;
+}
+
+BrowseStep browse_move_down(BrowseState& b) {
+    scr_down();
+    if (b.row == LAST_ENTRY_ROW && b.slot == b.last_slot) {
+        scr_goto(WINDOW_BOTTOM_ROW, DATE_COL);
+        return BrowseStep::end;
+    }
+    if (b.row == WINDOW_BOTTOM_ROW) {
+        ++b.slot;
+        scroll_register_up(b.slot);
+        scr_goto(WINDOW_BOTTOM_ROW, 1);
+        if (b.slot == b.n) {
+            scr_printf("%c ", COLUMN_BAR);   // the start of the new entry's line
+            return BrowseStep::end;
+        }
+        draw_register_line(b.slot);
+        scr_goto(b.row, b.col);
+    } else {
+        ++b.row;
+        ++b.slot;
+    }
+    follow_year(b.slot - 1, b.slot);
+    return BrowseStep::go_on;
+}
+
+BrowseStep browse_key(BrowseState& b, int key) {
+    switch (key) {
+    case KEY_UP: move_up(b); break;
+    case KEY_DOWN:
+        if (browse_move_down(b) == BrowseStep::end) return BrowseStep::end;
+        break;
+    case KEY_RIGHT: column_right(b); break;
+    case KEY_LEFT:
+    case KEY_BACKSPACE_CHAR:
+    case KEY_DEL_CHAR: column_left(b); break;
+    case KEY_TAB:
+        next_field(b);
+        key = KEY_RIGHT;   // the field rules treat Tab as a move right
+        break;
+    case KEY_CR:
+        put_cursor(b, DATE_COL, FIELD_DATE);
+        scr_goto(b.row, DATE_COL);
+        if (browse_move_down(b) == BrowseStep::end) return BrowseStep::end;
+        break;
+    case KEY_HOME: first_entry(b); break;
+    case KEY_F1: change_browse_category(b); break;
+    default: edit_browse_field(b, key); break;
+    }
+    apply_field_rules(b, key);
+    scr_goto(b.row, b.col);
+    return BrowseStep::go_on;
+}
+
+void leave_browse(BrowseState& b) {
+    if (b.last_slot - b.slot > FAR_ABOVE_LAST) {
+        redraw_for_new_entry(b.n);
+        return;
+    }
+    while (browse_move_down(b) != BrowseStep::end) {}
+}
+
+void browse_register(int n) {
+    if (n <= 1) return;
+    BrowseState b = start_browse(n);
+    for (;;) {
+        int key = read_command_key(b.slot);
+        if (key == KEY_ESC) {
+            leave_browse(b);
+            break;
+        }
+        if (browse_key(b, key) == BrowseStep::end) break;
+    }
+    ledrik_state.commands_off = 0;
+}

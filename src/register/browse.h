@@ -1,5 +1,67 @@
-// Browse and edit mode: earlier entries changed in place, deleted and undeleted,
-// marked cleared and unmarked.
+// Browse and edit mode: the cursor walks the entries already in the register window and
+// changes them in place (date, description, check number, amount, category), and
+// marks them cleared ("X") or deleted ("D") or takes the mark off again.
 #pragma once
 
+// Browses the entries of slots 1 to n - 1, n being next_slot; returns when the cursor
+// is moved below the last entry or on ESC. Nothing happens when n is 1.
 void browse_register(int n);
+
+// ---- Shared by the two halves of browse mode (movement and field edits) -----------
+
+// The fields of a register line, numbered as the cursor walks them.
+enum BrowseField {
+    FIELD_DATE = 0,
+    FIELD_DESCRIPTION = 1,
+    FIELD_CHECK_NUMBER = 2,
+    FIELD_MARK = 3,
+    FIELD_DEBIT = 4,
+    FIELD_CREDIT = 5,
+};
+
+// The cursor columns of the fields: the date's first column, each description
+// character, the right ends of the check number and of the two amounts.
+constexpr int DATE_COL = 3;
+constexpr int DESCRIPTION_FIRST_COL = 12;
+constexpr int DESCRIPTION_LAST_COL = 34;
+constexpr int CHECK_NUMBER_COL = 41;
+constexpr int MARK_COL = 45;
+constexpr int DEBIT_COL = 56;
+constexpr int CREDIT_COL = 67;
+
+// The register window: rows 4 to 23; the last entry stands on row 22 above the new
+// entry's line on row 23 when browsing starts and ends.
+constexpr int WINDOW_TOP_ROW = 4;
+constexpr int WINDOW_BOTTOM_ROW = 23;
+constexpr int LAST_ENTRY_ROW = 22;
+
+// Where the cursor is: the current entry's screen row and slot, the column and field.
+struct BrowseState {
+    int n = 1;             // next_slot: the entries are in slots 1 to n - 1
+    int row = LAST_ENTRY_ROW;
+    int slot = 0;
+    int col = DATE_COL;
+    int field = FIELD_DATE;
+    int last_slot = 0;     // n - 1
+};
+
+enum class BrowseStep { go_on, end };
+
+// The state on the last entry's date, with the cursor moved up to it and the status
+// line drawn for it; commands_off is set.
+BrowseState start_browse(int n);
+// Acts on one key other than ESC, then applies the field rules of the current entry.
+// end: the cursor has left below the last entry.
+BrowseStep browse_key(BrowseState& b, int key);
+// ESC: back to the new entry's line, by a full redraw when far above the last entry,
+// else line by line.
+void leave_browse(BrowseState& b);
+// One entry down, scrolling at row 23; end when the cursor leaves below the last entry.
+BrowseStep browse_move_down(BrowseState& b);
+
+// A key for the field under the cursor.
+void edit_browse_field(BrowseState& b, int key);
+// F1: a category name for the current entry, typed over the key bar.
+void change_browse_category(const BrowseState& b);
+// Running balances from the current slot to the last, redrawn where they are on screen.
+void recompute_balances(const BrowseState& b);

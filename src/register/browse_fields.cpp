@@ -1,0 +1,294 @@
+// Browse and edit mode, the fields' side: a key for the date, the description (edited
+// in place), the check number, the mark column or an amount of the current entry, the
+// category by F1, and the running balances recomputed after a change.
+#include "browse.h"
+
+#include "categories.h"
+#include "command_keys.h"
+#include "console.h"
+#include "editors.h"
+#include "keys.h"
+#include "ledrik_state.h"
+#include "records.h"
+#include "register_list.h"
+#include "register_screen.h"
+#include "text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr uint8_t BELL = 7;
+constexpr uint8_t BACKSPACE = 8;
+constexpr int CHECK_NUMBER_DIGITS = 4;
+constexpr int CATEGORY_NAME_MAXIMUM = 10;    // up to 9 characters and the terminator
+constexpr int CATEGORY_MARK_COL = 10;
+constexpr int BALANCE_COL = 69;
+constexpr int STATUS_ROW = 25;
+constexpr int KEY_BAR_NAME_COL = 27;         // over the key bar's CATEGORY
+constexpr int KEY_BAR_NAME_WIDTH = 9;
+constexpr int KEYPAD_DIGIT_BASE = 60;        // PgUp -11 types '1' ... Del -3 types '9'
+constexpr char DELETED_TEXT[] = "DELETED";
+
+RegisterEntry& slot_at(int i) { return ledrik_state.reg.entry_table[i]; }
+EntryRecord& current_entry(const BrowseState& b) { return slot_at(b.slot).entry; }
+OpenAccount& account() { return ledrik_state.account; }
+
+void ring_bell() { scr_putc(BELL); }
+
+// Cents added with the two's-complement wrap, so no sum of stored amounts can overflow.
+Amount plus(Amount a, Amount b) { return static_cast<Amount>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+Amount minus(Amount a, Amount b) { return static_cast<Amount>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+
+// Whether a key typed on a digit field would be taken as its first character: a digit,
+// a keypad key that types one, or (amounts only) the point. Any other key is refused
+// before the field opens, so a stray key never clears what the field holds.
+bool starts_digit_field(int key, bool allow_point) {
+    if (key >= KEY_PGUP && key <= KEY_DEL) key = KEYPAD_DIGIT_BASE + key;
+    return (key >= '0' && key <= '9') || (allow_point && key == '.');
+}
+
+// Draws the current entry's line again over its row and puts the cursor back.
+void redraw_current_line(const BrowseState& b) {
+    scr_putc('\r');
+    draw_register_line(b.slot);
+    scr_goto(b.row, b.col);
+}
+
+// ---- Date --------------------------------------------------------------------------
+
+// The date is typed from the key on; the entry moves to its new place in date order,
+// while the screen keeps slot order and the balances stay as they are.
+void edit_entry_date(const BrowseState& b, int key) {
+    EntryRecord& e = current_entry(b);
+    int32_t date = edit_date(b.slot, e.date, key);
+    while (date == EDIT_UP_FIRST) date = edit_date(b.slot, e.date, -1);
+    e.date = static_cast<PackedDate>(date);
+    if (b.slot == b.last_slot) account().header.last_date = e.date;
+    if (b.n > 2) {
+        register_unlink(ledrik_state.reg, b.slot);
+        register_insert(ledrik_state.reg, b.slot);
+    }
+    redraw_current_line(b);
+}
+
+// ---- Description -------------------------------------------------------------------
+
+// The description padded with blanks to its full 23 characters.
+struct PaddedDescription {
+    char text[DESCRIPTION_MAX_LENGTH];
+};
+
+PaddedDescription padded_description(const EntryRecord& e) {
+    PaddedDescription d;
+    std::memset(d.text, ' ', sizeof d.text);
+    std::string_view stored = entry_description(e);
+    std::memcpy(d.text, stored.data(), std::min(stored.size(), sizeof d.text));
+    return d;
+}
+
+// Stores the text without its trailing blanks (all blanks give an empty description).
+void store_description(EntryRecord& e, const PaddedDescription& d) {
+    std::string_view text(d.text, sizeof d.text);
+    size_t end = text.find_last_not_of(' ');
+    set_entry_description(e, end == std::string_view::npos ? std::string_view("") : text.substr(0, end + 1));
+}
+
+// Shows the characters from the position to the end of the field, cursor kept.
+void show_description_from(const BrowseState& b, const PaddedDescription& d, int position) {
+    scr_puts(std::string_view(d.text + position, sizeof d.text - position));
+    scr_goto(b.row, b.col);
+}
+
+void insert_blank(PaddedDescription& d, int position) {
+    std::memmove(d.text + position + 1, d.text + position, sizeof d.text - position - 1);
+    d.text[position] = ' ';
+}
+
+void remove_character(PaddedDescription& d, int position) {
+    std::memmove(d.text + position, d.text + position + 1, sizeof d.text - position - 1);
+    d.text[sizeof d.text - 1] = ' ';
+}
+
+char upper_case(int key) {
+    if (key >= 'a' && key <= 'z') return static_cast<char>(key - 'a' + 'A');
+    return static_cast<char>(key);
+}
+
+// One key on the description: Ins opens a blank, Del closes up, a character is typed
+// over the one under the cursor, and the cursor moves on but never past column 34.
+void edit_entry_description(BrowseState& b, int key) {
+    EntryRecord& e = current_entry(b);
+    PaddedDescription d = padded_description(e);
+    int position = b.col - DESCRIPTION_FIRST_COL;
+    if (key == KEY_INS) {
+        insert_blank(d, position);
+        show_description_from(b, d, position);
+    } else if (key == KEY_DEL) {
+        remove_character(d, position);
+        show_description_from(b, d, position);
+    } else if (key >= ' ') {
+        char c = upper_case(key);
+        d.text[position] = c;
+        scr_putc(static_cast<uint8_t>(c));
+        if (b.col < DESCRIPTION_LAST_COL) {
+            ++b.col;
+        } else {
+            scr_putc(BACKSPACE);
+            ring_bell();
+        }
+    } else {
+        ring_bell();
+    }
+    store_description(e, d);
+}
+
+// ---- Check number and amounts --------------------------------------------------------
+
+void edit_entry_check_number(const BrowseState& b, int key) {
+    if (!starts_digit_field(key, false)) {
+        ring_bell();
+        return;
+    }
+    push_back_key(static_cast<int16_t>(key));
+    current_entry(b).check_number = edit_number(CHECK_NUMBER_DIGITS, b.slot, b.row, b.col);
+    // The line again, so the field shows the number as it is stored.
+    redraw_current_line(b);
+}
+
+// The amount typed in the DEBIT or CREDIT column, stored with the sign of that column
+// for the account's type: a bank account's debits and a card's credits are negative.
+void edit_entry_amount(const BrowseState& b, int key) {
+    if (!starts_digit_field(key, true)) {
+        ring_bell();
+        return;
+    }
+    push_back_key(static_cast<int16_t>(key));
+    Amount typed = edit_amount(ledrik_state.amount_text, b.n - 1, b.row, b.col);
+    bool card = account().header.account_type == ACCOUNT_CREDIT_CARD;
+    bool negative = (b.field == FIELD_DEBIT) != card;
+    current_entry(b).amount = negative ? -typed : typed;
+    scr_putc('\r');
+    draw_register_line(b.slot);
+    recompute_balances(b);
+}
+
+// ---- Marks -------------------------------------------------------------------------
+
+void set_cleared_mark(const BrowseState& b) {
+    EntryRecord& e = current_entry(b);
+    scr_puts("X\b");
+    ++account().cleared_count;
+    e.flags |= FLAG_CLEARED;
+    account().reconciled_balance_shown = plus(account().reconciled_balance_shown, e.amount);
+}
+
+void set_deleted_mark(const BrowseState& b) {
+    scr_puts("D\b");
+    ++account().deleted_count;
+    current_entry(b).flags |= FLAG_DELETED;
+    recompute_balances(b);
+}
+
+// Space: the mark comes off again. False when the entry had none.
+bool remove_mark(const BrowseState& b) {
+    EntryRecord& e = current_entry(b);
+    if (e.flags & FLAG_CLEARED) {
+        --account().cleared_count;
+        e.flags &= static_cast<uint16_t>(~FLAG_CLEARED);
+        account().reconciled_balance_shown = minus(account().reconciled_balance_shown, e.amount);
+        scr_puts(" \b");
+        return true;
+    }
+    if (e.flags & FLAG_DELETED) {
+        --account().deleted_count;
+        e.flags &= static_cast<uint16_t>(~FLAG_DELETED);
+        recompute_balances(b);
+        scr_puts(" \b");
+        return true;
+    }
+    return false;
+}
+
+// X, D or space in the mark column; after a change the cursor goes on to the next
+// entry (the last entry keeps it) and the status line shows the new figures.
+void edit_entry_mark(BrowseState& b, int key) {
+    bool marked = (current_entry(b).flags & (FLAG_CLEARED | FLAG_DELETED)) != 0;
+    bool changed = false;
+    if (key == 'X' || key == 'x' || key == 'D' || key == 'd') {
+        if (marked) {
+            ring_bell();
+        } else {
+            if (key == 'X' || key == 'x')
+                set_cleared_mark(b);
+            else
+                set_deleted_mark(b);
+            changed = true;
+        }
+    } else if (key == ' ') {
+        changed = remove_mark(b);
+    } else {
+        ring_bell();
+    }
+    if (!changed) return;
+    // Slot n - 1 on row 23 has the new entry's line below it, not a further entry.
+    if (!(b.slot == b.last_slot && b.row == WINDOW_BOTTOM_ROW)) browse_move_down(b);
+    draw_status_line(b.row, b.col, b.slot);
+}
+
+// The text a register line shows in the description column.
+std::string_view shown_description(const EntryRecord& e) {
+    return (e.flags & FLAG_DELETED) ? std::string_view(DELETED_TEXT) : entry_description(e);
+}
+
+}  // namespace
+
+void edit_browse_field(BrowseState& b, int key) {
+    switch (b.field) {
+    case FIELD_DATE: edit_entry_date(b, key); break;
+    case FIELD_DESCRIPTION: edit_entry_description(b, key); break;
+    case FIELD_CHECK_NUMBER: edit_entry_check_number(b, key); break;
+    case FIELD_MARK: edit_entry_mark(b, key); break;
+    default: edit_entry_amount(b, key); break;
+    }
+}
+
+void change_browse_category(const BrowseState& b) {
+    const EntryRecord& e = current_entry(b);
+    scr_goto(b.row, DESCRIPTION_FIRST_COL);
+    scr_printf("%s%s%s", "\x1bp", entry_description(e), "\x1bq");
+    // The present name over the key bar's CATEGORY, the cursor on its first letter.
+    scr_goto(STATUS_ROW, KEY_BAR_NAME_COL);
+    scr_printf(" %-9s", category_name(ledrik_state.category_table, entry_category(e)));
+    for (int k = 0; k < KEY_BAR_NAME_WIDTH; ++k) scr_putc(BACKSPACE);
+    char name[CATEGORY_NAME_SIZE] = {};
+    int length = edit_category_name(name, CATEGORY_NAME_MAXIMUM);
+    assign_category(std::string_view(name, static_cast<size_t>(length)), b.slot);
+    scr_goto(b.row, CATEGORY_MARK_COL);
+    uint8_t mark = entry_category(e) != 0 ? CATEGORY_MARK : COLUMN_BAR;
+    if (e.flags & FLAG_DELETED)
+        scr_printf("%c %-23s", mark, shown_description(e));   // covers the longer text shown in reverse
+    else
+        scr_printf("%c %s", mark, entry_description(e));
+    draw_status_line(b.row, b.col, b.slot);
+}
+
+void recompute_balances(const BrowseState& b) {
+    scr_goto(b.row, 1);
+    draw_register_line(b.slot);
+    int row = b.row;
+    for (int s = b.slot; s <= b.last_slot; ++s, ++row) {
+        RegisterEntry& r = slot_at(s);
+        Amount counted = (r.entry.flags & FLAG_DELETED) ? 0 : r.entry.amount;
+        r.balance = plus(slot_at(s - 1).balance, counted);
+        if (row <= WINDOW_BOTTOM_ROW) {
+            char text[AMOUNT_TEXT_SIZE];
+            amount_to_text(r.balance, text);
+            scr_goto(row, BALANCE_COL);
+            scr_printf("%c%9s %c", COLUMN_BAR, text, COLUMN_BAR);
+        }
+    }
+    scr_goto(b.row, b.col);
+}
