@@ -49,7 +49,7 @@ std::string_view field_text(const char* field, std::size_t size) {
 void set_field_text(char* field, std::size_t size, std::string_view text) {
     std::size_t n = std::min(text.size(), size - 1);
     std::memset(field, 0, size);
-    std::memcpy(field, text.data(), n);
+    if (n != 0) std::memcpy(field, text.data(), n);  // an empty view may hold no pointer
 }
 
 // The header-then-records checks shared by current and year files.
