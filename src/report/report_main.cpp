@@ -1,11 +1,45 @@
-// The start of ledrep: the banner; the options screen and the reports come next.
+// ledrep's start-up: banner and today's date, the category names of the start drive,
+// the settings, and the report of an account named on the command line.
 #include "report_main.h"
 
+#include "catalog.h"
 #include "console.h"
-#include "keyboard.h"
+#include "drives.h"
+#include "options_screen.h"
+#include "printer.h"
+#include "report_input.h"
+#include "report_run.h"
+#include "report_state.h"
 
-void report_main(const std::vector<std::string>&) {
+#include <filesystem>
+
+ReportSettings report_settings;
+
+void reset_report_settings() {
+    ReportSettings& s = report_settings;
+    s.device = OutputDevice::screen;
+    s.selection = Selection::current;
+    s.report_year = DEFAULT_REPORT_YEAR;
+    s.default_drive = current_drive_letter();
+    load_catalog(s.categories);
+}
+
+void report_main(const std::vector<std::string>& words, const ReportConfig& config) {
+    drives_reset(config.start_dir.empty() ? std::filesystem::current_path() : std::filesystem::path(config.start_dir));
+    report_settings = ReportSettings{};
+    report_run = ReportRun{};
+    printer_state = Printer{};
+    printer_state.file = config.printer_file;
+
     scr_clear();
     scr_puts(REPORT_BANNER);
-    kbd_key();
+    scr_puts(MSG_DATE_PROMPT);
+    read_date_text(report_settings.date_text, DATE_TEXT_LIMIT);
+    reset_report_settings();
+    scr_text_mode();
+    if (!words.empty()) {
+        report_settings.account_file = words.front().substr(0, FILE_NAME_LIMIT - 1);
+        run_report();
+    }
+    options_screen();
 }

@@ -1,0 +1,183 @@
+// The options screen: F1 a new default drive, F2 screen or printer, F5 the end of the
+// program, F7 CURRENT, ALL or CATEGORY, F8 the report year, Enter a report of the
+// typed account file.
+#include "options_screen.h"
+
+#include "console.h"
+#include "drives.h"
+#include "keys.h"
+#include "printer.h"
+#include "records.h"
+#include "report_input.h"
+#include "report_run.h"
+
+#include <vector>
+
+namespace {
+
+constexpr char KEY_BAR_START[] = "      F1\x1bpRESET\x1bq F2\x1bp";
+constexpr char KEY_BAR_END[] = "\x1bq           F5\x1bpEXIT\x1bq";
+constexpr char DEVICE_SCREEN[] = " CRT ";
+constexpr char DEVICE_PRINTER[] = "PRINT";
+constexpr char NO_YEAR_FIELD[] = "          ";
+constexpr char BLANK_YEAR[] = "    \b\b\b\b";
+constexpr char CURRENT_PATTERN[] = "????????.CUR";
+constexpr char YEAR_PATTERN_STEM[] = "????????.";
+constexpr int DEVICE_COLUMN = 17;
+constexpr int SELECTION_COLUMN = 54;
+constexpr int YEAR_COLUMN = 70;
+constexpr int NAMES_PER_LINE = 4;
+constexpr uint8_t BELL = 7;
+
+const char* device_word(OutputDevice device) {
+    return device == OutputDevice::printer ? DEVICE_PRINTER : DEVICE_SCREEN;
+}
+
+void write_selection() {
+    scr_goto(SCREEN_ROWS, SELECTION_COLUMN);
+    scr_puts("F7");
+    scr_puts(selection_label(report_settings.selection));
+}
+
+void draw_key_bar() {
+    const ReportSettings& s = report_settings;
+    scr_goto(SCREEN_ROWS, 1);
+    scr_clear_eol();
+    scr_puts(KEY_BAR_START);
+    scr_puts(device_word(s.device));
+    scr_puts(KEY_BAR_END);
+    write_selection();
+    if (s.selection == Selection::current) {
+        scr_puts(NO_YEAR_FIELD);
+    } else {
+        scr_puts("    F8\x1bp");
+        scr_printf("%d", s.report_year);
+        scr_puts("\x1bq");
+    }
+}
+
+void list_files() {
+    std::vector<std::string> names = search_directory(options_file_pattern(report_settings));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i % NAMES_PER_LINE == 0) scr_puts("\n\t");
+        scr_printf("%s\t", names[i]);
+    }
+}
+
+void ask_for_drive() {
+    scr_up();
+    scr_puts(MSG_DRIVE_PROMPT);
+    scr_clear_eol();
+    int key = read_report_key();
+    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
+    report_settings.default_drive = static_cast<char>(key);
+    scr_putc(static_cast<uint8_t>(key));
+}
+
+void toggle_device() {
+    ReportSettings& s = report_settings;
+    s.device = s.device == OutputDevice::screen ? OutputDevice::printer : OutputDevice::screen;
+    scr_goto(SCREEN_ROWS, DEVICE_COLUMN);
+    scr_reverse_on();
+    scr_puts(device_word(s.device));
+    scr_reverse_off();
+}
+
+Selection next_selection(Selection s) {
+    switch (s) {
+    case Selection::current: return Selection::all;
+    case Selection::all: return Selection::category;
+    case Selection::category: break;
+    }
+    return Selection::current;
+}
+
+void ask_for_year() {
+    int year = 0;
+    do {
+        scr_goto(SCREEN_ROWS, YEAR_COLUMN);
+        scr_puts(BLANK_YEAR);
+        year = read_year();
+    } while (year < FIRST_REPORT_YEAR || year > LAST_REPORT_YEAR);
+    report_settings.report_year = year;
+}
+
+// Back to the start of the prompt, with what was typed behind it erased.
+void clear_prompt(std::string& typed) {
+    scr_restore_cursor();
+    scr_clear_eol();
+    typed.clear();
+}
+
+// The prompt and its ending keys; returns when the next pass is to begin.
+void read_options() {
+    ReportSettings& s = report_settings;
+    std::string typed;
+    for (;;) {
+        int result = read_file_name(typed, FILE_NAME_LIMIT);
+        switch (result) {
+        case KEY_F1:
+            ask_for_drive();
+            return;
+        case KEY_F2:
+            toggle_device();
+            clear_prompt(typed);
+            break;
+        case KEY_F5:
+            quit_now();
+        case KEY_F7:
+            s.selection = next_selection(s.selection);
+            write_selection();
+            clear_prompt(typed);
+            if (s.selection != Selection::category) return;
+            break;
+        case KEY_F8:
+            // The year belongs to ALL and CATEGORY; under CURRENT the typing goes on.
+            if (s.selection == Selection::current) {
+                scr_putc(BELL);
+                break;
+            }
+            ask_for_year();
+            return;
+        default:
+            s.account_file = typed;
+            run_report();
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+const char* selection_label(Selection selection) {
+    switch (selection) {
+    case Selection::current: return "\x1bpCURRENT\x1bq ";
+    case Selection::all: return "  \x1bpALL\x1bq   ";
+    case Selection::category: break;
+    }
+    return "\x1bpCATEGORY\x1bq";
+}
+
+std::string options_file_pattern(const ReportSettings& settings) {
+    if (settings.selection == Selection::current) return CURRENT_PATTERN;
+    return YEAR_PATTERN_STEM + year_suffix(settings.report_year);
+}
+
+void options_pass() {
+    select_drive(report_settings.default_drive);
+    route_to_screen();
+    scr_goto(1, 1);
+    scr_clear();
+    draw_key_bar();
+    scr_goto(1, 1);
+    scr_puts(MSG_FILES_HEADING);
+    scr_printf("disk %c\n\n", report_settings.default_drive);
+    list_files();
+    scr_puts(MSG_FILE_PROMPT);
+    scr_save_cursor();
+    read_options();
+}
+
+void options_screen() {
+    for (;;) options_pass();
+}

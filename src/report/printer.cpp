@@ -1,0 +1,198 @@
+// The printer job: the report text gathered in memory, then written to lp's standard
+// input (the spooler found on the PATH and started by posix_spawn, so no shell ever
+// reads a name) or appended to the printer file.
+#include "printer.h"
+
+#include "console.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+Printer printer_state;
+
+namespace {
+
+constexpr char DEFAULT_PATH[] = "/bin:/usr/bin";   // the search path when PATH is unset
+constexpr std::size_t SPOOLER_MESSAGE_CHARS = 76;  // of lp's own complaint, one screen line
+
+bool is_executable_file(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// lp in the directories of PATH, searched as the shell would: an empty element is
+// the working directory.
+std::string find_spooler() {
+    const char* env = std::getenv("PATH");
+    std::string_view dirs = env ? env : DEFAULT_PATH;
+    for (;;) {
+        std::size_t colon = dirs.find(':');
+        std::string dir(dirs.substr(0, colon));
+        std::string candidate = (dir.empty() ? "." : dir) + "/" + SPOOLER_PROGRAM;
+        if (is_executable_file(candidate)) return candidate;
+        if (colon == std::string_view::npos) return {};
+        dirs.remove_prefix(colon + 1);
+    }
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The first line of what lp wrote to its error output.
+std::string first_line(std::FILE* f) {
+    std::string line;
+    std::rewind(f);
+    for (int c; (c = std::fgetc(f)) != EOF && c != '\n' && line.size() < SPOOLER_MESSAGE_CHARS;)
+        if (c >= ' ' && c < 127) line += static_cast<char>(c);
+    return line;
+}
+
+// Starts lp with the job on its standard input, its output discarded and its error
+// output kept for the message; waits for it to end.
+bool spool(std::string_view bytes, std::string& failure) {
+    failure = MSG_SPOOLER_FAILED;
+    int pipe_fds[2];
+    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
+    std::FILE* errors = std::tmpfile();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (errors) posix_spawn_file_actions_adddup2(&actions, fileno(errors), STDERR_FILENO);
+    std::string program = printer_state.spooler;
+    char* argv[] = {program.data(), nullptr};
+    pid_t pid = -1;
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[0]);
+    if (spawned != 0) {
+        ::close(pipe_fds[1]);
+        if (errors) std::fclose(errors);
+        failure = MSG_SPOOLER_MISSING;
+        return false;
+    }
+    // lp may end before reading it all; the write then fails instead of the program.
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &old);
+    bool written = write_all(pipe_fds[1], bytes);
+    ::close(pipe_fds[1]);
+    sigaction(SIGPIPE, &old, nullptr);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    bool ok = written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!ok && errors) {
+        std::string said = first_line(errors);
+        if (!said.empty()) failure += "\n" + said;
+    }
+    if (errors) std::fclose(errors);
+    return ok;
+}
+
+void close_file() {
+    if (printer_state.file_fd >= 0) ::close(printer_state.file_fd);
+    printer_state.file_fd = -1;
+}
+
+// The job's text so far; the job is closed.
+std::string take_job() {
+    Printer& p = printer_state;
+    std::string text;
+    if (p.job) {
+        std::fclose(p.job);
+        text.assign(p.job_bytes ? p.job_bytes : "", p.job_size);
+        std::free(p.job_bytes);
+    }
+    p.job = nullptr;
+    p.job_bytes = nullptr;
+    p.job_size = 0;
+    return text;
+}
+
+}  // namespace
+
+std::string printer_bytes(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 40);
+    for (char c : text) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+bool printer_begin(std::string& failure) {
+    Printer& p = printer_state;
+    printer_discard();
+    if (p.file.empty()) {
+        p.spooler = find_spooler();
+        if (p.spooler.empty()) {
+            failure = MSG_SPOOLER_MISSING;
+            return false;
+        }
+    } else {
+        p.file_fd = ::open(p.file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        if (p.file_fd < 0) {
+            failure = format_text(MSG_PRINTER_FILE, {p.file});
+            return false;
+        }
+    }
+    p.job = open_memstream(&p.job_bytes, &p.job_size);
+    if (!p.job) {
+        close_file();
+        failure = p.file.empty() ? std::string(MSG_SPOOLER_FAILED) : format_text(MSG_PRINTER_FILE, {p.file});
+        return false;
+    }
+    return true;
+}
+
+bool printer_end(std::string& failure) {
+    Printer& p = printer_state;
+    route_to_screen();
+    std::string text = take_job();
+    bool ok = true;
+    if (!text.empty()) {
+        std::string bytes = printer_bytes(text);
+        if (p.file.empty()) {
+            ok = spool(bytes, failure);
+        } else {
+            ok = write_all(p.file_fd, bytes);
+            if (!ok) failure = format_text(MSG_PRINTER_FILE, {p.file});
+        }
+    }
+    close_file();
+    return ok;
+}
+
+void printer_discard() {
+    route_to_screen();
+    take_job();
+    close_file();
+}
+
+void route_to_printer() {
+    if (!printer_state.job) return;
+    screen_state.route = OutputRoute::stream;
+    screen_state.stream = printer_state.job;
+}
+
+void route_to_screen() {
+    screen_state.route = OutputRoute::screen;
+    screen_state.stream = nullptr;
+}

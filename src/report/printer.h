@@ -1,0 +1,50 @@
+// The printer of the report program: a report printed is held as one job and, when it
+// ends, handed to the print spooler lp on its standard input (lp is started without a
+// shell, with fixed arguments) or appended to the printer file given on the command
+// line. Lines reach the printer ending in CR LF.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+inline constexpr char SPOOLER_PROGRAM[] = "lp";
+inline constexpr char MSG_SPOOLER_MISSING[] =
+    "THE PRINT SPOOLER lp CANNOT BE STARTED - IT IS NOT INSTALLED OR NOT ON THE PATH.";
+inline constexpr char MSG_SPOOLER_FAILED[] = "THE PRINT SPOOLER lp FAILED - THE REPORT WAS NOT PRINTED.";
+inline constexpr char MSG_PRINTER_FILE[] = "CANNOT WRITE THE PRINTER FILE %s!!!";
+
+struct Printer {
+    std::string file;             // printer output is appended here; empty: the spooler
+    std::FILE* job = nullptr;     // the report being printed, held in memory
+    char* job_bytes = nullptr;
+    std::size_t job_size = 0;
+    int file_fd = -1;             // the printer file, open while a job runs
+    std::string spooler;          // where lp was found when the job began
+};
+
+extern Printer printer_state;
+
+// Begins a job when its destination can take it: lp can be found on the PATH, or the
+// printer file can be opened for appending. Otherwise gives the message to show.
+bool printer_begin(std::string& failure);
+// Hands the job to its destination (nothing when nothing was printed) and ends it.
+// False, with the message to show, when the spooler or the file failed.
+bool printer_end(std::string& failure);
+// Ends a job without printing it.
+void printer_discard();
+
+// Program output to the printer job, or back to the screen.
+void route_to_printer();
+void route_to_screen();
+
+// The bytes the printer receives for printed text: each line feed as CR LF.
+std::string printer_bytes(std::string_view text);
+
+// Ends the job of a report without printing it on every way out of the report.
+struct PrinterSession {
+    PrinterSession() = default;
+    ~PrinterSession() { printer_discard(); }
+    PrinterSession(const PrinterSession&) = delete;
+    PrinterSession& operator=(const PrinterSession&) = delete;
+};

@@ -1,0 +1,154 @@
+// Report frames, titles, entry lines and page breaks. An entry line puts its
+// separators in columns 1, 10, 36, 43, 47, 58, 69 and 80, the same columns as the
+// ruled frame, so on the printer the columns line up under the plain heading.
+#include "report_layout.h"
+
+#include "console.h"
+#include "report_names.h"
+#include "text.h"
+
+#include <algorithm>
+
+namespace {
+
+// The widths of the seven columns between the separators of a screen frame line.
+constexpr int COLUMN_WIDTHS[] = {8, 25, 6, 3, 10, 10, 10};
+
+// Code page 437 box characters.
+constexpr char BOX_HORIZONTAL = '\xC4';
+constexpr char BOX_TOP_LEFT = '\xDA', BOX_TOP_RIGHT = '\xBF';
+constexpr char BOX_LEFT_TEE = '\xC3', BOX_RIGHT_TEE = '\xB4';
+constexpr char BOX_DOWN_TEE = '\xC2', BOX_UP_TEE = '\xC1', BOX_CROSS = '\xC5';
+constexpr char BOX_BOTTOM_LEFT = '\xC0', BOX_BOTTOM_RIGHT = '\xD9';
+
+constexpr char SCREEN_HEADING[] =
+    "\xB3 DATE   \xB3  DESCRIPTION            \xB3  C#  \xB3 X \xB3 DEBIT    \xB3 CREDIT   \xB3 BALANCE  \xB3\n";
+constexpr char PRINTER_HEADING[] =
+    "  DATE     DESCRIPTION                C#    X   DEBIT      CREDIT     BALANCE   \n";
+constexpr char PRINTER_SEPARATOR[] =
+    "  ------   -----------------------   ----   -   --------   --------   --------\n";
+
+constexpr int CATEGORY_SLOT_COUNT = static_cast<int>(CATEGORY_SLOTS);
+
+std::string ruled_line(char left, char joint, char right) {
+    std::string line(1, left);
+    for (std::size_t i = 0; i < std::size(COLUMN_WIDTHS); ++i) {
+        line.append(static_cast<std::size_t>(COLUMN_WIDTHS[i]), BOX_HORIZONTAL);
+        line += i + 1 < std::size(COLUMN_WIDTHS) ? joint : right;
+    }
+    return line + "\n";
+}
+
+ReportFrame make_screen_frame() {
+    ReportFrame f;
+    f.top = std::string(1, BOX_TOP_LEFT) + std::string(FRAME_INNER_WIDTH, BOX_HORIZONTAL) + BOX_TOP_RIGHT + "\n";
+    f.below_title = ruled_line(BOX_LEFT_TEE, BOX_DOWN_TEE, BOX_RIGHT_TEE);
+    f.heading = SCREEN_HEADING;
+    f.separator = ruled_line(BOX_LEFT_TEE, BOX_CROSS, BOX_RIGHT_TEE);
+    f.bottom = ruled_line(BOX_BOTTOM_LEFT, BOX_UP_TEE, BOX_BOTTOM_RIGHT);
+    f.column_separator = f.heading[0];
+    return f;
+}
+
+ReportFrame make_printer_frame() {
+    ReportFrame f;
+    f.top = "\n";
+    f.below_title = "\n\n";
+    f.heading = PRINTER_HEADING;
+    f.separator = PRINTER_SEPARATOR;
+    f.bottom = "\n";
+    f.column_separator = f.heading[0];
+    return f;
+}
+
+const ReportFrame& run_frame() {
+    return report_run.frame ? *report_run.frame : screen_frame();
+}
+
+// The name a category number shows in the title: its slot's name, or for a number
+// beyond the table, which no entry can carry, the number itself.
+std::string title_category(const CategoryTable& table, int number) {
+    if (number >= CATEGORY_SLOT_COUNT) return std::to_string(number);
+    return std::string(category_name(table, number));
+}
+
+std::string amount_column(Amount amount) {
+    return format_text("%9s", {amount_string(amount)});
+}
+
+Amount negated(Amount amount) {
+    return static_cast<Amount>(0u - static_cast<uint32_t>(amount));
+}
+
+}  // namespace
+
+const ReportFrame& screen_frame() {
+    static const ReportFrame frame = make_screen_frame();
+    return frame;
+}
+
+const ReportFrame& printer_frame() {
+    static const ReportFrame frame = make_printer_frame();
+    return frame;
+}
+
+void select_report_frame(OutputDevice device) {
+    report_run.frame = device == OutputDevice::printer ? &printer_frame() : &screen_frame();
+}
+
+std::string report_title(const ReportSettings& settings, const ReportRun& run) {
+    std::string name(title_account_name(run.account_name));
+    std::string date_part = settings.date_text.empty() ? "" : " - " + settings.date_text;
+    if (settings.selection == Selection::category && run.category_number != 0)
+        return format_text("%s - CATEGORY = ", {name}) +
+               format_text("%s%s", {title_category(settings.categories, run.category_number), date_part});
+    if (settings.selection == Selection::current)
+        return format_text(" %s - CURRENT ENTRIES%s", {name, date_part});
+    return format_text("%s - %4d ENTRIES%s ", {name, settings.report_year, date_part});
+}
+
+std::string title_line(std::string_view title, char separator) {
+    int width = static_cast<int>(title.size());
+    int left = std::max(0, (FRAME_INNER_WIDTH - width) / 2);
+    int right = std::max(0, FRAME_INNER_WIDTH - width - left);
+    return separator + std::string(static_cast<std::size_t>(left), ' ') + std::string(title) +
+           std::string(static_cast<std::size_t>(right), ' ') + separator + "\n";
+}
+
+std::string entry_line(const EntryRecord& e, Amount balance, AccountType type, char v) {
+    std::string line = format_text("%c %s %c %-23s %c ", {v, date_text(e.date), v, entry_description(e), v});
+    line += e.check_number != 0 ? format_text("%4d", {e.check_number}) : "    ";
+    line += format_text((e.flags & FLAG_CLEARED) ? " %c X %c" : " %c   %c", {v, v});
+    Amount shown = type == ACCOUNT_CREDIT_CARD ? negated(e.amount) : e.amount;
+    const std::string empty_column(10, ' ');
+    if (e.flags & FLAG_CREDIT)
+        line += empty_column + v + amount_column(shown) + " " + v;
+    else
+        line += amount_column(negated(shown)) + " " + v + empty_column + v;
+    line += amount_column(balance) + " " + v + "\n";
+    return line;
+}
+
+void print_page_header() {
+    const ReportFrame& f = run_frame();
+    scr_puts(f.top);
+    scr_puts(title_line(report_title(report_settings, report_run), f.column_separator));
+    scr_puts(f.below_title);
+    scr_puts(f.heading);
+    scr_puts(f.separator);
+}
+
+void print_entry_line(const EntryRecord& e, Amount balance) {
+    scr_puts(entry_line(e, balance, report_run.account_type, run_frame().column_separator));
+}
+
+void printer_page_break() {
+    report_run.line_in_page = 1;
+    scr_puts(run_frame().bottom);
+    scr_printf("%c", FORM_FEED);
+    print_page_header();
+}
+
+void print_bottom_line() {
+    scr_puts(run_frame().bottom);
+}

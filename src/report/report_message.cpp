@@ -1,0 +1,16 @@
+// The message screen of the report program.
+#include "report_message.h"
+
+#include "printer.h"
+#include "report_input.h"
+
+void show_report_text(std::string_view message) {
+    route_to_screen();
+    scr_clear();
+    scr_goto(25, 1);
+    scr_clear_eol();
+    scr_puts("\n\n\n");
+    scr_puts(message);
+    scr_puts(MSG_REPORT_ANY_KEY);
+    read_report_key();
+}

@@ -1,0 +1,22 @@
+// The report program's messages and the message screen that shows them: always on the
+// screen, also in the middle of a printer report, followed by a key.
+#pragma once
+#include "console.h"
+
+#include <string_view>
+
+inline constexpr char MSG_NO_FILE[] = "THERE IS NO FILE CALLED %s!!!";
+inline constexpr char MSG_CANNOT_READ_RECONCILED[] = "CANNOT READ RECONCILED DATA FILE!!";
+inline constexpr char MSG_CANNOT_READ_CURRENT[] = "CANNOT READ CURRENT DATA FILE!!";
+inline constexpr char MSG_ERROR_READING_INPUT[] = "ERROR READING INPUT FILE.";
+inline constexpr char MSG_ILLEGAL_DRIVE[] = "THERE IS NO DRIVE %c: - DRIVES ARE A: TO P:!!!";
+inline constexpr char MSG_REPORT_ANY_KEY[] = "\n\nTYPE ANY KEY TO CONTINUE.";
+
+// Clears the screen, writes the message so that it ends on row 23 with the request
+// for a key on row 25, and waits for one key.
+void show_report_text(std::string_view message);
+
+template <class... Args>
+void show_report_message(std::string_view format, const Args&... args) {
+    show_report_text(format_text(format, {PrintArg(args)...}));
+}

@@ -1,0 +1,52 @@
+// The name rules of a report: the drive prefix, the directory part and extension
+// dropped, the name cut to eight characters, and blanks removed from file names.
+#include "report_names.h"
+
+#include "records.h"
+#include "report_state.h"
+
+namespace {
+
+constexpr std::string_view DIRECTORY_SEPARATORS = "/\\";
+constexpr std::string_view CURRENT_EXTENSION = ".CUR";
+
+char upper_case(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool is_control(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return u < ' ' || u == 127;
+}
+
+}  // namespace
+
+std::string remove_blanks(std::string_view name) {
+    std::string out;
+    for (char c : name)
+        if (c != ' ') out += c;
+    return out;
+}
+
+std::string_view title_account_name(std::string_view account) {
+    return account.substr(0, account.find(' '));
+}
+
+ReportNames report_names(std::string_view typed, int report_year) {
+    ReportNames names;
+    if (typed.size() >= 2 && typed[1] == ':') {
+        names.drive = upper_case(typed[0]);
+        names.legal = names.drive >= 'A' && names.drive <= 'P';
+        typed.remove_prefix(2);
+    }
+    std::size_t separator = typed.find_last_of(DIRECTORY_SEPARATORS);
+    if (separator != std::string_view::npos) typed.remove_prefix(separator + 1);
+    typed = typed.substr(0, typed.find('.'));
+    for (char c : typed) {
+        if (is_control(c) || (c == ' ' && names.account.empty())) continue;
+        if (names.account.size() == ACCOUNT_NAME_CHARS) break;
+        names.account += upper_case(c);
+    }
+    std::string stem = remove_blanks(names.account);
+    names.current_file = stem + std::string(CURRENT_EXTENSION);
+    names.reconciled_file = stem + "." + year_suffix(report_year);
+    return names;
+}

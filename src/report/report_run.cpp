@@ -1,0 +1,280 @@
+// The report run. Each entry that passes the selection adds to the running balance
+// and gets its line; a key pressed meanwhile pauses the listing, Ctrl-C abandons it.
+// Messages appear on the screen, after which the listing's screen comes back and
+// printer output goes on with the next entry.
+#include "report_run.h"
+
+#include "console.h"
+#include "drives.h"
+#include "keyboard.h"
+#include "keys.h"
+#include "printer.h"
+#include "report_category.h"
+#include "report_input.h"
+#include "report_layout.h"
+#include "report_message.h"
+#include "report_names.h"
+#include "report_state.h"
+#include "save_commit.h"
+
+#include <span>
+
+ReportRun report_run;
+
+namespace {
+
+bool printing() { return report_settings.device == OutputDevice::printer; }
+
+void route_to_device() {
+    if (printing()) route_to_printer();
+}
+
+// A message in the middle of a run; afterwards the screen is as it was and output
+// goes to the run's device again.
+void show_message_in_run(std::string_view message) {
+    const Screen before = screen_state;
+    show_report_text(message);
+    std::copy(&before.cells[0][0], &before.cells[0][0] + SCREEN_ROWS * SCREEN_COLS, &screen_state.cells[0][0]);
+    screen_state.row = before.row;
+    screen_state.col = before.col;
+    screen_state.saved_row = before.saved_row;
+    screen_state.saved_col = before.saved_col;
+    route_to_device();
+}
+
+// The running balance after an entry, in 32 bits as stored.
+Amount add_to_balance(Amount balance, int sign, Amount amount) {
+    uint32_t b = static_cast<uint32_t>(balance), a = static_cast<uint32_t>(amount);
+    return static_cast<Amount>(sign < 0 ? b - a : b + a);
+}
+
+// Whether the selection lists the entry. Under CATEGORY the first entry of the
+// category in a file decides the sign: a payment in a checking or savings account
+// turns it, so that a category of payments totals as a positive number.
+bool entry_selected(const EntryRecord& e, bool reconciled, bool& first_match, int& sign) {
+    const ReportSettings& s = report_settings;
+    if (s.selection == Selection::category) {
+        if (entry_category(e) != report_run.category_number) return false;
+        if (first_match) {
+            first_match = false;
+            if (report_run.account_type != ACCOUNT_CREDIT_CARD && !(e.flags & FLAG_CREDIT)) sign = -1;
+        }
+    }
+    if (!reconciled && s.selection != Selection::current && date_year(e.date) != s.report_year) return false;
+    return true;
+}
+
+// The keyboard between two entries: true when the listing is to stop. The pause
+// message is written on the screen also during a printer report.
+bool listing_interrupted() {
+    if (printing()) route_to_screen();
+    bool stop = false;
+    if (kbd_hit()) {
+        int key = read_report_key();
+        scr_save_cursor();
+        scr_goto(PAUSE_ROW, PAUSE_COLUMN);
+        scr_puts(MSG_PAUSED);
+        stop = key == KEY_CTRL_C || read_report_key() == KEY_CTRL_C;
+        if (!stop || printing()) {
+            scr_goto(PAUSE_ROW, PAUSE_COLUMN);
+            scr_clear_eol();
+        }
+        scr_restore_cursor();
+    }
+    route_to_device();
+    return stop;
+}
+
+// A full printer page is closed when the next entry comes, so that a listing that
+// fills its last page exactly ends on that page.
+void start_entry_line() {
+    ReportRun& run = report_run;
+    if (printing() && run.line_in_page > run.lines_per_page) printer_page_break();
+}
+
+// From the last entry row of a screen page on, each entry scrolls the list up one
+// line and the next one is written on row 23.
+void end_entry_line() {
+    ReportRun& run = report_run;
+    if (printing() || run.line_in_page < run.lines_per_page) {
+        ++run.line_in_page;
+        return;
+    }
+    scr_goto(LIST_TOP_ROW, 1);
+    scr_scroll(LIST_TOP_ROW, SCREEN_ROWS, 1, SCREEN_COLS, 1);
+    scr_goto(LIST_NEXT_ROW, 1);
+}
+
+void print_abort_notice() {
+    scr_puts(MSG_REPORT_ABORTED);
+    scr_printf("%c", FORM_FEED);
+}
+
+// Hands a printer report to its destination; a failure is shown on the screen.
+void finish_printing() {
+    if (!printing()) return;
+    std::string failure;
+    if (!printer_end(failure)) show_report_text(failure);
+}
+
+void prepare_screen() {
+    scr_clear();
+    scr_goto(SCREEN_ROWS, 1);
+    scr_clear_eol();
+    scr_puts(MSG_START_STOP);
+    scr_goto(1, 1);
+}
+
+// The names of the run from the typed name; false when they name no drive.
+bool take_names() {
+    ReportSettings& s = report_settings;
+    ReportRun& run = report_run;
+    ReportNames names = report_names(s.account_file, s.report_year);
+    if (!names.legal) {
+        show_report_message(MSG_ILLEGAL_DRIVE, names.drive);
+        return false;
+    }
+    s.default_drive = names.drive ? names.drive : current_drive_letter();
+    select_drive(s.default_drive);
+    run.account_name = names.account;
+    run.current_file = names.current_file;
+    run.reconciled_file = names.reconciled_file;
+    std::string stem = remove_blanks(names.account);
+    if (!stem.empty()) finish_interrupted_save(stem);
+    return true;
+}
+
+// The ending of a listing that ran to the end or was abandoned in the current file.
+void end_listing() {
+    print_bottom_line();
+    if (report_run.abort) {
+        if (printing()) print_abort_notice();
+        return;
+    }
+    if (printing()) {
+        scr_printf("%c", FORM_FEED);
+        return;
+    }
+    scr_goto(SCREEN_ROWS, 1);
+    scr_puts(MSG_END_OF_REPORT);
+    read_report_key();
+}
+
+}  // namespace
+
+EntryRecord ReportDataFile::entry(std::size_t i) const {
+    return record_at(std::span<const uint8_t>(bytes).subspan(header_size), i);
+}
+
+std::optional<ReportDataFile> open_data_file(const std::string& name, bool reconciled) {
+    ReportRun& run = report_run;
+    const Selection selection = report_settings.selection;
+    run.missing_file = false;
+    std::string file_name = remove_blanks(name);
+    std::optional<std::vector<uint8_t>> bytes = read_drive_file(file_name);
+    if (!bytes) {
+        if (!reconciled) show_message_in_run(format_text(MSG_NO_FILE, {file_name}));
+        run.missing_file = true;
+        return std::nullopt;
+    }
+    ReportDataFile file;
+    file.bytes = std::move(*bytes);
+    DataFileStatus status;
+    std::size_t records = 0;
+    if (reconciled) {
+        YearFileView view = parse_year_file(file.bytes);
+        status = view.status;
+        if (status != DataFileStatus::short_header) {
+            run.entry_count = view.header.entry_count;
+            run.account_type = view.header.account_type;
+            if (selection == Selection::all) run.balance = view.header.starting_balance;
+            records = record_count(view.records);
+        }
+        file.header_size = RECONCILED_HEADER_SIZE;
+    } else {
+        CurrentFileView view = parse_current_file(file.bytes);
+        status = view.status;
+        if (status != DataFileStatus::short_header) {
+            run.entry_count = view.header.entry_count;
+            run.account_type = view.header.account_type;
+            if (selection == Selection::current) run.balance = view.header.reconciled_balance;
+            records = record_count(view.records);
+        }
+        file.header_size = ACCOUNT_HEADER_SIZE;
+    }
+    if (status == DataFileStatus::short_header) {
+        show_message_in_run(reconciled ? MSG_CANNOT_READ_RECONCILED : MSG_CANNOT_READ_CURRENT);
+        run.missing_file = true;
+        return std::nullopt;
+    }
+    file.whole_records = records;
+    file.short_read = status != DataFileStatus::ok;
+    return file;
+}
+
+void list_data_file(bool reconciled) {
+    ReportRun& run = report_run;
+    if (reconciled) run.balance = 0;
+    std::optional<ReportDataFile> file = open_data_file(reconciled ? run.reconciled_file : run.current_file, reconciled);
+    if (!file) return;
+    if (run.header_pending) {
+        run.header_pending = false;
+        print_page_header();
+    }
+    bool first_match = true;
+    int sign = 1;
+    for (std::size_t i = 0; i < file->whole_records; ++i) {
+        EntryRecord e = file->entry(i);
+        if (!entry_selected(e, reconciled, first_match, sign)) continue;
+        run.balance = add_to_balance(run.balance, sign, e.amount);
+        if (listing_interrupted()) {
+            run.abort = true;
+            return;
+        }
+        start_entry_line();
+        print_entry_line(e, run.balance);
+        end_entry_line();
+    }
+    // An entry read short ends the listing of its file.
+    if (file->short_read) show_message_in_run(MSG_ERROR_READING_INPUT);
+}
+
+void run_report() {
+    ReportRun& run = report_run;
+    const ReportSettings& s = report_settings;
+    run = ReportRun{};
+    if (!take_names()) return;
+    if (s.selection == Selection::category) {
+        choose_report_category();
+        if (run.abort) return;
+    }
+    prepare_screen();
+    run.lines_per_page = printing() ? PRINTER_PAGE_ENTRIES : SCREEN_PAGE_ENTRIES;
+    run.line_in_page = 1;
+    select_report_frame(s.device);
+    PrinterSession session;
+    if (printing()) {
+        std::string failure;
+        if (!printer_begin(failure)) {
+            show_report_text(failure);
+            return;
+        }
+        route_to_printer();
+    }
+    if (s.selection == Selection::current) {
+        list_data_file(false);
+    } else {
+        list_data_file(true);
+        if (run.abort) {
+            if (printing()) {
+                print_bottom_line();
+                print_abort_notice();
+            }
+            finish_printing();
+            return;
+        }
+        list_data_file(false);
+    }
+    if (!run.missing_file) end_listing();
+    finish_printing();
+}

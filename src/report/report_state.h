@@ -1,0 +1,54 @@
+// The program-wide state of ledrep: the report settings that live for the whole run of
+// the program, with the category names loaded at start, and the state of one report.
+#pragma once
+#include "records.h"
+
+#include <cstdint>
+#include <string>
+
+enum class OutputDevice { screen, printer };
+enum class Selection { current, all, category };
+
+constexpr int DEFAULT_REPORT_YEAR = 1986;
+constexpr int FIRST_REPORT_YEAR = 1900;
+constexpr int LAST_REPORT_YEAR = 2024;
+constexpr int SCREEN_PAGE_ENTRIES = 18;    // a screen page holds eighteen entries
+constexpr int PRINTER_PAGE_ENTRIES = 50;   // a printer page holds fifty entries
+constexpr std::size_t DATE_TEXT_LIMIT = 26;      // 25 characters and the terminator
+constexpr std::size_t FILE_NAME_LIMIT = 15;      // 14 characters and the terminator
+constexpr std::size_t ACCOUNT_NAME_CHARS = 8;
+constexpr int CATEGORY_NUMBER_DIGITS = 2;
+
+inline constexpr char REPORT_BANNER[] = "Ledrep Ver 2.01\n";
+
+struct ReportSettings {
+    OutputDevice device = OutputDevice::screen;
+    Selection selection = Selection::current;
+    int report_year = DEFAULT_REPORT_YEAR;
+    char default_drive = 'C';
+    std::string date_text;       // today's date, as typed at start, upper case
+    std::string account_file;    // the account file name as typed, at most 14 characters
+    CategoryTable categories;
+};
+
+struct ReportFrame;
+
+// The state of one report, reset when it starts.
+struct ReportRun {
+    bool abort = false;
+    bool missing_file = false;     // the file being opened could not be read
+    bool header_pending = true;
+    int line_in_page = 1;          // entry lines on the present page, plus one
+    int lines_per_page = SCREEN_PAGE_ENTRIES;
+    int category_number = 0;
+    Amount balance = 0;            // the running balance
+    AccountType account_type = ACCOUNT_CHECKING;
+    int entry_count = 0;
+    std::string account_name;      // the name part of the typed name, at most 8 characters
+    std::string current_file;      // the names of the two data files, blanks removed
+    std::string reconciled_file;
+    const ReportFrame* frame = nullptr;   // the frame of the run's output device
+};
+
+extern ReportSettings report_settings;
+extern ReportRun report_run;
