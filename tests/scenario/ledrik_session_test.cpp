@@ -343,6 +343,14 @@ TEST_F(Session, TheChooserRefusesIllegalNamesAndChangesTheDrive) {
     EXPECT_EQ(screen_state.bell_count, 2);
 }
 
+TEST_F(Session, ASpecialKeyAtTheDriveQuestionKeepsTheDrive) {
+    ProgramEnd end = run({}, KeyScript().f(1).key(TermKey::up));
+    ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(ledrik_state.default_drive, 'C');
+    EXPECT_EQ(screen_row(4).substr(0, 57), "        The following LEDRIK files are on default disk C ");
+    EXPECT_EQ(screen_row(8).substr(0, 45), "        Please enter the filename you want?  ") << "no scan code was typed into the name";
+}
+
 TEST_F(Session, F5AtTheChooserEndsTheProgram) {
     ProgramEnd end = run({}, KeyScript().f(5));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::quit);
