@@ -93,7 +93,8 @@ const DemoEntry VISA[] = {
 }  // namespace
 
 int main() {
-    const int year = 2026;
+    // A year the report program can list under ALL (it takes 1900 to 2024).
+    const int year = 2024;
     drives_reset(std::filesystem::current_path());
     start_account("HOUSE.CUR", ACCOUNT_CHECKING, 154321, year);
     for (const DemoEntry& d : HOUSE) type_entry(year, d);
