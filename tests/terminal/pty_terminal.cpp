@@ -172,13 +172,25 @@ void PtyTerminal::send_bytes(const char* bytes, size_t len) {
 }
 
 // Feeds everything the child has written so far into the terminal.
-void PtyTerminal::drain() {
-    if (master_ < 0) return;
+bool PtyTerminal::drain(const std::function<bool(const PtyTerminal&)>* seen) {
+    if (master_ < 0) return false;
+    // With a condition to watch for, the output is fed in small pieces and the condition
+    // checked after each, so a screen that stands only briefly (a banner during a short
+    // pause) is seen even when what replaces it arrives in the same read.
+    constexpr size_t PIECE = 32;
+    bool matched = false;
     char buf[4096];
     for (;;) {
         ssize_t n = read(master_, buf, sizeof buf);
         if (n > 0) {
-            vterm_input_write(vt_, buf, static_cast<size_t>(n));
+            for (size_t at = 0; at < static_cast<size_t>(n); at += PIECE) {
+                size_t len = std::min(PIECE, static_cast<size_t>(n) - at);
+                vterm_input_write(vt_, buf + at, len);
+                if (seen && !matched) {
+                    vterm_screen_flush_damage(screen_);
+                    matched = (*seen)(*this);
+                }
+            }
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {
@@ -186,6 +198,7 @@ void PtyTerminal::drain() {
         }
     }
     vterm_screen_flush_damage(screen_);
+    return matched;
 }
 
 void PtyTerminal::pump(int timeout_ms) {
@@ -204,12 +217,10 @@ testing::AssertionResult PtyTerminal::wait_for_screen(
     const std::function<bool(const PtyTerminal&)>& done, std::chrono::milliseconds deadline) {
     const auto end = Clock::now() + deadline;
     for (;;) {
-        drain();
-        if (done(*this)) return testing::AssertionSuccess();
+        if (drain(&done) || done(*this)) return testing::AssertionSuccess();
         reap(WNOHANG);
         if (status_) {
-            drain();
-            if (done(*this)) return testing::AssertionSuccess();
+            if (drain(&done) || done(*this)) return testing::AssertionSuccess();
             return testing::AssertionFailure()
                    << "the child ended before the screen matched\n" << dump();
         }

@@ -85,7 +85,8 @@ public:
 
 private:
     void pump(int timeout_ms);
-    void drain();
+    // Reads what the child wrote; true when `seen` held at some point while feeding it.
+    bool drain(const std::function<bool(const PtyTerminal&)>* seen = nullptr);
     void reap(int options);
     void send_bytes(const char* bytes, size_t len);
     static void output_callback(const char* bytes, size_t len, void* user);
