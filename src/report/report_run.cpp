@@ -208,7 +208,9 @@ std::optional<ReportDataFile> open_data_file(const std::string& name, bool recon
         return std::nullopt;
     }
     file.whole_records = records;
-    file.short_read = status != DataFileStatus::ok;
+    // A negative count lists nothing, as a count of 0 does; only a file that ends
+    // before its counted records is read short.
+    file.short_read = status == DataFileStatus::short_record;
     return file;
 }
 

@@ -167,6 +167,18 @@ TEST_F(ReportScreenTest, AShortHeaderIsReported) {
     EXPECT_EQ(screen_row(25), padded("End of Report, Type Any Key to Return To Menu."));
 }
 
+TEST_F(ReportScreenTest, ANegativeCountListsNothingWithoutAMessage) {
+    std::vector<uint8_t> bytes = *file_bytes(drive, "HOUSE.CUR");
+    bytes[1] = 0xFF;
+    bytes[2] = 0xFF;
+    put_file(drive, "HOUSE.CUR", bytes);
+    EXPECT_EQ(list().kind, ProgramEnd::Kind::script_end);
+    expect_header();
+    EXPECT_EQ(screen_row(6), BOTTOM);
+    EXPECT_EQ(screen_row(23), BLANK);
+    EXPECT_EQ(screen_row(25), padded("End of Report, Type Any Key to Return To Menu."));
+}
+
 TEST_F(ReportScreenTest, AnIllegalDriveIsRefused) {
     report_settings.account_file = "Q:HOUSE";
     EXPECT_EQ(list().kind, ProgramEnd::Kind::script_end);
