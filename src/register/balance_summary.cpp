@@ -79,7 +79,7 @@ void update_balance_summary(int16_t k) {
             scr_goto(25, 1);
             scr_clear_eol();
             scr_printf("%cTHERE ARE TO MANY FILES FOR THE BALANCE DATA FILE - TYPE ANY KEY", 7);
-            kbd_raw();
+            kbd_raw_first();
             return;
         }
         BalanceRecord& r = s.balance_table[count++];

@@ -84,11 +84,11 @@ void assign_category(std::string_view name, int i) {
             scr_puts(MSG_NO_MORE_CATEGORIES);
             scr_puts(MSG_TYPE_SPACE);
             scr_putc(BELL);
-            kbd_raw();
+            kbd_raw_first();
         } else {
             scr_puts(MSG_NEW_CATEGORY);
             scr_puts(MSG_ADD_IT);
-            int key = kbd_raw();
+            int key = kbd_raw_first();
             if (key == 'y' || key == 'Y') {
                 set_category_name(t, t.category_count, name);
                 e.flags |= static_cast<uint16_t>(t.category_count);
@@ -111,7 +111,7 @@ void list_categories(int count, int i) {
     scr_goto(STATUS_ROW, 1);
     scr_clear_eol();
     scr_puts(MSG_ANY_KEY);
-    kbd_raw();
+    kbd_raw_first();
 
     redraw_register(i);
     draw_category_keys(CURRENT_ROW, 1, i);

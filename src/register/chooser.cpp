@@ -37,11 +37,8 @@ void ask_for_drive() {
     scr_up();
     scr_puts("\n\tPlease enter the new default drive? ");
     scr_clear_eol();
-    int key = kbd_raw();
-    if (key == 0) {
-        kbd_raw();  // a special key names no drive: its scan code goes too, the drive stays
-        return;
-    }
+    int key = kbd_raw_first();
+    if (key == 0) return;  // a special key names no drive: the drive stays
     if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
     ledrik_state.default_drive = static_cast<char>(key);
     scr_putc(static_cast<uint8_t>(key));

@@ -183,7 +183,7 @@ int confirm_far_year(int i, int year_field, int old_field) {
     scr_goto(EDIT_PROMPT_ROW, 1);
     scr_clear_eol();
     scr_printf(MSG_CHANGE_YEAR, year_field + DATE_BASE_YEAR);
-    if (!is_yes(kbd_raw())) year_field = old_field;
+    if (!is_yes(kbd_raw_first())) year_field = old_field;
     draw_status_line(24, 1, i);
     scr_restore_cursor();
     return year_field;

@@ -35,8 +35,7 @@ bool handle_full_disk() {
         return false;
     }
     scr_puts(MSG_DELETE_BACKUP);
-    int key = kbd_raw();
-    if (key == 0) kbd_raw();  // a special key's scan code would leak into the next read
+    int key = kbd_raw_first();
     if (key != 'y' && key != 'Y') {
         save_account(s.reg.next_slot);
         return false;

@@ -35,7 +35,7 @@ void reset_account_state() {
 void refuse_file(const char* message) {
     scr_printf(message, state().account_name);
     scr_puts(MSG_TYPE_ANY_KEY);
-    kbd_raw();
+    kbd_raw_first();
     account().quit_flag = 1;
 }
 
@@ -73,7 +73,7 @@ bool create_account() {
     scr_puts("CHECKING   = 0\n\tSAVINGS    = 1\n\tCREDITCARD = 2\n");
     scr_puts("\n\tWHAT TYPE OF FILE DO YOU WANT? ");
     for (;;) {
-        int key = kbd_raw();
+        int key = kbd_raw_first();
         if (key == KEY_CTRL_C) {
             account().quit_flag = 1;
             return false;
@@ -137,6 +137,11 @@ void open_account() {
     std::optional<std::vector<uint8_t>> bytes = read_drive_file(s.account_name);
     if (bytes) {
         if (!load_current_file(*bytes)) return;
+    } else if (drive_file_exists(s.account_name)) {
+        // There but unreadable: never taken for a new account, whose save would
+        // replace it.
+        refuse_file(MSG_CANNOT_READ_FILE);
+        return;
     } else {
         if (!create_account()) return;
         register_load(s.reg, account().header, {});

@@ -149,7 +149,7 @@ void keep_year_files_in_range() {
         scr_goto(25, 1);
         scr_clear_eol();
         scr_printf(MSG_YEAR_FILE_FULL, year_name(year), static_cast<int>(unmarked));
-        kbd_raw();
+        kbd_raw_first();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "options_screen.h"
 
 #include "console.h"
+#include "keyboard.h"
 #include "drives.h"
 #include "keys.h"
 #include "printer.h"
@@ -68,7 +69,7 @@ void ask_for_drive() {
     scr_up();
     scr_puts(MSG_DRIVE_PROMPT);
     scr_clear_eol();
-    int key = read_report_key();
+    int key = kbd_raw_first();
     if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
     report_settings.default_drive = static_cast<char>(key);
     scr_putc(static_cast<uint8_t>(key));

@@ -37,16 +37,10 @@ void accept(std::string& text, char c) {
 
 }  // namespace
 
-int read_report_key() {
-    int key = kbd_raw();
-    if (key == 0) kbd_raw();  // the scan code of a special key
-    return key;
-}
-
 int read_date_text(std::string& text, std::size_t limit) {
     text.clear();
     for (;;) {
-        int key = read_report_key();
+        int key = kbd_raw_first();
         if (key == KEY_CR) return static_cast<int>(text.size());
         if (is_erase_key(key)) {
             erase_back(text);
@@ -61,7 +55,7 @@ int read_date_text(std::string& text, std::size_t limit) {
 int read_year() {
     std::string digits;
     for (;;) {
-        int key = read_report_key();
+        int key = kbd_raw_first();
         if (key == KEY_CR) break;
         if (is_erase_key(key)) {
             erase_back(digits);
@@ -93,7 +87,7 @@ int read_file_name(std::string& text, std::size_t limit) {
 int read_category_number(std::size_t limit) {
     std::string digits;
     for (;;) {
-        int key = read_report_key();
+        int key = kbd_raw_first();
         if (key == KEY_CR) break;
         if (key == KEY_CTRL_C) {
             report_run.abort = true;

@@ -4,10 +4,6 @@
 #include <cstddef>
 #include <string>
 
-// One key at a raw prompt: its byte, or 0 for a special key, whose scan code is read
-// with it so that a function or cursor key never types a character of its own.
-int read_report_key();
-
 // Today's date text: at most limit - 1 characters from 32 to 255 (not 127), letters in
 // upper case; other keys and a character beyond the limit ring the bell. Returns the
 // number of characters read.

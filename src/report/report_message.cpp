@@ -2,7 +2,8 @@
 #include "report_message.h"
 
 #include "printer.h"
-#include "report_input.h"
+#include "console.h"
+#include "keyboard.h"
 
 void show_report_text(std::string_view message) {
     route_to_screen();
@@ -12,5 +13,5 @@ void show_report_text(std::string_view message) {
     scr_puts("\n\n\n");
     scr_puts(message);
     scr_puts(MSG_REPORT_ANY_KEY);
-    read_report_key();
+    kbd_raw_first();
 }

@@ -70,11 +70,11 @@ bool listing_interrupted() {
     if (printing()) route_to_screen();
     bool stop = false;
     if (kbd_hit()) {
-        int key = read_report_key();
+        int key = kbd_raw_first();
         scr_save_cursor();
         scr_goto(PAUSE_ROW, PAUSE_COLUMN);
         scr_puts(MSG_PAUSED);
-        stop = key == KEY_CTRL_C || read_report_key() == KEY_CTRL_C;
+        stop = key == KEY_CTRL_C || kbd_raw_first() == KEY_CTRL_C;
         if (!stop || printing()) {
             scr_goto(PAUSE_ROW, PAUSE_COLUMN);
             scr_clear_eol();
@@ -157,7 +157,7 @@ void end_listing() {
     }
     scr_goto(SCREEN_ROWS, 1);
     scr_puts(MSG_END_OF_REPORT);
-    read_report_key();
+    kbd_raw_first();
 }
 
 }  // namespace

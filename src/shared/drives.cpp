@@ -190,6 +190,12 @@ std::optional<std::vector<uint8_t>> read_whole_file(const std::filesystem::path&
     return bytes;
 }
 
+bool drive_file_exists(std::string_view name) {
+    std::optional<std::filesystem::path> p = resolve_file(name);
+    std::error_code ec;
+    return p && std::filesystem::symlink_status(*p, ec).type() != std::filesystem::file_type::not_found && !ec;
+}
+
 std::optional<std::vector<uint8_t>> read_drive_file(std::string_view name, std::size_t max_bytes) {
     std::optional<std::filesystem::path> path = resolve_file(name);
     if (!path) return std::nullopt;

@@ -60,6 +60,9 @@ std::optional<FreeSpace> drive_free_space();
 // free_units * unit_size, held at the top of the 64-bit range instead of overflowing.
 uint64_t free_bytes(const FreeSpace& space);
 
+// Whether a name stands for an existing entry of the current drive (any kind of file).
+bool drive_file_exists(std::string_view name);
+
 // The first max_bytes bytes of a regular file, or all of a shorter one; empty when it
 // cannot be opened or is not a regular file.
 std::optional<std::vector<uint8_t>> read_whole_file(const std::filesystem::path& path,

@@ -39,6 +39,12 @@ int kbd_raw() {
     return b;
 }
 
+int kbd_raw_first() {
+    int b = kbd_raw();
+    if (b == 0) kbd_raw();
+    return b;
+}
+
 bool kbd_hit() {
     Keyboard& k = keyboard_state;
     if (k.source == KeySource::script) {

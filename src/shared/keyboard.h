@@ -27,6 +27,9 @@ void kbd_use_terminal();
 
 int kbd_raw();          // 0..255, waits for the next byte
 int16_t kbd_key();      // the key code; End and Ctrl-B end the program
+// One key read raw where only its first byte counts (a yes/no or "any key"): the scan
+// code of a special key is read with it, so it cannot leak into the next read.
+int kbd_raw_first();
 bool kbd_hit();         // a byte is ready (never waits)
 
 // Waits up to ms milliseconds or until a key is ready (the key is kept for the next

@@ -307,6 +307,29 @@ TEST_F(Session, FilesThatCannotBeLoadedAreRefusedAndLeftAlone) {
     }
 }
 
+TEST_F(Session, ACurrentFileThatCannotBeReadIsNeverTakenForANewAccount) {
+    fs::create_directory(drive.dir / "HOME.CUR");   // there, but not a file that can be read
+    ProgramEnd end = run({"HOME"}, KeyScript());
+    EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
+    std::string message = "HOME.CUR IS THERE BUT CANNOT BE READ.";
+    EXPECT_EQ(screen_row(1), message + std::string(80 - message.size(), ' '));
+    EXPECT_EQ(file_names(drive), (std::vector<std::string>{"HOME.CUR"}));
+}
+
+TEST_F(Session, ASpecialKeyAtAKeyPromptLeaksNothingIntoTheNextField) {
+    put_file(drive, "BAD.CUR", {2, 0, 0});   // the wrong version: "Type any key to continue."
+    ProgramEnd end = run({"BAD"}, KeyScript().key(TermKey::up));
+    ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(screen_row(9).substr(0, 45), "        Please enter the filename you want?  ") << "no H from the Up key";
+
+    // The far-year question: F3 keeps the year and types nothing into the description.
+    write_entries(drive, "BOOK.CUR", 1);
+    KeyScript k;
+    k.text("j 5 1990").enter().f(3).text("x");
+    ASSERT_EQ(run({"BOOK"}, k).kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(screen_row_bytes(23).substr(0, 13), "\xb3 JAN  5 \xb3 X ");
+}
+
 TEST_F(Session, TheChooserListsFourNamesALine) {
     for (const char* name : {"A1", "B2", "C3", "D4", "E5", "F6", "G7", "H8", "I9"}) write_entries(drive, std::string(name) + ".CUR", 1);
     put_file(drive, "notes.txt", {});

@@ -91,6 +91,14 @@ TEST_F(CatalogTest, CatalogOfTheCurrentDriveOnly) {
     EXPECT_EQ(read_catalog(table), CategoryFileStatus::missing);
 }
 
+TEST_F(CatalogTest, AFileThatIsThereButCannotBeReadIsNotTakenForMissing) {
+    fs::create_directory(root / "CATALOG.LST");   // there, but no regular file to read
+    EXPECT_EQ(read_catalog(table), CategoryFileStatus::unreadable);
+    ProgramEnd end = run_program([&] { load_catalog(table); });
+    EXPECT_EQ(end.kind, ProgramEnd::Kind::fatal);
+    EXPECT_EQ(end.message, "ERROR ENCOUNTERED WHILE READING INPUT FILE\n\n");
+}
+
 TEST_F(CatalogTest, DamagedFilesAreFatalWithTheirMessage) {
     struct Case {
         const char* name;
