@@ -64,7 +64,8 @@ void redraw_current_line(const BrowseState& b) {
 void edit_entry_date(const BrowseState& b, int key) {
     EntryRecord& e = current_entry(b);
     int32_t date = edit_date(b.slot, e.date, key);
-    while (date == EDIT_UP_FIRST) date = edit_date(b.slot, e.date, -1);
+    // Up with the field emptied again starts the date over from the same first key.
+    while (date == EDIT_UP_FIRST) date = edit_date(b.slot, e.date, key);
     e.date = static_cast<PackedDate>(date);
     if (b.slot == b.last_slot) account().header.last_date = e.date;
     if (b.n > 2) {

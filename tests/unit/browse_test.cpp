@@ -447,6 +447,32 @@ TEST_F(Browse, ANewDateRelinksTheEntryButKeepsItsLineAndBalance) {
     EXPECT_EQ(screen_state.col, 3);
 }
 
+TEST_F(Browse, WithTwoEntriesANewDateStillReordersTheList) {
+    add(make_entry(pack_date(86, 0, 5), FLAG_CREDIT, 0, "A", 100));
+    add(make_entry(pack_date(86, 0, 10), FLAG_CREDIT, 0, "B", 200));
+    ProgramEnd end = run_headless([] {
+        show();
+        BrowseState b = at(2, DATE_COL);
+        browse_key(b, 'j');
+    }, KeyScript().text(" 1\r"));
+    ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
+    std::vector<int> order;
+    for (SlotRef s = ledrik_state.reg.head; s != NO_SLOT; s = slot(s).next) order.push_back(s);
+    EXPECT_EQ(order, (std::vector<int>{2, 1}));
+}
+
+TEST_F(Browse, UpInAnEmptiedDateStartsItOverFromTheSameFirstKey) {
+    add(make_entry(pack_date(86, 0, 15), FLAG_DEBIT_ITEM, 7, "GROCER", -100));
+    ProgramEnd end = run_headless([] {
+        show();
+        BrowseState b = at(1, DATE_COL);
+        browse_key(b, 'j');   // J, backspace, Up: the J again, then F is refused, then 3, CR
+    }, KeyScript().byte(8).key(TermKey::up).text("f 3\r"));
+    ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
+    EXPECT_EQ(slot(1).entry.date, pack_date(86, 0, 3));
+    EXPECT_EQ(screen_state.bell_count, 1);
+}
+
 TEST_F(Browse, CheckNumbersAndAmounts) {
     struct Case {
         const char* what;

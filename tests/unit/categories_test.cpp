@@ -121,6 +121,36 @@ TEST_F(Categories, AssignByNameAddsAsksOrRefuses) {
     }
 }
 
+TEST_F(Categories, TheThirtyFirstNameIsStillAdded) {
+    std::vector<std::string> names;
+    for (int k = 1; k <= 30; ++k) names.push_back("CAT" + std::to_string(k));
+    set_table(names);
+    ProgramEnd end = run_headless([] { assign_category("LAST", CURRENT); }, KeyScript().text("y"));
+    EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
+    EXPECT_EQ(category(), 31);
+    EXPECT_EQ(ledrik_state.category_table.category_count, 32);
+}
+
+TEST_F(Categories, ASpecialKeyAnsweringAQuestionLeavesNothingBehind) {
+    struct Case {
+        const char* what;
+        bool full;
+    };
+    for (const Case& c : {Case{"the add question", false}, Case{"the full-table message", true}}) {
+        SCOPED_TRACE(c.what);
+        if (c.full) fill_table();
+        else set_table({"RENT"});
+        ProgramEnd end = run_headless([] { assign_category("GAS", CURRENT); }, KeyScript().key(TermKey::down));
+        EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
+        EXPECT_TRUE(keyboard_state.script.empty()) << "the scan code was left for the next read";
+        EXPECT_EQ(category(), 0);
+    }
+    set_table({"RENT"});
+    ProgramEnd end = run_headless([] { list_categories(0, CURRENT); }, KeyScript().key(TermKey::down));
+    EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
+    EXPECT_TRUE(keyboard_state.script.empty());
+}
+
 TEST_F(Categories, NamesAddedOneAfterAnotherTakeTheNextNumbers) {
     set_table({});
     ProgramEnd end = run_headless([] {
