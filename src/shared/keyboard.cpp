@@ -119,6 +119,7 @@ std::vector<uint8_t> pc_bytes_for_char(char32_t ch) {
     // Terminals send DEL for the backspace key and line feed for some Enter keys.
     if (ch == 127) return {8};
     if (ch == '\n') return {13};
+    if (ch == 0) return {0, 3};  // Ctrl-@, as the PC has it: a 0 alone would swallow the next key
     if (ch < 128) return {static_cast<uint8_t>(ch)};
     int b = cp437_from_unicode(ch);
     if (b < 0) return {};

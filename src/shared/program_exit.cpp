@@ -2,6 +2,7 @@
 #include "program_exit.h"
 
 #include <cstdio>
+#include <exception>
 
 void end_program(int status, const std::string& message) {
     throw ProgramEnd{ProgramEnd::Kind::quit, status, message};
@@ -16,6 +17,10 @@ ProgramEnd run_program(const std::function<void()>& body) {
         body();
     } catch (const ProgramEnd& end) {
         return end;
+    } catch (const std::exception& e) {
+        // Nothing else should arrive here; if it does, it still ends the program the
+        // fatal way, with the terminal restored first.
+        return ProgramEnd{ProgramEnd::Kind::fatal, FATAL_EXIT_STATUS, e.what()};
     }
     return ProgramEnd{};
 }

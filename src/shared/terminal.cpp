@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@ struct Terminal {
     bool shown_valid = false;  // `shown` matches what the terminal displays
     bool too_small = false;
     Cell shown[SCREEN_ROWS][SCREEN_COLS];
+    std::map<int, char> keypad_codes;   // curses key code of a keypad key: its ESC O letter
     struct sigaction old_actions[3];
 };
 
@@ -52,7 +54,7 @@ void on_ending_signal(int sig) {
 }
 
 void install_signal_handlers() {
-    if (pipe(signal_pipe) != 0) signal_pipe[0] = signal_pipe[1] = -1;
+    if (pipe2(signal_pipe, O_CLOEXEC) != 0) signal_pipe[0] = signal_pipe[1] = -1;
     for (int fd : signal_pipe)
         if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     struct sigaction sa {};
@@ -68,6 +70,9 @@ void remove_signal_handlers() {
         fd = -1;
     }
 }
+
+// Key codes of our own for the numeric keypad's ESC O sequences.
+constexpr int KEYPAD_CODE_BASE = KEY_MAX + 1;
 
 // Sequences some terminals send for keys their terminfo entry does not list.
 void define_extra_keys() {
@@ -88,6 +93,19 @@ void define_extra_keys() {
     };
     for (const Extra& e : extras)
         if (key_defined(e.seq) == 0) define_key(e.seq, e.key);
+    // The keypad's ESC O sequences: those the terminfo entry names (kpZRO, kpDOT, ...)
+    // keep their curses code, the others get one of ours; either way the code is noted
+    // with the letter it stands for.
+    terminal.keypad_codes.clear();
+    for (char letter : std::string_view("pqrstuvwxynMkmjolX")) {
+        char seq[4] = {'\033', 'O', letter, 0};
+        int code = key_defined(seq);
+        if (code <= 0) {
+            code = KEYPAD_CODE_BASE + letter;
+            define_key(seq, code);
+        }
+        terminal.keypad_codes[code] = letter;
+    }
 }
 
 // Line drawing without a UTF-8 locale: the curses alternate character set.
@@ -153,8 +171,8 @@ TermKey term_key_for(int key) {
     case KEY_DOWN: return TermKey::down;
     case KEY_LEFT: return TermKey::left;
     case KEY_RIGHT: return TermKey::right;
-    case KEY_HOME: return TermKey::home;
-    case KEY_END: return TermKey::end;
+    case KEY_HOME: case KEY_FIND: return TermKey::home;    // vt220 terminals call them find
+    case KEY_END: case KEY_SELECT: return TermKey::end;    // and select
     case KEY_PPAGE: return TermKey::page_up;
     case KEY_NPAGE: return TermKey::page_down;
     case KEY_IC: return TermKey::insert;
@@ -165,33 +183,86 @@ TermKey term_key_for(int key) {
     }
 }
 
+// The digit or sign a key of the numeric keypad types, or 0. Terminals in keypad
+// application mode (which curses turns on) send ESC O and a letter for these keys.
+int keypad_char(int key) {
+    switch (key) {
+    case KEY_A1: return '7';
+    case KEY_A3: return '9';
+    case KEY_B2: return '5';
+    case KEY_C1: return '1';
+    case KEY_C3: return '3';
+    default: break;
+    }
+    auto found = terminal.keypad_codes.find(key);
+    if (found != terminal.keypad_codes.end()) {
+        switch (char letter = found->second) {
+        case 'n': return '.';
+        case 'M': return 13;
+        case 'k': return '+';
+        case 'm': return '-';
+        case 'j': return '*';
+        case 'o': return '/';
+        case 'l': return ',';
+        case 'X': return '=';
+        default: return letter >= 'p' && letter <= 'y' ? '0' + (letter - 'p') : 0;
+        }
+    }
+    return 0;
+}
+
+struct KeyEvent {
+    bool code;   // a curses key code, else a character
+    wint_t ch;
+};
+
+// The PC bytes of one key event.
+std::vector<uint8_t> pc_bytes(const KeyEvent& e) {
+    if (!e.code) return pc_bytes_for_char(static_cast<char32_t>(e.ch));
+    if (int c = keypad_char(static_cast<int>(e.ch))) return pc_bytes_for_char(static_cast<char32_t>(c));
+    return pc_bytes_for_key(term_key_for(static_cast<int>(e.ch)));
+}
+
+// An escape sequence curses does not know arrives as ESC and its characters; it is
+// taken whole as one key without a PC code, so its letters are never typed.
+size_t skip_unknown_sequence(const std::vector<KeyEvent>& events, size_t i) {
+    auto is_char = [&](size_t k, wint_t c) { return k < events.size() && !events[k].code && events[k].ch == c; };
+    if (!is_char(i, 27) || !(is_char(i + 1, '[') || is_char(i + 1, 'O'))) return i;
+    size_t k = i + 2;
+    if (events[i + 1].ch == 'O') return k < events.size() ? k + 1 : k;
+    while (k < events.size() && !events[k].code && events[k].ch >= 0x20 && events[k].ch <= 0x3F) ++k;
+    return k < events.size() ? k + 1 : k;  // past the final character
+}
+
 // Takes every key curses has ready; true when a key was read (resize included).
 bool drain_keys(std::deque<uint8_t>& out) {
-    bool any = false;
+    std::vector<KeyEvent> events;
     for (;;) {
         wint_t ch = 0;
         int kind = wget_wch(stdscr, &ch);
-        if (kind == ERR) return any;
-        any = true;
+        if (kind == ERR) break;
+        events.push_back({kind == KEY_CODE_YES, ch});
+    }
+    for (size_t i = 0; i < events.size();) {
+        const KeyEvent& e = events[i];
         std::vector<uint8_t> bytes;
-        if (kind == KEY_CODE_YES) {
-            if (ch == KEY_RESIZE) {
+        if (size_t past = skip_unknown_sequence(events, i); past != i) {
+            bytes = pc_bytes_for_key(TermKey::other);
+            i = past;
+        } else {
+            ++i;
+            if (e.code && e.ch == KEY_RESIZE) {
                 terminal.shown_valid = false;
                 terminal_present();
                 continue;
             }
-            if (ch == KEY_MOUSE) continue;
-            bytes = pc_bytes_for_key(term_key_for(static_cast<int>(ch)));
-        } else if (terminal.utf8) {
-            bytes = pc_bytes_for_char(static_cast<char32_t>(ch));
-        } else {
-            // Without a UTF-8 locale a byte above 127 is taken as it comes.
-            bytes = ch < 256 ? std::vector<uint8_t>{static_cast<uint8_t>(ch == 127 ? 8 : ch == '\n' ? 13 : ch)}
-                             : std::vector<uint8_t>{};
+            if (e.code && e.ch == KEY_MOUSE) continue;
+            bytes = pc_bytes(e);
         }
         if (terminal.too_small && !allowed_while_hidden(bytes)) continue;
         out.insert(out.end(), bytes.begin(), bytes.end());
     }
+    return !events.empty();
 }
 
 void check_signals() {
@@ -206,7 +277,7 @@ bool terminal_open() {
     if (terminal.active) return true;
     int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
-    int fd2 = dup(fd);
+    int fd2 = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     terminal.in = fdopen(fd, "r");
     terminal.out = fd2 >= 0 ? fdopen(fd2, "w") : nullptr;
     if (!terminal.in || !terminal.out) {
@@ -305,7 +376,7 @@ bool terminal_read_keys(std::deque<uint8_t>& out, int timeout_ms) {
         int n = poll(fds, signal_pipe[0] >= 0 ? 2 : 1, timeout_ms);
         if (n == 0) return false;
         if (n < 0 && errno != EINTR) return false;
-        if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN))
+        if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
             throw ProgramEnd{ProgramEnd::Kind::signal, 128 + SIGHUP, {}};  // the terminal went away
         // A resize interrupts the wait; curses reports it on the next read.
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <stdexcept>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -142,6 +143,13 @@ TEST(FatalForm, IsWrittenToStandardError) {
     report_program_end(ProgramEnd{ProgramEnd::Kind::fatal, 255, "ERROR READING DATA FILE \n\n"});
     report_program_end(ProgramEnd{ProgramEnd::Kind::quit, 0, ""});
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "\nABORT:- ERROR READING DATA FILE \n\n\n");
+}
+
+TEST(FatalForm, AnyOtherExceptionEndsTheProgramTheFatalWay) {
+    ProgramEnd end = run_program([] { throw std::runtime_error("cannot get current path"); });
+    EXPECT_EQ(end.kind, ProgramEnd::Kind::fatal);
+    EXPECT_EQ(end.status, 255);
+    EXPECT_EQ(end.message, "cannot get current path");
 }
 
 // Runs a built program without a controlling terminal; gives its exit status and output.

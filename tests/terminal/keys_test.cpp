@@ -12,15 +12,19 @@ struct TermInput {
     VTermKey key = VTERM_KEY_NONE;
     char32_t ch = 0;
     VTermModifier mod = VTERM_MOD_NONE;
+    std::string raw;   // bytes sent as they stand
 };
 
-TermInput named(VTermKey key) { return {key, 0, VTERM_MOD_NONE}; }
+TermInput named(VTermKey key) { return {key, 0, VTERM_MOD_NONE, {}}; }
 TermInput fkey(int n) { return named(static_cast<VTermKey>(VTERM_KEY_FUNCTION(n))); }
-TermInput plain(char32_t ch) { return {VTERM_KEY_NONE, ch, VTERM_MOD_NONE}; }
-TermInput ctrl(char32_t ch) { return {VTERM_KEY_NONE, ch, VTERM_MOD_CTRL}; }
+TermInput plain(char32_t ch) { return {VTERM_KEY_NONE, ch, VTERM_MOD_NONE, {}}; }
+TermInput ctrl(char32_t ch) { return {VTERM_KEY_NONE, ch, VTERM_MOD_CTRL, {}}; }
+TermInput raw(std::string bytes) { return {VTERM_KEY_NONE, 0, VTERM_MOD_NONE, std::move(bytes)}; }
 
 void send(PtyTerminal& t, const TermInput& in) {
-    if (in.key != VTERM_KEY_NONE)
+    if (!in.raw.empty())
+        t.send_raw(in.raw);
+    else if (in.key != VTERM_KEY_NONE)
         t.press(in.key, in.mod);
     else
         t.type(in.ch, in.mod);
@@ -71,8 +75,31 @@ INSTANTIATE_TEST_SUITE_P(
                     // Keys that a cooked terminal would turn into signals, and a typed
                     // character outside ASCII, which arrives as its code page 437 byte.
                     KeyCase{"CtrlZ", ctrl('z'), 26}, KeyCase{"CtrlBackslash", ctrl('\\'), 28},
-                    KeyCase{"EAcute", plain(U'\u00e9'), -126}),
+                    KeyCase{"EAcute", plain(U'\u00e9'), -126},
+                    // The numeric keypad, which the terminal sends in its application
+                    // mode, types its digits and Enter.
+                    KeyCase{"Keypad7", named(VTERM_KEY_KP_7), '7'}, KeyCase{"Keypad0", named(VTERM_KEY_KP_0), '0'},
+                    KeyCase{"KeypadPoint", named(VTERM_KEY_KP_PERIOD), '.'},
+                    KeyCase{"KeypadEnter", named(VTERM_KEY_KP_ENTER), 13},
+                    // A NUL from the terminal (Ctrl-@) and a sequence curses does not
+                    // know are one key without meaning, never a scan code or letters.
+                    KeyCase{"Nul", raw(std::string(1, '\0')), 0},
+                    KeyCase{"ShiftUp", raw("\x1b[1;2A"), 0}, KeyCase{"UnknownSs3", raw("\x1bOZ"), 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A vt220-family terminal calls its Home and End keys find and select.
+TEST(TerminalVt220, HomeAndEndUnderTheirOtherNames) {
+    PtyOptions options;
+    options.env = {{"TERM", "vt220"}};
+    PtyTerminal t(led_binary("key_echo"), options);
+    ASSERT_TRUE(t.wait_for_row(2, "COUNT 0"));
+    t.send_raw("\x1b[1~");
+    ASSERT_TRUE(t.wait_for_screen(rows_are({{1, "KEY -7"}, {2, "COUNT 1"}})));
+    t.send_raw("\x1b[4~");
+    auto status = t.wait_for_exit();
+    ASSERT_TRUE(status) << "End did not end the program\n" << t.dump();
+    EXPECT_EQ(describe_status(*status), "exited with 0");
+}
 
 struct EndCase {
     const char* name;

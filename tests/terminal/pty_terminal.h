@@ -66,6 +66,8 @@ public:
     void press(VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
     void type(char32_t ch, VTermModifier mod = VTERM_MOD_NONE);
     void type_text(std::string_view ascii);
+    // Bytes sent as they stand, for sequences a terminal of another kind would send.
+    void send_raw(std::string_view bytes) { send_bytes(bytes.data(), bytes.size()); }
 
     // New window size for the terminal and the pty; the child gets SIGWINCH.
     void resize(int rows, int cols);

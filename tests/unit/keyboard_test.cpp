@@ -97,7 +97,7 @@ TEST(TerminalKeys, TypedCharactersBecomeCodePage437) {
         {U'a', {'a'}},      {3, {3}},           {27, {27}},        {127, {8}},    // DEL is the backspace key
         {U'\n', {13}},      {U'\r', {13}},      {U'\t', {9}},      {0x00E9, {0x82}},  // é
         {0x2320, {0xF4}},   {0x00A3, {0x9C}},   {0x2502, {0xB3}},  {0x20AC, {}},  // no euro sign in 437
-        {0x1F600, {}},
+        {0x1F600, {}},      {0, {0, 3}},      // a NUL is Ctrl-@, never half a special key
     };
     for (const Case& c : cases) EXPECT_EQ(pc_bytes_for_char(c.ch), c.bytes) << static_cast<uint32_t>(c.ch);
 }
