@@ -4,6 +4,7 @@
 #include "open_account.h"
 
 #include "account_name.h"
+#include "balance_summary.h"
 #include "catalog.h"
 #include "console.h"
 #include "drives.h"
@@ -128,7 +129,8 @@ void open_account() {
     std::fill(s.reg.entry_table.begin(), s.reg.entry_table.end(), RegisterEntry{});
     clear_category_table(s.category_table);
     // A save that was cut short is finished (or undone) before anything is read.
-    if (finish_interrupted_save(parsed.name) == RecoveryResult::failed) {
+    RecoveryResult recovery = finish_interrupted_save(parsed.name);
+    if (recovery == RecoveryResult::failed) {
         refuse_file(MSG_UNFINISHED_SAVE);
         return;
     }
@@ -137,6 +139,8 @@ void open_account() {
     std::optional<std::vector<uint8_t>> bytes = read_drive_file(s.account_name);
     if (bytes) {
         if (!load_current_file(*bytes)) return;
+        // A save finished only now never reached the summary: it is brought up to date.
+        if (recovery == RecoveryResult::finished) update_balance_summary(static_cast<int16_t>(s.reg.next_slot - 1));
     } else if (drive_file_exists(s.account_name)) {
         // There but unreadable: never taken for a new account, whose save would
         // replace it.

@@ -6,7 +6,7 @@ inline constexpr char MSG_WRONG_VERSION[] =
 inline constexpr char MSG_TOO_MANY_ENTRIES[] = "%s HOLDS MORE ENTRIES THAN LEDRIK CAN KEEP IN MEMORY.\n\n";
 inline constexpr char MSG_DAMAGED_FILE[] = "%s IS DAMAGED: ITS HEADER OR ITS ENTRIES ARE INCOMPLETE.\n\n";
 inline constexpr char MSG_CANNOT_READ_FILE[] = "%s IS THERE BUT CANNOT BE READ.\n\n";
-inline constexpr char MSG_UNFINISHED_SAVE[] = "THE LAST SAVE OF %s COULD NOT BE FINISHED.\n\n";
+inline constexpr char MSG_UNFINISHED_SAVE[] = "A SAVE ON THIS DRIVE COULD NOT BE FINISHED: %s IS NOT OPENED.\n\n";
 inline constexpr char MSG_TYPE_ANY_KEY[] = "Type any key to continue.";
 
 // Opens the account named in account_name, or sets quit_flag when it is not opened.

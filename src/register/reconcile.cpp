@@ -192,9 +192,10 @@ YearFile* reopen_year_file(SaveWork& work, int year) {
     work.handle = &f;
     if (work.current != NO_SLOT && date_year(slot(work.current).entry.date) == year) merge_into(work, f);
     else return &f;   // positioned after the header; nothing will be appended
-    f.pos = f.bytes.size() < RECONCILED_HEADER_SIZE + static_cast<size_t>(work.year_header.entry_count) * ENTRY_RECORD_SIZE
-                ? f.bytes.size()
-                : RECONCILED_HEADER_SIZE + static_cast<size_t>(work.year_header.entry_count) * ENTRY_RECORD_SIZE;
+    // New records follow the counted ones; bytes a foreign file kept beyond them go.
+    size_t counted_end = RECONCILED_HEADER_SIZE + static_cast<size_t>(work.year_header.entry_count) * ENTRY_RECORD_SIZE;
+    if (f.bytes.size() > counted_end) f.bytes.resize(counted_end);
+    f.pos = f.bytes.size();
     return &f;
 }
 

@@ -139,8 +139,13 @@ bool take_names() {
     run.account_name = names.account;
     run.current_file = names.current_file;
     run.reconciled_file = names.reconciled_file;
-    std::string stem = remove_blanks(names.account);
-    if (!stem.empty()) finish_interrupted_save(stem);
+    // A save of ledrik that was cut short after its commit is finished first, so the
+    // report never lists an account half old and half new. (Undoing a save that did
+    // not commit is left to ledrik: it may be running.)
+    if (finish_committed_saves() == RecoveryResult::failed) {
+        show_report_message(MSG_REPORT_UNFINISHED_SAVE);
+        return false;
+    }
     return true;
 }
 

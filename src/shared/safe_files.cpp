@@ -15,6 +15,7 @@ namespace {
 bool allowed() {
     long k = ++file_faults.count;
     if (k == file_faults.kill_at) raise(SIGKILL);
+    if (k == file_faults.remove_at) unlink(file_faults.remove_path.c_str());
     return k != file_faults.fail_at;
 }
 

@@ -12,6 +12,8 @@ struct FileFaults {
     long count = 0;          // operations so far
     long fail_at = -1;       // the operation (counted from 1) that fails; -1 none
     long kill_at = -1;       // the operation at which the process kills itself; -1 none
+    long remove_at = -1;     // the operation before which another hand removes a file
+    std::filesystem::path remove_path;
 };
 
 extern FileFaults file_faults;

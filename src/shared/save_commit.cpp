@@ -69,31 +69,80 @@ bool parse_record(const std::string& text, std::vector<Rename>& renames, std::ve
     return false;  // a record without its end was never complete
 }
 
-// Renames and removals of a committed save, then the record itself goes.
-bool apply_record(std::string_view account, const std::vector<Rename>& renames, const std::vector<std::string>& removals) {
-    for (const Rename& r : renames) {
-        fs::path from = on_drive(r.from);
-        std::error_code ec;
-        if (!fs::exists(from, ec)) continue;  // put in place before the interruption
-        if (!rename_file(from, on_drive(r.to))) return false;
-    }
-    for (const std::string& name : removals) remove_file(on_drive(name));
-    if (!sync_directory(drive_state.current_dir)) return false;
-    remove_file(on_drive(record_name(account)));
-    sync_directory(drive_state.current_dir);
-    return true;
-}
-
-bool names_match(const std::string& a, const std::string& b) {
+bool names_match(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
     return true;
 }
 
+bool starts_with_name(std::string_view name, std::string_view prefix) {
+    return name.size() >= prefix.size() && names_match(name.substr(0, prefix.size()), prefix);
+}
+
+bool plain_name(std::string_view n) {
+    return !n.empty() && n != "." && n != ".." && n.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+// A record is trusted only as far as it names the files a save of its account writes:
+// its own fresh files, the account's own files and the catalog, and TEMP.$$$.
+bool record_is_sound(std::string_view account, const std::vector<Rename>& renames,
+                     const std::vector<std::string>& removals) {
+    std::string fresh_prefix = std::string(account) + ".$", own_prefix = std::string(account) + ".";
+    for (const Rename& r : renames) {
+        bool fresh = plain_name(r.from) && r.from.size() == fresh_prefix.size() + 2 && starts_with_name(r.from, fresh_prefix);
+        bool target = plain_name(r.to) && (starts_with_name(r.to, own_prefix) || names_match(r.to, "CATALOG.LST"));
+        if (!fresh || !target) return false;
+    }
+    for (const std::string& name : removals)
+        if (!names_match(name, "TEMP.$$$")) return false;
+    return true;
+}
+
+// The renames and removals of a committed save, then the record goes. While the save
+// itself commits, every fresh file must be there; when an interrupted one is finished,
+// a fresh file that is gone was put in place before the interruption.
+bool apply_record(const fs::path& record, const std::vector<Rename>& renames,
+                  const std::vector<std::string>& removals, bool finishing) {
+    for (const Rename& r : renames) {
+        std::optional<fs::path> from = resolve_file(r.from);
+        std::error_code ec;
+        if (!from || !fs::exists(*from, ec)) {
+            if (finishing) continue;
+            return false;
+        }
+        if (!rename_file(*from, on_drive(r.to))) return false;
+    }
+    for (const std::string& name : removals)
+        if (std::optional<fs::path> p = resolve_file(name)) remove_file(*p);
+    if (!sync_directory(drive_state.current_dir)) return false;
+    if (!remove_file(record)) return false;  // a record left behind would be applied again
+    sync_directory(drive_state.current_dir);
+    return true;
+}
+
+// Reads, checks and finishes one commit record.
+bool finish_record(const fs::path& record, std::string_view account) {
+    std::ifstream in(record, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<Rename> renames;
+    std::vector<std::string> removals;
+    if (in.bad() || !parse_record(text, renames, removals) || !record_is_sound(account, renames, removals)) return false;
+    return apply_record(record, renames, removals, true);
+}
+
+bool record_exists(std::string_view account) {
+    std::optional<fs::path> p = resolve_file(record_name(account));
+    std::error_code ec;
+    return p && fs::exists(*p, ec);
+}
+
 }  // namespace
 
 void commit_save(const SaveCommit& commit) {
+    // A record of an earlier save that could not be finished must never be mistaken
+    // for this one's; the account is not opened while one is there, so this is a fault.
+    if (record_exists(commit.account)) fatal_error(MSG_WRITING_OUTPUT);
     std::vector<Rename> renames;
     for (size_t i = 0; i < commit.files.size(); ++i) {
         const CommitFile& file = commit.files[i];
@@ -118,34 +167,59 @@ void commit_save(const SaveCommit& commit) {
         if (!fs::exists(on_drive(record_name(commit.account)), ec)) remove_fresh_files(commit, commit.files.size());
         fatal_error(MSG_WRITING_OUTPUT);
     }
-    if (!apply_record(commit.account, renames, removals)) fatal_error(MSG_WRITING_OUTPUT);
+    // A fresh file that another hand took away between its writing and now: the save
+    // is taken back whole (record first), rather than put in place in part.
+    for (const Rename& r : renames) {
+        std::error_code ec;
+        if (!fs::exists(on_drive(r.from), ec)) {
+            if (remove_file(on_drive(record_name(commit.account)))) remove_fresh_files(commit, commit.files.size());
+            sync_directory(drive_state.current_dir);
+            fatal_error(MSG_WRITING_OUTPUT);
+        }
+    }
+    if (!apply_record(on_drive(record_name(commit.account)), renames, removals, false)) fatal_error(MSG_WRITING_OUTPUT);
 }
 
-RecoveryResult finish_interrupted_save(std::string_view account) {
-    std::string record = record_name(account);
-    std::optional<fs::path> path = resolve_file(record);
-    std::error_code exists_ec;
-    if (path && fs::exists(*path, exists_ec)) {
-        std::ifstream in(*path, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<Rename> renames;
-        std::vector<std::string> removals;
-        if (!in.bad() && parse_record(text, renames, removals))
-            return apply_record(account, renames, removals) ? RecoveryResult::finished : RecoveryResult::failed;
-        return RecoveryResult::failed;
+RecoveryResult finish_committed_saves(std::vector<std::string>* finished) {
+    RecoveryResult result = RecoveryResult::nothing;
+    std::error_code ec;
+    std::vector<fs::path> records;
+    for (fs::directory_iterator it(drive_state.current_dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() > 4 && names_match(std::string_view(name).substr(name.size() - 4), ".$$C")) records.push_back(it->path());
     }
-    // No record: fresh files left by a save that never committed are removed.
+    for (const fs::path& record : records) {
+        std::string name = record.filename().string();
+        std::string account = name.substr(0, name.size() - 4);
+        if (!finish_record(record, account)) {
+            result = RecoveryResult::failed;
+            continue;
+        }
+        if (result == RecoveryResult::nothing) result = RecoveryResult::finished;
+        if (finished) finished->push_back(account);
+    }
+    return result;
+}
+
+RecoveryResult undo_uncommitted_save(std::string_view account) {
+    if (record_exists(account)) return RecoveryResult::failed;
     bool removed = false;
     std::string prefix = std::string(account) + ".$";
     std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(drive_state.current_dir, ec)) {
-        std::string name = e.path().filename().string();
-        if (name.size() == prefix.size() + 2 && names_match(name.substr(0, prefix.size()), prefix) &&
-            e.is_regular_file(ec)) {
-            remove_file(e.path());
-            removed = true;
-        }
+    std::vector<fs::path> leftovers;
+    for (fs::directory_iterator it(drive_state.current_dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 2 && starts_with_name(name, prefix) && it->is_regular_file(ec)) leftovers.push_back(it->path());
     }
+    for (const fs::path& p : leftovers) removed = remove_file(p) || removed;
     if (removed) sync_directory(drive_state.current_dir);
     return removed ? RecoveryResult::undone : RecoveryResult::nothing;
+}
+
+RecoveryResult finish_interrupted_save(std::string_view account) {
+    std::vector<std::string> finished;
+    if (finish_committed_saves(&finished) == RecoveryResult::failed) return RecoveryResult::failed;
+    for (const std::string& a : finished)
+        if (names_match(a, account)) return RecoveryResult::finished;
+    return undo_uncommitted_save(account);
 }

@@ -38,5 +38,12 @@ enum class RecoveryResult {
     failed,     // a commit could not be finished; nothing further was changed
 };
 
-// Finishes or undoes an interrupted save of the account on the current drive.
+// Finishes every committed save on the current drive, whatever its account (they may
+// share the catalog); `finished` gets the accounts whose save was finished.
+RecoveryResult finish_committed_saves(std::vector<std::string>* finished = nullptr);
+// Removes the fresh files of a save of this account that never committed. Only the
+// program that saves the account may do this (never while a save may be running).
+RecoveryResult undo_uncommitted_save(std::string_view account);
+// Both, as ledrik does when it opens an account: finished when this account's own
+// save was finished, failed when any commit could not be finished.
 RecoveryResult finish_interrupted_save(std::string_view account);

@@ -261,7 +261,7 @@ TEST_F(SaveFaults, EveryFailingOperationLeavesTheAccountBeforeOrAfter) {
         SCOPED_TRACE("operation " + std::to_string(k) + " of " + std::to_string(operations));
         restore(drive, before);
         open_and_mark();
-        file_faults = FileFaults{0, k, -1};
+        file_faults = FileFaults{0, k, -1, -1, {}};
         ProgramEnd end = run_headless([] { save_account(ledrik_state.reg.next_slot); });
         file_faults = FileFaults{};
         expect_before_or_after(drive, before, after);
@@ -298,7 +298,7 @@ TEST_F(SaveKills, KilledAtRandomMomentsTheAccountIsBeforeOrAfter) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            file_faults = FileFaults{0, -1, kill_at};
+            file_faults = FileFaults{0, -1, kill_at, -1, {}};
             run_program([] { save_account(ledrik_state.reg.next_slot); });
             _exit(0);
         }

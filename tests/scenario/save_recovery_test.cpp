@@ -1,0 +1,163 @@
+// Finishing and undoing interrupted saves: a fresh file that vanishes before the
+// commit, a commit left pending while another account of the drive saves, records
+// that name files they have no business with, a record in lower case, a record left
+// behind, and the summary after a save finished on opening.
+#include "account_fixture.h"
+#include "headless.h"
+#include "reconcile.h"
+#include "safe_files.h"
+#include "save_commit.h"
+#include "startup.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Snapshot = std::map<std::string, std::vector<uint8_t>>;
+
+Snapshot snapshot(const TempDrive& drive) {
+    Snapshot s;
+    for (const std::string& name : file_names(drive)) s[name] = *file_bytes(drive, name);
+    return s;
+}
+
+std::string text_of(const std::optional<std::vector<uint8_t>>& b) { return b ? std::string(b->begin(), b->end()) : "(none)"; }
+
+const PackedDate D = pack_date(86, 2, 1);
+
+// HOUSE with two entries on file.
+void write_house(const TempDrive& drive) {
+    put_file(drive, "HOUSE.CUR",
+             encode_current_file(AccountHeader{1, 2, 0, 0, 0, 0, 0, D},
+                                 std::vector<EntryRecord>{make_entry(D, FLAG_CREDIT, 0, "A", 500), make_entry(D, FLAG_CREDIT, 0, "B", 700)}));
+}
+
+ProgramEnd save_with(const FileFaults& faults) {
+    file_faults = faults;
+    ProgramEnd end = run_headless([] { save_account(ledrik_state.reg.next_slot); });
+    file_faults = FileFaults{};
+    return end;
+}
+
+class SaveRecovery : public ::testing::Test {
+protected:
+    TempDrive drive;
+    void TearDown() override { file_faults = FileFaults{}; }
+};
+
+TEST_F(SaveRecovery, AFreshFileThatVanishesBeforeTheCommitFailsTheSave) {
+    write_house(drive);
+    Snapshot before = snapshot(drive);
+    ASSERT_TRUE(open_test_account("HOUSE"));
+    type_entry(make_entry(D, FLAG_CREDIT, 0, "C", 100));
+    // The catalog's and the current file's fresh files take operations 1 to 6; before
+    // the commit record (operation 7) another hand takes the current file's away.
+    FileFaults faults;
+    faults.remove_at = 7;
+    faults.remove_path = drive.file("HOUSE.$01");
+    ProgramEnd end = save_with(faults);
+    EXPECT_EQ(end.kind, ProgramEnd::Kind::fatal) << "a save that lost a file must not report success";
+    ASSERT_TRUE(open_test_account("HOUSE"));
+    EXPECT_EQ(snapshot(drive), before);
+}
+
+TEST_F(SaveRecovery, APendingCommitOfOneAccountIsFinishedBeforeAnotherReadsTheCatalog) {
+    // A saves a new category and stops right after its commit record is on disk.
+    ASSERT_TRUE(open_test_account("A"));
+    set_category_name(ledrik_state.category_table, 1, "FOOD");
+    ledrik_state.category_table.category_count = 2;
+    type_entry(make_entry(D, FLAG_CREDIT, 1, "A1", 100));
+    FileFaults faults;
+    faults.fail_at = 12;   // 6 for the fresh files, 5 for the record: the first rename
+    ASSERT_EQ(save_with(faults).kind, ProgramEnd::Kind::fatal);
+    ASSERT_TRUE(fs::exists(drive.file("A.$$C")));
+
+    // B opens: A's commit is finished first, so B sees FOOD and adds GAS after it.
+    ASSERT_TRUE(open_test_account("B"));
+    EXPECT_FALSE(fs::exists(drive.file("A.$$C")));
+    EXPECT_EQ(category_name(ledrik_state.category_table, 1), "FOOD");
+    set_category_name(ledrik_state.category_table, 2, "GAS");
+    ledrik_state.category_table.category_count = 3;
+    type_entry(make_entry(D, FLAG_CREDIT, 2, "B1", 100));
+    ASSERT_EQ(save_with({}).kind, ProgramEnd::Kind::normal);
+
+    ASSERT_TRUE(open_test_account("A"));
+    EXPECT_EQ(ledrik_state.category_table.category_count, 3);
+    EXPECT_EQ(category_name(ledrik_state.category_table, 2), "GAS") << "A's old catalog must not come back";
+    EXPECT_EQ(record_count(parse_current_file(*file_bytes(drive, "A.CUR")).records), 1u);
+}
+
+TEST_F(SaveRecovery, ARecordNamingOtherFilesIsNotFollowed) {
+    fs::path outside = drive.dir.parent_path() / ("victim_" + drive.dir.filename().string());
+    put_file(drive, "HOUSE.$00", {1, 2, 3});
+    const std::string records[] = {
+        "LEDRIK SAVE\nREMOVE\t../" + outside.filename().string() + "\nEND\n",
+        "LEDRIK SAVE\nRENAME\tHOUSE.$00\t../" + outside.filename().string() + "\nEND\n",
+        "LEDRIK SAVE\nRENAME\tHOUSE.$00\tOTHER.CUR\nEND\n",
+        "LEDRIK SAVE\nRENAME\tOTHER.$00\tHOUSE.CUR\nEND\n",
+        "LEDRIK SAVE\nREMOVE\tBALANCE.DAT\nEND\n",
+    };
+    write_house(drive);
+    for (const std::string& text : records) {
+        SCOPED_TRACE(text);
+        { std::ofstream(outside) << "keep"; }
+        put_file(drive, "HOUSE.$$C", {text.begin(), text.end()});
+        Snapshot before = snapshot(drive);
+        EXPECT_EQ(finish_interrupted_save("HOUSE"), RecoveryResult::failed);
+        EXPECT_EQ(snapshot(drive), before);
+        EXPECT_TRUE(fs::exists(outside));
+    }
+    fs::remove(outside);
+}
+
+TEST_F(SaveRecovery, ARecordInLowerCaseIsFinishedAndGone) {
+    write_house(drive);
+    std::vector<uint8_t> fresh = encode_current_file(AccountHeader{1, 0, 0, 0, 0, 0, 0, D}, {});
+    put_file(drive, "house.$00", fresh);
+    std::string text = "LEDRIK SAVE\nRENAME\tHOUSE.$00\tHOUSE.CUR\nREMOVE\tTEMP.$$$\nEND\n";
+    put_file(drive, "house.$$c", {text.begin(), text.end()});
+    EXPECT_EQ(finish_interrupted_save("HOUSE"), RecoveryResult::finished);
+    EXPECT_EQ(file_names(drive), (std::vector<std::string>{"HOUSE.CUR"}));
+    EXPECT_EQ(file_bytes(drive, "HOUSE.CUR"), fresh);
+}
+
+TEST_F(SaveRecovery, ASaveNeverStartsOverARecordLeftBehind) {
+    write_house(drive);
+    ASSERT_TRUE(open_test_account("HOUSE"));
+    std::string text = "LEDRIK SAVE\nRENAME\tHOUSE.$01\tHOUSE.CUR\nEND\n";
+    put_file(drive, "HOUSE.$$C", {text.begin(), text.end()});
+    Snapshot before = snapshot(drive);
+    type_entry(make_entry(D, FLAG_CREDIT, 0, "C", 100));
+    EXPECT_EQ(save_with({}).kind, ProgramEnd::Kind::fatal);
+    EXPECT_EQ(snapshot(drive), before) << "not one fresh file written";
+}
+
+TEST_F(SaveRecovery, OpeningFinishesTheSaveAndTheSummary) {
+    write_house(drive);
+    put_file(drive, "BALANCE.DAT", {'H', 'O', 'U', 'S', 'E', ' ', ' ', ' ', '\r', '\n', '1', '\r', '\n'});
+    ASSERT_TRUE(open_test_account("HOUSE"));
+    type_entry(make_entry(D, FLAG_CREDIT, 0, "C", 100));
+    FileFaults faults;
+    faults.fail_at = 12;   // the save is committed, not yet in place, the summary not written
+    ASSERT_EQ(save_with(faults).kind, ProgramEnd::Kind::fatal);
+    // The whole program opens the account: the save is finished and the summary follows.
+    ProgramEnd end = run_headless([&] { ledrik_main({"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
+    EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(record_count(parse_current_file(*file_bytes(drive, "HOUSE.CUR")).records), 3u);
+    EXPECT_EQ(text_of(file_bytes(drive, "BALANCE.DAT")), "HOUSE   \r\n   13.00\r\n");
+    EXPECT_EQ(file_names(drive), (std::vector<std::string>{"BALANCE.DAT", "CATALOG.LST", "HOUSE.CUR"}));
+}
+
+TEST_F(SaveRecovery, TheReportSideFinishesCommitsButNeverUndoesASaveInProgress) {
+    write_house(drive);
+    put_file(drive, "HOUSE.$00", {1, 2, 3});   // a fresh file of a save that may be running
+    EXPECT_EQ(finish_committed_saves(), RecoveryResult::nothing);
+    EXPECT_TRUE(fs::exists(drive.file("HOUSE.$00")));
+}
+
+}  // namespace
