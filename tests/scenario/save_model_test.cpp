@@ -23,13 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Snapshot = std::map<std::string, std::vector<uint8_t>>;
-
-Snapshot snapshot(const TempDrive& drive) {
-    Snapshot s;
-    for (const std::string& name : file_names(drive)) s[name] = *file_bytes(drive, name);
-    return s;
-}
 
 void restore(const TempDrive& drive, const Snapshot& s) {
     for (const std::string& name : file_names(drive)) fs::remove(drive.file(name));

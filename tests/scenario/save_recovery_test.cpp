@@ -18,13 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Snapshot = std::map<std::string, std::vector<uint8_t>>;
-
-Snapshot snapshot(const TempDrive& drive) {
-    Snapshot s;
-    for (const std::string& name : file_names(drive)) s[name] = *file_bytes(drive, name);
-    return s;
-}
 
 std::string text_of(const std::optional<std::vector<uint8_t>>& b) { return b ? std::string(b->begin(), b->end()) : "(none)"; }
 

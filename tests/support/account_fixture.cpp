@@ -94,6 +94,12 @@ void put_file(const TempDrive& drive, const std::string& name, const std::vector
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+Snapshot snapshot(const TempDrive& drive) {
+    Snapshot s;
+    for (const std::string& name : file_names(drive)) s[name] = *file_bytes(drive, name);
+    return s;
+}
+
 std::vector<std::string> file_names(const TempDrive& drive) {
     std::vector<std::string> names;
     for (const fs::directory_entry& e : fs::directory_iterator(drive.dir)) names.push_back(e.path().filename().string());

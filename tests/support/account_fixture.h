@@ -6,6 +6,7 @@
 #include "records.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,3 +40,7 @@ std::optional<std::vector<uint8_t>> file_bytes(const TempDrive& drive, const std
 void put_file(const TempDrive& drive, const std::string& name, const std::vector<uint8_t>& bytes);
 // The names in the directory, sorted.
 std::vector<std::string> file_names(const TempDrive& drive);
+
+// Every file of the drive by name, with its bytes.
+using Snapshot = std::map<std::string, std::vector<uint8_t>>;
+Snapshot snapshot(const TempDrive& drive);
