@@ -1,7 +1,7 @@
 // Writes the demo data of ./run.sh into the current directory: a checking account with
 // a few months of entries and categories, the earlier ones already reconciled into a
 // year file, and a small credit-card account; all through ledrik's own save.
-#include "drives.h"
+#include "files/drives.h"
 #include "headless.h"
 #include "ledrik_state.h"
 #include "reconcile.h"

@@ -2,14 +2,14 @@
 // account's record, write the file back whole (fresh file, flushed, renamed).
 #include "balance_summary.h"
 
-#include "console.h"
-#include "drives.h"
-#include "keyboard.h"
+#include "console/console.h"
+#include "files/drives.h"
+#include "console/keyboard.h"
 #include "ledrik_state.h"
-#include "program_exit.h"
-#include "safe_files.h"
-#include "save_commit.h"
-#include "text.h"
+#include "exit/program_exit.h"
+#include "files/safe_files.h"
+#include "files/save_commit.h"
+#include "files/text.h"
 
 #include <cstring>
 #include <string>

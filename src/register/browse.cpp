@@ -3,11 +3,11 @@
 // the columns and fields with their rules by kind of entry, and the way back by ESC.
 #include "browse.h"
 
-#include "console.h"
+#include "console/console.h"
 #include "editors.h"
-#include "keys.h"
+#include "console/keys.h"
 #include "ledrik_state.h"
-#include "records.h"
+#include "files/records.h"
 #include "register_screen.h"
 
 #include <algorithm>

@@ -5,14 +5,14 @@
 
 #include "categories.h"
 #include "command_keys.h"
-#include "console.h"
+#include "console/console.h"
 #include "editors.h"
-#include "keys.h"
+#include "console/keys.h"
 #include "ledrik_state.h"
-#include "records.h"
+#include "files/records.h"
 #include "register_list.h"
 #include "register_screen.h"
-#include "text.h"
+#include "files/text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,13 +3,13 @@
 // and then rebuilds the register screen with the line being typed.
 #include "categories.h"
 
-#include "console.h"
+#include "console/console.h"
 #include "editors.h"
-#include "keyboard.h"
+#include "console/keyboard.h"
 #include "ledrik_state.h"
-#include "records.h"
+#include "files/records.h"
 #include "register_screen.h"
-#include "text.h"
+#include "files/text.h"
 
 #include <algorithm>
 
@@ -118,7 +118,7 @@ void list_categories(int count, int i) {
     // The line as far as it was typed; column 10 shows the rule whatever the category.
     const EntryRecord& e = entry_at(i);
     scr_printf("%c ", COLUMN_BAR);
-    print_date(e.date);
+    scr_write(date_text(e.date));
     scr_printf(" %c ", COLUMN_BAR);
     for (int k = 0; k < count && k < static_cast<int>(DESCRIPTION_SIZE); ++k)
         scr_putc(static_cast<uint8_t>(e.description[k]));

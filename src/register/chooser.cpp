@@ -4,12 +4,12 @@
 #include "chooser.h"
 
 #include "account_name.h"
-#include "console.h"
-#include "drives.h"
+#include "console/console.h"
+#include "files/drives.h"
 #include "editors.h"
 #include "entry_loop.h"
-#include "keyboard.h"
-#include "keys.h"
+#include "console/keyboard.h"
+#include "console/keys.h"
 #include "ledrik_state.h"
 #include "startup.h"
 

@@ -5,13 +5,13 @@
 
 #include "categories.h"
 #include "command_keys.h"
-#include "console.h"
-#include "keyboard.h"
-#include "keys.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/keys.h"
 #include "ledrik_state.h"
 #include "reconcile.h"
 #include "register_screen.h"
-#include "text.h"
+#include "files/text.h"
 
 #include <cstring>
 
@@ -422,7 +422,7 @@ int32_t edit_date(int i, PackedDate d, int first_key) {
     scr_putc('\r');
     scr_right();
     scr_putc(' ');
-    print_date(result);
+    scr_write(date_text(result));
     return result;
 }
 

@@ -1,7 +1,7 @@
 // The field editors: every value the user types goes through one of them, and they
 // all read keys through read_command_key, which also carries F4, F5 and Ctrl-C.
 #pragma once
-#include "records.h"
+#include "files/records.h"
 
 #include <cstdint>
 

@@ -4,9 +4,9 @@
 #include "entry_loop.h"
 
 #include "browse.h"
-#include "console.h"
+#include "console/console.h"
 #include "editors.h"
-#include "keyboard.h"
+#include "console/keyboard.h"
 #include "kinds.h"
 #include "ledrik_state.h"
 #include "open_account.h"

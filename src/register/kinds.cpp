@@ -3,7 +3,7 @@
 // balance from the slot before.
 #include "kinds.h"
 
-#include "console.h"
+#include "console/console.h"
 #include "editors.h"
 #include "ledrik_state.h"
 

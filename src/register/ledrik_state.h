@@ -1,8 +1,8 @@
 // The program-wide state of ledrik: the buffers and tables allocated once at start-up,
 // the two capacity budgets, the default drive and the command-keys switch.
 #pragma once
-#include "drives.h"
-#include "records.h"
+#include "files/drives.h"
+#include "files/records.h"
 #include "register_list.h"
 
 #include <cstdint>

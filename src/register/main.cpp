@@ -1,6 +1,6 @@
 // ledrik's entry point: --help and --version, then the register program on the terminal.
 #include "startup.h"
-#include "terminal.h"
+#include "console/terminal.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,16 +5,16 @@
 
 #include "account_name.h"
 #include "balance_summary.h"
-#include "catalog.h"
-#include "console.h"
-#include "drives.h"
+#include "files/catalog.h"
+#include "console/console.h"
+#include "files/drives.h"
 #include "editors.h"
-#include "keyboard.h"
-#include "keys.h"
-#include "program_exit.h"
+#include "console/keyboard.h"
+#include "console/keys.h"
+#include "exit/program_exit.h"
 #include "register_list.h"
 #include "register_screen.h"
-#include "save_commit.h"
+#include "files/save_commit.h"
 #include "startup.h"
 
 #include <algorithm>

@@ -5,10 +5,10 @@
 // opening balance plus every reconciled amount of the years before it.
 #include "reconcile.h"
 
-#include "console.h"
-#include "drives.h"
-#include "keyboard.h"
-#include "program_exit.h"
+#include "console/console.h"
+#include "files/drives.h"
+#include "console/keyboard.h"
+#include "exit/program_exit.h"
 #include "register_list.h"
 
 #include <cstring>

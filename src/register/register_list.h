@@ -2,7 +2,7 @@
 // list in date order. Slot order is the order of loading and typing (the screen and
 // the running balances follow it); link order is date order (saving walks it).
 #pragma once
-#include "records.h"
+#include "files/records.h"
 
 #include <cstdint>
 #include <span>

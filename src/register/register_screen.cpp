@@ -3,10 +3,10 @@
 // between the box and the current line on row 23.
 #include "register_screen.h"
 
-#include "console.h"
+#include "console/console.h"
 #include "ledrik_state.h"
-#include "records.h"
-#include "text.h"
+#include "files/records.h"
+#include "files/text.h"
 
 #include <algorithm>
 #include <string>
@@ -103,7 +103,7 @@ void draw_register_line(int i) {
     const EntryRecord& e = slot.entry;
     bool deleted = e.flags & FLAG_DELETED;
     scr_printf("%c ", COLUMN_BAR);
-    print_date(e.date);
+    scr_write(date_text(e.date));
     scr_printf(" %c ", entry_category(e) != 0 ? CATEGORY_MARK : COLUMN_BAR);
     scr_printf("%-23s", deleted ? std::string_view(DELETED_TEXT) : entry_description(e));
     scr_printf(" %c ", COLUMN_BAR);

@@ -3,8 +3,8 @@
 #include "balance_summary.h"
 #include "reconcile.h"
 
-#include "catalog.h"
-#include "save_commit.h"
+#include "files/catalog.h"
+#include "files/save_commit.h"
 
 #include <algorithm>
 

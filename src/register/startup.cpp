@@ -6,10 +6,10 @@
 #include "chooser.h"
 #include "command_keys.h"
 #include "entry_loop.h"
-#include "console.h"
-#include "drives.h"
-#include "keyboard.h"
-#include "program_exit.h"
+#include "console/console.h"
+#include "files/drives.h"
+#include "console/keyboard.h"
+#include "exit/program_exit.h"
 
 #include <algorithm>
 #include <climits>

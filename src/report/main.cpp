@@ -1,7 +1,7 @@
 // ledrep's entry point: --help, --version and --printer, then the report program on
 // the terminal.
 #include "report_main.h"
-#include "terminal.h"
+#include "console/terminal.h"
 
 #include <cstdio>
 #include <cstring>

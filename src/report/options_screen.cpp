@@ -3,12 +3,12 @@
 // typed account file.
 #include "options_screen.h"
 
-#include "console.h"
-#include "keyboard.h"
-#include "drives.h"
-#include "keys.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "files/drives.h"
+#include "console/keys.h"
 #include "printer.h"
-#include "records.h"
+#include "files/records.h"
 #include "report_input.h"
 #include "report_run.h"
 

@@ -3,7 +3,7 @@
 // reads a name) or appended to the printer file.
 #include "printer.h"
 
-#include "console.h"
+#include "console/console.h"
 
 #include <cerrno>
 #include <csignal>

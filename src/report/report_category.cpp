@@ -2,7 +2,7 @@
 // 17 to 31 on the right from column 40, on rows 4 to 19; unused numbers say so.
 #include "report_category.h"
 
-#include "console.h"
+#include "console/console.h"
 #include "report_input.h"
 #include "report_state.h"
 

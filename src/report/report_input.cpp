@@ -2,9 +2,9 @@
 // echoes, what rings the bell, and the erase of the last character.
 #include "report_input.h"
 
-#include "console.h"
-#include "keyboard.h"
-#include "keys.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/keys.h"
 #include "report_state.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // ruled frame, so on the printer the columns line up under the plain heading.
 #include "report_layout.h"
 
-#include "console.h"
+#include "console/console.h"
 #include "report_names.h"
-#include "text.h"
+#include "files/text.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // the printer's page break. All of it is written through the print routine, so it
 // goes to the screen or to the printer as the output route says.
 #pragma once
-#include "records.h"
+#include "files/records.h"
 #include "report_state.h"
 
 #include <string>

@@ -2,9 +2,9 @@
 // the settings, and the report of an account named on the command line.
 #include "report_main.h"
 
-#include "catalog.h"
-#include "console.h"
-#include "drives.h"
+#include "files/catalog.h"
+#include "console/console.h"
+#include "files/drives.h"
 #include "options_screen.h"
 #include "printer.h"
 #include "report_input.h"

@@ -2,8 +2,8 @@
 #include "report_message.h"
 
 #include "printer.h"
-#include "console.h"
-#include "keyboard.h"
+#include "console/console.h"
+#include "console/keyboard.h"
 
 void show_report_text(std::string_view message) {
     route_to_screen();

@@ -1,7 +1,7 @@
 // The report program's messages and the message screen that shows them: always on the
 // screen, also in the middle of a printer report, followed by a key.
 #pragma once
-#include "console.h"
+#include "console/console.h"
 
 #include <string_view>
 

@@ -2,7 +2,7 @@
 // dropped, the name cut to eight characters, and blanks removed from file names.
 #include "report_names.h"
 
-#include "records.h"
+#include "files/records.h"
 #include "report_state.h"
 
 namespace {

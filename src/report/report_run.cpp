@@ -4,10 +4,10 @@
 // printer output goes on with the next entry.
 #include "report_run.h"
 
-#include "console.h"
-#include "drives.h"
-#include "keyboard.h"
-#include "keys.h"
+#include "console/console.h"
+#include "files/drives.h"
+#include "console/keyboard.h"
+#include "console/keys.h"
 #include "printer.h"
 #include "report_category.h"
 #include "report_input.h"
@@ -15,7 +15,7 @@
 #include "report_message.h"
 #include "report_names.h"
 #include "report_state.h"
-#include "save_commit.h"
+#include "files/save_commit.h"
 
 #include <span>
 

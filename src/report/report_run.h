@@ -2,7 +2,7 @@
 // file and the current file read, filtered and balanced entry by entry, the pause and
 // abandon keys, and the ending on the screen or the printer.
 #pragma once
-#include "records.h"
+#include "files/records.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,7 +1,7 @@
 // The program-wide state of ledrep: the report settings that live for the whole run of
 // the program, with the category names loaded at start, and the state of one report.
 #pragma once
-#include "records.h"
+#include "files/records.h"
 
 #include <cstdint>
 #include <string>

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "records.h"
+#include "files/records.h"
 
 namespace reader_checks {
 

@@ -5,7 +5,7 @@
 #include "headless.h"
 #include "open_account.h"
 #include "startup.h"
-#include "text.h"
+#include "files/text.h"
 
 #include <gtest/gtest.h>
 

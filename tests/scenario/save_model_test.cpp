@@ -3,10 +3,10 @@
 // save made to fail in turn; and saves killed at random moments. After each, the
 // account opens exactly as it was before the save or exactly as after it.
 #include "account_fixture.h"
-#include "drives.h"
+#include "files/drives.h"
 #include "headless.h"
 #include "reconcile.h"
-#include "safe_files.h"
+#include "files/safe_files.h"
 
 #include <gtest/gtest.h>
 

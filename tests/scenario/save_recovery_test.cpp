@@ -5,8 +5,8 @@
 #include "account_fixture.h"
 #include "headless.h"
 #include "reconcile.h"
-#include "safe_files.h"
-#include "save_commit.h"
+#include "files/safe_files.h"
+#include "files/save_commit.h"
 #include "startup.h"
 
 #include <gtest/gtest.h>

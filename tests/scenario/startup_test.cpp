@@ -1,7 +1,7 @@
 // ledrik's start-up run in-process: the banner, the tables sized from the memory
 // budget, the command-line account name, the disk budget and the fatal endings; and
 // the built binary's own command line and exits.
-#include "drives.h"
+#include "files/drives.h"
 #include "headless.h"
 #include "startup.h"
 

@@ -1,10 +1,10 @@
 // The account fixture of the save tests.
 #include "account_fixture.h"
 
-#include "catalog.h"
-#include "drives.h"
+#include "files/catalog.h"
+#include "files/drives.h"
 #include "register_list.h"
-#include "save_commit.h"
+#include "files/save_commit.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 // files of the drive read back.
 #pragma once
 #include "ledrik_state.h"
-#include "records.h"
+#include "files/records.h"
 
 #include <filesystem>
 #include <map>

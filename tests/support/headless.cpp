@@ -1,7 +1,7 @@
 // The headless harness: in-process runs with scripted keys and screen snapshots.
 #include "headless.h"
 
-#include "cp437.h"
+#include "console/cp437.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The headless harness: a program body run in-process with keys from a script, and
 // snapshots of the screen model (each row's text and each cell's attribute).
 #pragma once
-#include "console.h"
-#include "keyboard.h"
-#include "program_exit.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "exit/program_exit.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 #pragma once
 #include "account_fixture.h"
 #include "printer.h"
-#include "records.h"
+#include "files/records.h"
 #include "report_main.h"
 #include "report_state.h"
 

@@ -2,7 +2,7 @@
 // the options keys on the key bar, and printer reports from the real binary, to a
 // fake lp on the PATH and to a printer file.
 #include "pty_terminal.h"
-#include "records.h"
+#include "files/records.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // browsed, two entries are marked cleared and one deleted, and F4 saves it; the rows
 // while browsing and the files afterwards, byte for byte.
 #include "pty_terminal.h"
-#include "records.h"
+#include "files/records.h"
 
 #include <filesystem>
 #include <fstream>

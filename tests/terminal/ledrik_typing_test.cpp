@@ -2,7 +2,7 @@
 // (one with a new category), the rendered screen compared row for row, then F4 to the
 // chooser and F5 out, with the files checked byte for byte.
 #include "pty_terminal.h"
-#include "records.h"
+#include "files/records.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "browse.h"
 #include "command_keys.h"
 #include "headless.h"
-#include "keys.h"
+#include "console/keys.h"
 #include "ledrik_state.h"
 #include "register_list.h"
 #include "register_screen.h"

@@ -6,9 +6,9 @@
 
 #include <fstream>
 
-#include "catalog.h"
-#include "drives.h"
-#include "program_exit.h"
+#include "files/catalog.h"
+#include "files/drives.h"
+#include "exit/program_exit.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // The screen writer and the screen operations, as tables of what is printed and the
 // cells, cursor and attribute that result.
-#include "console.h"
+#include "console/console.h"
 #include "headless.h"
 
 #include <gtest/gtest.h>

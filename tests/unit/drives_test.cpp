@@ -9,7 +9,7 @@
 #include <fstream>
 #include <set>
 
-#include "drives.h"
+#include "files/drives.h"
 
 namespace fs = std::filesystem;
 

@@ -1,10 +1,10 @@
 // The field editors and the command keys: tables of keys typed and the value, the
 // screen cells, the bells and the key left for the next read that result.
 #include "command_keys.h"
-#include "drives.h"
+#include "files/drives.h"
 #include "editors.h"
 #include "headless.h"
-#include "keys.h"
+#include "console/keys.h"
 #include "ledrik_state.h"
 
 #include <gtest/gtest.h>

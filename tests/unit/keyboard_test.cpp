@@ -1,7 +1,7 @@
 // kbd_key over the whole PC byte stream, the translation of terminal keys into that
 // stream, and the key script's own end.
 #include "headless.h"
-#include "keys.h"
+#include "console/keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The prompts of the report program: what each accepts, echoes in upper case, refuses
 // with the bell or ignores without a sound.
 #include "headless.h"
-#include "keys.h"
+#include "console/keys.h"
 #include "report_input.h"
 #include "report_state.h"
 

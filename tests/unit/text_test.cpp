@@ -1,6 +1,6 @@
 // Amount and date text: the forms every screen and report shows.
 #include "headless.h"
-#include "text.h"
+#include "files/text.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(DateText, MonthNameAndDayInSixColumns) {
         EXPECT_EQ(date_text(c.date), c.text);
         scr_reset();
         scr_goto(2, 3);
-        print_date(c.date);
+        scr_write(date_text(c.date));
         EXPECT_EQ(screen_row_bytes(2).substr(0, 9), std::string("  ") + c.text + " ");
         EXPECT_EQ(screen_state.col, 9);
     }

@@ -1,8 +1,8 @@
 // Writes code page 437 line drawing and a few other characters on known rows, and a
 // word in reverse video, for the terminal tests; any key ends it.
-#include "console.h"
-#include "keyboard.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/terminal.h"
 
 int main() {
     return run_on_terminal("cp437_demo", [] {

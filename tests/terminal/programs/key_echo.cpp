@@ -1,9 +1,9 @@
 // Shows the code of every key kbd_key returns, for the terminal tests: row 1 the last
 // code, row 2 how many keys have arrived. The key q ends it; End and Ctrl-B end it
 // inside the key reader.
-#include "console.h"
-#include "keyboard.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/keyboard.h"
+#include "console/terminal.h"
 
 int main() {
     return run_on_terminal("key_echo", [] {

@@ -6,8 +6,6 @@
 #include <filesystem>
 #include <span>
 
-enum class FileOp { create, write, flush, rename, remove, sync_dir };
-
 struct FileFaults {
     long count = 0;          // operations so far
     long fail_at = -1;       // the operation (counted from 1) that fails; -1 none

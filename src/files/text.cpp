@@ -1,8 +1,7 @@
 // The text forms of amounts and dates shared by both programs.
 #include "text.h"
 
-#include "console.h"
-
+#include <cstdio>
 #include <cstring>
 
 const char* const MONTH_NAMES[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
@@ -40,11 +39,9 @@ int32_t amount_from_text(std::string_view text) {
 std::string date_text(uint16_t date) {
     unsigned month = (date / 32) % 16;
     unsigned day = date % 32;
-    return format_text("%s %2d", {month < 12 ? MONTH_NAMES[month] : "???", static_cast<int>(day)});
-}
-
-void print_date(uint16_t date) {
-    scr_write(date_text(date));
+    char text[16];
+    std::snprintf(text, sizeof text, "%s %2u", month < 12 ? MONTH_NAMES[month] : "???", day);
+    return text;
 }
 
 int month_from_prefix(std::string_view prefix) {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records.h"
+#include "files/records.h"
 
 constexpr char START_DRIVE_LETTER = 'C';
 constexpr int DRIVE_COUNT = 16;

@@ -1,6 +1,6 @@
 // The formatting of scr_printf: %c, %s, %d (signed 16-bit), %x (16-bit hexadecimal)
 // and %%, with an optional "-" flag and a field width that pads and never cuts.
-#include "console.h"
+#include "console/console.h"
 
 #include <cstdint>
 

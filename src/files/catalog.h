@@ -1,7 +1,7 @@
 // The category file "CATALOG.LST" of the current drive, loaded into a CategoryTable
 // as both programs do when they start or open an account.
 #pragma once
-#include "records.h"
+#include "files/records.h"
 
 inline constexpr char CATALOG_FILE_NAME[] = "CATALOG.LST";
 inline constexpr char MSG_CATALOG_BAD_COUNT[] = "CATALOG.LST IS DAMAGED - BAD CATEGORY COUNT\n\n";

@@ -3,9 +3,9 @@
 // and renamed to NAME.$$C, which is the moment the save is done.
 #include "save_commit.h"
 
-#include "drives.h"
-#include "program_exit.h"
-#include "safe_files.h"
+#include "files/drives.h"
+#include "exit/program_exit.h"
+#include "files/safe_files.h"
 
 #include <cctype>
 #include <filesystem>

@@ -3,8 +3,8 @@
 // sounds after showing the screen.
 #include "console.h"
 
-#include "program_exit.h"
-#include "terminal.h"
+#include "exit/program_exit.h"
+#include "console/terminal.h"
 
 Screen screen_state;
 

@@ -2,8 +2,8 @@
 // ends the program when the file is damaged.
 #include "catalog.h"
 
-#include "drives.h"
-#include "program_exit.h"
+#include "files/drives.h"
+#include "exit/program_exit.h"
 
 namespace {
 

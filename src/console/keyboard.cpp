@@ -2,11 +2,11 @@
 // translation of its bytes and scan codes into key codes.
 #include "keyboard.h"
 
-#include "console.h"
-#include "cp437.h"
-#include "keys.h"
-#include "program_exit.h"
-#include "terminal.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/keys.h"
+#include "exit/program_exit.h"
+#include "console/terminal.h"
 
 Keyboard keyboard_state;
 

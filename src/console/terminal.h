@@ -8,7 +8,6 @@
 bool terminal_open();
 // Restores the terminal (normal screen, cooked mode, echo); safe to call twice.
 void terminal_close();
-bool terminal_active();
 
 // Sends the changed cells and the cursor to the terminal.
 void terminal_present();

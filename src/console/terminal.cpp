@@ -4,10 +4,10 @@
 // the key wait, so the terminal is always restored by the normal way out.
 #include "terminal.h"
 
-#include "console.h"
-#include "cp437.h"
-#include "keyboard.h"
-#include "program_exit.h"
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/keyboard.h"
+#include "exit/program_exit.h"
 
 #include <cerrno>
 #include <clocale>
@@ -326,8 +326,6 @@ void terminal_close() {
     terminal.in_fd = -1;
     remove_signal_handlers();
 }
-
-bool terminal_active() { return terminal.active; }
 
 void terminal_present() {
     if (!terminal.active) return;

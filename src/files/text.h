@@ -17,7 +17,6 @@ int32_t amount_from_text(std::string_view text);
 // The 6-column date text "%s %2d": month name, a space, the day in two columns.
 // A month field of 12 to 15 (only a damaged file holds one) shows "???".
 std::string date_text(uint16_t date);
-void print_date(uint16_t date);
 
 // The first month, in calendar order, whose name begins with the prefix; -1 if none.
 int month_from_prefix(std::string_view prefix);
