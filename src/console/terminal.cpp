@@ -1,7 +1,8 @@
 // The terminal presenter: an ncursesw screen on the controlling terminal that mirrors
 // the screen model cell by cell before each key wait, and the source of terminal keys,
 // translated into the PC byte stream. SIGTERM, SIGHUP and SIGINT end the program from
-// the key wait, so the terminal is always restored by the normal way out.
+// the key wait, so the terminal is always restored by the normal way out; SIGWINCH is
+// taken there too, so a resize is seen at the wait whenever it arrives.
 #include "terminal.h"
 
 #include "console/console.h"
@@ -19,6 +20,7 @@
 #include <poll.h>
 #include <map>
 #include <string>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 // curses last: it defines macros (KEY_UP, OK, ERR, ...) that nothing below may clash with.
@@ -38,19 +40,27 @@ struct Terminal {
     bool too_small = false;
     Cell shown[SCREEN_ROWS][SCREEN_COLS];
     std::map<int, char> keypad_codes;   // curses key code of a keypad key: its ESC O letter
-    struct sigaction old_actions[3];
+    struct sigaction old_actions[4];
+    int caught_count = 0;   // of caught_signals, in order
 };
 
 Terminal terminal;
 
-const int ending_signals[3] = {SIGTERM, SIGHUP, SIGINT};
+// The signals the key wait takes from the pipe: the three that end the program, and
+// the resize. Ours replaces the SIGWINCH handler curses installs: that one only sets a
+// flag that curses looks at inside its own reads, so a resize landing after the last
+// read and before poll() would wait for the next key. A byte in the pipe wakes poll()
+// however late it comes, and the resize is then made in one place, at the wait.
+const int caught_signals[4] = {SIGTERM, SIGHUP, SIGINT, SIGWINCH};
 int signal_pipe[2] = {-1, -1};
 
-void on_ending_signal(int sig) {
+void on_signal(int sig) {
+    int saved_errno = errno;  // the interrupted code may be about to read errno
     unsigned char b = static_cast<unsigned char>(sig);
     if (signal_pipe[1] >= 0) {
         [[maybe_unused]] ssize_t n = write(signal_pipe[1], &b, 1);
     }
+    errno = saved_errno;
 }
 
 void install_signal_handlers() {
@@ -58,13 +68,16 @@ void install_signal_handlers() {
     for (int fd : signal_pipe)
         if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     struct sigaction sa {};
-    sa.sa_handler = on_ending_signal;
+    sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
-    for (int i = 0; i < 3; ++i) sigaction(ending_signals[i], &sa, &terminal.old_actions[i]);
+    // Without the pipe, resizes stay with curses' handler, late or not.
+    terminal.caught_count = signal_pipe[0] >= 0 ? 4 : 3;
+    for (int i = 0; i < terminal.caught_count; ++i) sigaction(caught_signals[i], &sa, &terminal.old_actions[i]);
 }
 
 void remove_signal_handlers() {
-    for (int i = 0; i < 3; ++i) sigaction(ending_signals[i], &terminal.old_actions[i], nullptr);
+    for (int i = 0; i < terminal.caught_count; ++i) sigaction(caught_signals[i], &terminal.old_actions[i], nullptr);
+    terminal.caught_count = 0;
     for (int& fd : signal_pipe) {
         if (fd >= 0) close(fd);
         fd = -1;
@@ -251,7 +264,7 @@ bool drain_keys(std::deque<uint8_t>& out) {
             i = past;
         } else {
             ++i;
-            if (e.code && e.ch == KEY_RESIZE) {
+            if (e.code && e.ch == KEY_RESIZE) {  // from curses' own handler, when ours is not in place
                 terminal.shown_valid = false;
                 terminal_present();
                 continue;
@@ -265,10 +278,34 @@ bool drain_keys(std::deque<uint8_t>& out) {
     return !events.empty();
 }
 
-void check_signals() {
-    unsigned char sig = 0;
-    if (signal_pipe[0] >= 0 && read(signal_pipe[0], &sig, 1) == 1)
-        throw ProgramEnd{ProgramEnd::Kind::signal, 128 + sig, {}};
+// After a SIGWINCH: curses takes the terminal's new size, and the screen is drawn
+// again whole, even at an unchanged size, since a terminal that sends one may have
+// lost what it showed.
+void take_resize() {
+    winsize ws{};
+    if (ioctl(terminal.in_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+        is_term_resized(ws.ws_row, ws.ws_col))
+        resize_term(ws.ws_row, ws.ws_col);  // unlike resizeterm, queues no KEY_RESIZE: drawn here
+    terminal.shown_valid = false;
+    terminal_present();
+}
+
+// Takes every signal noted in the pipe: an ending one ends the program, a resize is
+// made before the keys are read.
+void take_signals() {
+    if (signal_pipe[0] < 0) return;
+    int ending = 0;
+    bool resized = false;
+    unsigned char sigs[64];
+    ssize_t n;
+    while ((n = read(signal_pipe[0], sigs, sizeof sigs)) > 0) {
+        for (ssize_t i = 0; i < n; ++i) {
+            if (sigs[i] == SIGWINCH) resized = true;
+            else if (ending == 0) ending = sigs[i];
+        }
+    }
+    if (ending != 0) throw ProgramEnd{ProgramEnd::Kind::signal, 128 + ending, {}};
+    if (resized) take_resize();
 }
 
 }  // namespace
@@ -367,7 +404,7 @@ bool terminal_read_keys(std::deque<uint8_t>& out, int timeout_ms) {
     if (!terminal.active) return false;
     size_t before = out.size();
     for (;;) {
-        check_signals();
+        take_signals();
         if (drain_keys(out) && out.size() > before) return true;
         if (out.size() > before) return true;
         pollfd fds[2] = {{terminal.in_fd, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
@@ -376,7 +413,7 @@ bool terminal_read_keys(std::deque<uint8_t>& out, int timeout_ms) {
         if (n < 0 && errno != EINTR) return false;
         if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
             throw ProgramEnd{ProgramEnd::Kind::signal, 128 + SIGHUP, {}};  // the terminal went away
-        // A resize interrupts the wait; curses reports it on the next read.
+        // A signal wakes the wait through the pipe; it is taken at the top.
     }
 }
 

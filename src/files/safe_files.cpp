@@ -23,7 +23,10 @@ bool allowed() {
 
 WriteResult write_file_durably(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     if (!allowed()) return WriteResult::create_failed;
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The removal is part of the creation, one counted operation as before. Should
+    // anything take the name again in between, the creation fails rather than follow it.
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return WriteResult::create_failed;
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return WriteResult::create_failed;
     if (!allowed()) {
         close(fd);

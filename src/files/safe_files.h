@@ -18,7 +18,10 @@ extern FileFaults file_faults;
 
 enum class WriteResult { ok, create_failed, write_failed, flush_failed };
 
-// Creates (or empties) the file, writes the bytes and flushes them to disk.
+// Creates the file anew, writes the bytes and flushes them to disk. Whatever had the
+// name before is removed first, a link itself and never what it points to, and the
+// file is created only where nothing is (O_EXCL, O_NOFOLLOW): no write goes through a
+// link planted at the name.
 WriteResult write_file_durably(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 bool rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
 // True when the file is gone afterwards (a missing file counts as removed).

@@ -1,6 +1,7 @@
 // The all-or-nothing commit of a save's files, and its completion after a crash.
 // Fresh files are NAME.$00, NAME.$01, ...; the commit record is written as NAME.$$T
-// and renamed to NAME.$$C, which is the moment the save is done.
+// and renamed to NAME.$$C, which is the moment the save is done. Only regular files
+// count as the save's own: a link at one of these names is a leftover, never followed.
 #include "save_commit.h"
 
 #include "files/drives.h"
@@ -28,6 +29,21 @@ std::string record_name(std::string_view account) { return std::string(account) 
 std::string record_temp_name(std::string_view account) { return std::string(account) + ".$$T"; }
 
 fs::path on_drive(const std::string& name) { return drive_state.current_dir / name; }
+
+// Whether the name holds a regular file of its own, a link not followed: the save
+// writes only such files, so nothing else at a working name is its work.
+bool own_file(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() == fs::file_type::regular;
+}
+
+// What the opening clean-up removes at a working name: a leftover file, or a link,
+// dangling or not (removing a link leaves what it points to alone).
+bool removable_leftover(const fs::path& p) {
+    std::error_code ec;
+    fs::file_type type = fs::symlink_status(p, ec).type();
+    return type == fs::file_type::regular || type == fs::file_type::symlink;
+}
 
 // The name an existing file has on the drive (whatever its case), else the name.
 std::string target_name(const std::string& name) {
@@ -101,13 +117,13 @@ bool record_is_sound(std::string_view account, const std::vector<Rename>& rename
 
 // The renames and removals of a committed save, then the record goes. While the save
 // itself commits, every fresh file must be there; when an interrupted one is finished,
-// a fresh file that is gone was put in place before the interruption.
+// a fresh file that is gone was put in place before the interruption (a link found at
+// its name is no fresh file: it is left to the clean-up, never put in place).
 bool apply_record(const fs::path& record, const std::vector<Rename>& renames,
                   const std::vector<std::string>& removals, bool finishing) {
     for (const Rename& r : renames) {
         std::optional<fs::path> from = resolve_file(r.from);
-        std::error_code ec;
-        if (!from || !fs::exists(*from, ec)) {
+        if (!from || !own_file(*from)) {
             if (finishing) continue;
             return false;
         }
@@ -133,8 +149,7 @@ bool finish_record(const fs::path& record, std::string_view account) {
 
 bool record_exists(std::string_view account) {
     std::optional<fs::path> p = resolve_file(record_name(account));
-    std::error_code ec;
-    return p && fs::exists(*p, ec);
+    return p && own_file(*p);
 }
 
 }  // namespace
@@ -163,15 +178,13 @@ void commit_save(const SaveCommit& commit) {
         !sync_directory(drive_state.current_dir)) {
         // The record may or may not have reached its name: only a complete record does,
         // and then the save stands; otherwise nothing has changed.
-        std::error_code ec;
-        if (!fs::exists(on_drive(record_name(commit.account)), ec)) remove_fresh_files(commit, commit.files.size());
+        if (!own_file(on_drive(record_name(commit.account)))) remove_fresh_files(commit, commit.files.size());
         fatal_error(MSG_WRITING_OUTPUT);
     }
     // A fresh file that another hand took away between its writing and now: the save
     // is taken back whole (record first), rather than put in place in part.
     for (const Rename& r : renames) {
-        std::error_code ec;
-        if (!fs::exists(on_drive(r.from), ec)) {
+        if (!own_file(on_drive(r.from))) {
             if (remove_file(on_drive(record_name(commit.account)))) remove_fresh_files(commit, commit.files.size());
             sync_directory(drive_state.current_dir);
             fatal_error(MSG_WRITING_OUTPUT);
@@ -186,7 +199,8 @@ RecoveryResult finish_committed_saves(std::vector<std::string>* finished) {
     std::vector<fs::path> records;
     for (fs::directory_iterator it(drive_state.current_dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.size() > 4 && names_match(std::string_view(name).substr(name.size() - 4), ".$$C")) records.push_back(it->path());
+        if (name.size() > 4 && names_match(std::string_view(name).substr(name.size() - 4), ".$$C") && own_file(it->path()))
+            records.push_back(it->path());
     }
     for (const fs::path& record : records) {
         std::string name = record.filename().string();
@@ -209,7 +223,8 @@ RecoveryResult undo_uncommitted_save(std::string_view account) {
     std::vector<fs::path> leftovers;
     for (fs::directory_iterator it(drive_state.current_dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + 2 && starts_with_name(name, prefix) && it->is_regular_file(ec)) leftovers.push_back(it->path());
+        if (name.size() == prefix.size() + 2 && starts_with_name(name, prefix) && removable_leftover(it->path()))
+            leftovers.push_back(it->path());
     }
     for (const fs::path& p : leftovers) removed = remove_file(p) || removed;
     if (removed) sync_directory(drive_state.current_dir);
