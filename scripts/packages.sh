@@ -2,7 +2,7 @@
 # Sourced by run.sh and test.sh.
 
 LED_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libbenchmark-dev libvterm-dev)
-LED_TEST_PACKAGES=(clang libclang-rt-14-dev)
+LED_TEST_PACKAGES=(clang libclang-rt-14-dev strace)
 
 led_install_missing() {
     local missing=() p
