@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr PackedDate date_of(int year, int month, int day) { return pack_date(year - 1900, month - 1, day); }
-
 std::string padded(const std::string& s, size_t width) { return s + std::string(width - s.size(), ' '); }
 std::string right_aligned(const std::string& s, size_t width) { return std::string(width - s.size(), ' ') + s; }
 

@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr PackedDate date_of(int year, int month, int day) { return pack_date(year - 1900, month - 1, day); }
-
 // One typed entry: the date keys (for example "j 5", or "" for the default), the
 // description, the check number (asked only of checks) and the amount.
 struct Typed {

@@ -56,7 +56,7 @@ protected:
     void put_deposits(int count) {
         std::vector<EntryRecord> entries;
         for (int i = 1; i <= count; ++i)
-            entries.push_back(make_entry(report_date(1986, 2, 1), FLAG_CREDIT, 0, "DEPOSIT " + std::to_string(i), 100));
+            entries.push_back(make_entry(date_of(1986, 2, 1), FLAG_CREDIT, 0, "DEPOSIT " + std::to_string(i), 100));
         put_current_file(drive, "HOUSE", ACCOUNT_CHECKING, 0, entries);
     }
     // The line of deposit i of put_deposits: one unit each, so the balance is i units.

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr PackedDate date_of(int year, int month, int day) { return pack_date(year - 1900, month - 1, day); }
 const PackedDate D = date_of(1986, 3, 1);
 
 std::vector<uint8_t> year_file(Amount start, const std::vector<EntryRecord>& records, AccountType type = ACCOUNT_CHECKING) {
