@@ -20,7 +20,7 @@ std::vector<EntryRecord> entries_of_1986(int count, bool cleared) {
     out.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         long day = static_cast<long>(i) * 336 / count;
-        PackedDate d = pack_date(86, static_cast<int>(day / 28), 1 + static_cast<int>(day % 28));
+        PackedDate d = date_of(1986, static_cast<int>(day / 28) + 1, 1 + static_cast<int>(day % 28));
         uint16_t kind = i % 3 == 0 ? FLAG_CREDIT : i % 3 == 1 ? FLAG_DEBIT_ITEM : FLAG_DEBIT_PLAIN;
         EntryRecord e = make_entry(d, kind, static_cast<int16_t>(kind == FLAG_DEBIT_ITEM ? 100 + i % 9000 : 0),
                                    "ENTRY " + std::to_string(i), kind == FLAG_CREDIT ? 12345 : -4321,

@@ -1,6 +1,7 @@
 // Loading and saving a large account: 9,999 current entries, and a save that moves
 // 5,000 cleared entries across three years into year files holding 10,000 records
 // each. The size argument scales every count (1 as given, 2 doubled).
+#include "account_files.h"
 #include "account_fixture.h"
 #include "headless.h"
 #include "reconcile.h"
@@ -22,7 +23,7 @@ Sizes sizes_for(int scale) { return {9999 * scale, 5000 * scale, 10000 * scale};
 // stored ones and every merge displaces records.
 PackedDate spread_date(int i, int count) {
     long day = static_cast<long>(i) * 3 * 336 / count;
-    return pack_date(86 + static_cast<int>(day / 336), static_cast<int>(day % 336) / 28, 1 + static_cast<int>(day % 28));
+    return date_of(1986 + static_cast<int>(day / 336), static_cast<int>(day % 336) / 28 + 1, 1 + static_cast<int>(day % 28));
 }
 
 void write_large_account(const TempDrive& drive, const Sizes& s) {
@@ -31,14 +32,14 @@ void write_large_account(const TempDrive& drive, const Sizes& s) {
         std::vector<EntryRecord> stored;
         for (int i = 0; i < s.stored; ++i)
             stored.push_back(make_entry(spread_date(y * s.stored + i, 3 * s.stored), FLAG_CREDIT | FLAG_CLEARED, 0, "STORED", 1));
-        put_file(drive, year_file_name("BIG.CUR", 1986 + y), encode_year_file(ReconciledHeader{1, 0, 0, reconciled}, stored));
+        put_year_file(drive, "BIG", 1986 + y, ACCOUNT_CHECKING, reconciled, stored);
         reconciled += s.stored;
     }
     std::vector<EntryRecord> current;
     for (int i = 0; i < s.current; ++i)
         current.push_back(make_entry(spread_date(i, s.current), i % 2 ? FLAG_CREDIT : FLAG_DEBIT_ITEM,
                                      static_cast<int16_t>(i % 100), "ENTRY", i % 2 ? 100 : -100));
-    put_file(drive, "BIG.CUR", encode_current_file(AccountHeader{1, 0, 0, 0, reconciled, 1986, 1988, pack_date(86, 0, 1)}, current));
+    put_current_file(drive, "BIG", AccountHeader{1, 0, 0, 0, reconciled, 1986, 1988, date_of(1986, 1, 1)}, current);
 }
 
 unsigned slots_for(const Sizes& s) { return static_cast<unsigned>(s.current + 2); }

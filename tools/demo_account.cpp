@@ -1,8 +1,9 @@
 // Writes the demo data of ./run.sh into the current directory: a checking account with
 // a few months of entries and categories, the earlier ones already reconciled into a
 // year file, and a small credit-card account; all through ledrik's own save.
+#include "entries.h"
+#include "exit/program_exit.h"
 #include "files/drives.h"
-#include "headless.h"
 #include "ledrik_state.h"
 #include "reconcile.h"
 #include "register_list.h"
@@ -35,7 +36,7 @@ void start_account(const char* file, AccountType type, Amount opening, int year)
     AccountHeader& h = s.account.header;
     h.account_type = type;
     h.opening_balance = h.reconciled_balance = opening;
-    h.last_date = pack_date(year - 1900, 0, 1);
+    h.last_date = date_of(year, 1, 1);
     register_load(s.reg, h, {});
 }
 
@@ -50,11 +51,9 @@ void type_entry(int year, const DemoEntry& d) {
     bool raises = (kind == FLAG_CREDIT) != card;
     int n = s.reg.next_slot;
     RegisterEntry& e = s.reg.entry_table[n];
-    e.entry.date = pack_date(year - 1900, d.month - 1, d.day);
-    set_entry_description(e.entry, what);
-    e.entry.check_number = static_cast<int16_t>(kind == FLAG_DEBIT_ITEM && !card ? d.check : 0);
-    e.entry.flags = static_cast<uint16_t>(kind | d.category | (d.cleared ? FLAG_CLEARED : 0));
-    e.entry.amount = static_cast<Amount>(raises ? d.cents : -d.cents);
+    e.entry = make_entry(date_of(year, d.month, d.day), static_cast<uint16_t>(kind | (d.cleared ? FLAG_CLEARED : 0)),
+                         static_cast<int16_t>(kind == FLAG_DEBIT_ITEM && !card ? d.check : 0), what,
+                         static_cast<Amount>(raises ? d.cents : -d.cents), static_cast<uint16_t>(d.category));
     e.balance = s.reg.entry_table[n - 1].balance + e.entry.amount;
     if (n > 1) register_insert(s.reg, n);
     if (d.cleared) ++s.account.cleared_count;

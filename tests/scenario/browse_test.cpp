@@ -1,6 +1,7 @@
 // Browse and edit mode through the whole of ledrik in-process: an account file is
 // written, opened from the command line, and browsed with scripted keys; the screen
 // rows while browsing and the exact bytes of every file the save writes afterwards.
+#include "account_files.h"
 #include "account_fixture.h"
 #include "headless.h"
 #include "startup.h"
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr PackedDate date_of(int year, int month, int day) { return pack_date(year - 1900, month - 1, day); }
 
 std::string padded(const std::string& s, size_t width) { return s + std::string(width - s.size(), ' '); }
 std::string right_aligned(const std::string& s, size_t width) { return std::string(width - s.size(), ' ') + s; }
@@ -35,7 +34,7 @@ struct BrowseScenario : ::testing::Test {
     TempDrive drive;
 
     void write_account(const AccountHeader& h, const std::vector<EntryRecord>& entries) {
-        put_file(drive, "HOME.CUR", encode_current_file(h, entries));
+        put_current_file(drive, "HOME", h, entries);
     }
     // ledrik HOME with the keys; the script running out ends the run where it is.
     ProgramEnd run(const KeyScript& keys) {

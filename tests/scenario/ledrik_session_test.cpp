@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr PackedDate date_of(int year, int month, int day) { return pack_date(year - 1900, month - 1, day); }
-
 // One typed entry: the date keys (for example "j 5", or "" for the default), the
 // description, the check number (asked only of checks) and the amount.
 struct Typed {
@@ -108,11 +106,14 @@ TEST_F(Session, ACardAndASavingsAccount) {
     }
 }
 
+// The date of entry i of write_entries: one a day from 1 January 1986, 28 days a month.
+PackedDate written_date(int i) { return date_of(1986, (i - 1) / 28 + 1, 1 + (i - 1) % 28); }
+
 // A current file of n entries, one a day from 1 January 1986, deposits of n cents.
 void write_entries(const TempDrive& drive, const std::string& file, int n) {
     std::vector<EntryRecord> records;
-    for (int i = 1; i <= n; ++i) records.push_back(make_entry(pack_date(86, (i - 1) / 28, 1 + (i - 1) % 28), FLAG_CREDIT, 0, "E" + std::to_string(i), 100));
-    put_file(drive, file, encode_current_file(AccountHeader{1, static_cast<int16_t>(n), 0, 0, 0, 0, 0, pack_date(86, 0, 1)}, records));
+    for (int i = 1; i <= n; ++i) records.push_back(make_entry(written_date(i), FLAG_CREDIT, 0, "E" + std::to_string(i), 100));
+    put_file(drive, file, encode_current_file(AccountHeader{1, static_cast<int16_t>(n), 0, 0, 0, 0, 0, date_of(1986, 1, 1)}, records));
 }
 
 TEST_F(Session, TheFirstScreenShowsTheLastTwentyEntries) {
@@ -131,7 +132,7 @@ TEST_F(Session, TheFirstScreenShowsTheLastTwentyEntries) {
         ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
         EXPECT_EQ(screen_row_bytes(c.box_row + 1).substr(0, 12), "\xb3 DATE   \xb3  ") << screen_dump();
         for (int e = c.first_shown, row = 23 - (c.entries - c.first_shown); e <= c.entries; ++e, ++row) {
-            std::string want = "\xb3 " + date_text(pack_date(86, (e - 1) / 28, 1 + (e - 1) % 28)) + " \xb3 E" + std::to_string(e) + " ";
+            std::string want = "\xb3 " + date_text(written_date(e)) + " \xb3 E" + std::to_string(e) + " ";
             EXPECT_EQ(screen_row_bytes(row).substr(0, want.size()), want) << "entry " << e;
         }
         EXPECT_EQ(screen_row(24), std::string(80, ' '));
@@ -151,7 +152,7 @@ TEST_F(Session, AnEntryDatedBeforeTheOneAboveIsShownLastAndSavedInDateOrder) {
     EXPECT_EQ(entry_description(record_at(v.records, 0)), "E1");
     EXPECT_EQ(entry_description(record_at(v.records, 1)), "LATE");   // after the credit of its day
     EXPECT_EQ(entry_description(record_at(v.records, 2)), "E2");
-    EXPECT_EQ(v.header.last_date, pack_date(86, 0, 2));
+    EXPECT_EQ(v.header.last_date, date_of(1986, 1, 2));
 }
 
 TEST_F(Session, AnEntryTypedBeforeTheOneAboveIsOnTheLastRowWithTheTypingBalance) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-const PackedDate D86 = report_date(1986, 4, 1), D87 = report_date(1987, 4, 1);
+const PackedDate D86 = date_of(1986, 4, 1), D87 = date_of(1987, 4, 1);
 constexpr uint16_t FOOD = 3;
 
 EntryRecord check(PackedDate d, Amount cents, uint16_t category = 0) {

@@ -139,7 +139,7 @@ TEST_F(ReportOptionsTest, AnAccountOnTheCommandLineIsListedAtOnce) {
 
 TEST_F(ReportOptionsTest, ADriveTypedWithTheNameStaysTheDefault) {
     fs::create_directories(drive.dir / "B");
-    put_file(drive, "B/SAVINGS.CUR", encode_current_file(AccountHeader{}, {}));
+    put_current_file(drive, "B/SAVINGS", AccountHeader{}, {});
     KeyScript keys = KeyScript().text("b:savings").enter().text("k");
     EXPECT_EQ(run(keys).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(4), padded("        The following Ledrik files are on default disk B"));

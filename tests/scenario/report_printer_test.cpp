@@ -9,7 +9,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -53,12 +52,6 @@ protected:
         return read_text_file(printer);
     }
 
-    void put_deposits(int count) {
-        std::vector<EntryRecord> entries;
-        for (int i = 1; i <= count; ++i)
-            entries.push_back(make_entry(report_date(1986, 2, 1), FLAG_CREDIT, 0, "DEPOSIT " + std::to_string(i), 100));
-        put_current_file(drive, "HOUSE", ACCOUNT_CHECKING, 0, entries);
-    }
     // The line of deposit i of put_deposits: one unit each, so the balance is i units.
     static std::string deposit_line(int i) {
         return line({"FEB  1", "DEPOSIT " + std::to_string(i), "", "", "", "1.00", std::to_string(i) + ".00"});
@@ -92,7 +85,7 @@ TEST_F(ReportPrinterTest, OneCategoryOfTheYear) {
 }
 
 TEST_F(ReportPrinterTest, TheFiftyFirstEntryStartsAFreshPage) {
-    put_deposits(101);
+    put_deposits(drive, "HOUSE", 101);
     std::string expected = HOUSE_CURRENT_HEADER;
     for (int i = 1; i <= 101; ++i) {
         if (i == 51 || i == 101) expected += END_OF_REPORT + HOUSE_CURRENT_HEADER;
@@ -103,7 +96,7 @@ TEST_F(ReportPrinterTest, TheFiftyFirstEntryStartsAFreshPage) {
 
 // A listing that fills its last page ends on that page, with no page of a header alone.
 TEST_F(ReportPrinterTest, FiftyEntriesMakeOnePage) {
-    put_deposits(50);
+    put_deposits(drive, "HOUSE", 50);
     std::string expected = HOUSE_CURRENT_HEADER;
     for (int i = 1; i <= 50; ++i) expected += deposit_line(i);
     EXPECT_EQ(print(Selection::current), expected + END_OF_REPORT);
@@ -180,7 +173,7 @@ protected:
     void TearDown() override { setenv("PATH", saved_path.c_str(), 1); }
 
     void install_lp(const std::string& body) {
-        std::ofstream(bin / "lp") << "#!/bin/sh\n" << body;
+        put_text(drive, "bin/lp", "#!/bin/sh\n" + body);
         fs::permissions(bin / "lp", fs::perms::owner_all);
         setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
     }

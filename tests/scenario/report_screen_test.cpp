@@ -44,12 +44,6 @@ protected:
     }
     ProgramEnd list(const KeyScript& keys = {}) { return run_headless([] { run_report(); }, keys); }
 
-    void put_deposits(int count) {
-        std::vector<EntryRecord> entries;
-        for (int i = 1; i <= count; ++i)
-            entries.push_back(make_entry(report_date(1986, 2, 1), FLAG_CREDIT, 0, "DEPOSIT " + std::to_string(i), 100));
-        put_current_file(drive, "HOUSE", ACCOUNT_CHECKING, 0, entries);
-    }
     // Rows 6 on hold deposits first..last.
     void expect_deposit_rows(int first, int last) {
         for (int i = first; i <= last; ++i) EXPECT_EQ(screen_row(6 + i - first), deposit_row(i)) << "deposit " << i;
@@ -92,7 +86,7 @@ TEST_F(ReportScreenTest, FromTheEighteenthEntryEachEntryScrollsTheList) {
         {25, 9, BLANK},
     };
     for (const Case& c : cases) {
-        put_deposits(c.entries);
+        put_deposits(drive, "HOUSE", c.entries);
         EXPECT_EQ(list().kind, ProgramEnd::Kind::script_end) << c.entries;
         expect_header();
         expect_deposit_rows(c.first_shown, c.entries);
@@ -103,7 +97,7 @@ TEST_F(ReportScreenTest, FromTheEighteenthEntryEachEntryScrollsTheList) {
 }
 
 TEST_F(ReportScreenTest, AKeyPausesTheListingAndAnotherResumesIt) {
-    put_deposits(25);
+    put_deposits(drive, "HOUSE", 25);
     KeyScript nineteen;
     for (int i = 0; i < 19; ++i) nineteen.idle();
     // Paused before the 20th entry: the 19th has scrolled up, the next goes on row 23.

@@ -2,6 +2,7 @@
 // the invariants of the files checked after every save; every file operation of a
 // save made to fail in turn; and saves killed at random moments. After each, the
 // account opens exactly as it was before the save or exactly as after it.
+#include "account_files.h"
 #include "account_fixture.h"
 #include "files/drives.h"
 #include "headless.h"
@@ -122,7 +123,7 @@ TEST_P(SaveModel, InvariantsHoldAfterEverySave) {
             bool raises = (kind == FLAG_CREDIT) != (GetParam().type == ACCOUNT_CREDIT_CARD);
             char id[16];
             std::snprintf(id, sizeof id, "E%05d", next_id++);
-            type_entry(make_entry(pack_date(pick(84, 89), pick(0, 11), pick(1, 28)), kind,
+            type_entry(make_entry(date_of(pick(1984, 1989), pick(1, 12), pick(1, 28)), kind,
                                   static_cast<int16_t>(kind == FLAG_DEBIT_ITEM ? pick(0, 30) : 0), id,
                                   raises ? amount : -amount, static_cast<uint16_t>(pick(0, 3))));
         }
@@ -138,7 +139,7 @@ TEST_P(SaveModel, InvariantsHoldAfterEverySave) {
             }
         }
         int16_t n = reg.next_slot;
-        if (pick(0, 3) == 0) reg.entry_table[n].entry = make_entry(pack_date(86, 0, 1), FLAG_CREDIT, 0, "UNFINISHED", 1);
+        if (pick(0, 3) == 0) reg.entry_table[n].entry = make_entry(date_of(1986, 1, 1), FLAG_CREDIT, 0, "UNFINISHED", 1);
         for (int s = 1; s < n; ++s) {
             std::string id = id_of(reg.entry_table[s].entry);
             if (!live.count(id) && !deleted_now.count(id)) live.insert(id);
@@ -168,8 +169,8 @@ void write_big_account(const TempDrive& drive, int entries) {
     std::vector<EntryRecord> y86, y87, current;
     Amount sum = 0;
     for (int i = 0; i < 40; ++i) {
-        y86.push_back(make_entry(pack_date(86, i % 12, 1 + i % 28), FLAG_CREDIT | FLAG_CLEARED, 0, "Y86", 100 + i));
-        y87.push_back(make_entry(pack_date(87, i % 12, 1 + i % 28), FLAG_DEBIT_ITEM | FLAG_CLEARED, static_cast<int16_t>(i), "Y87", -10 - i));
+        y86.push_back(make_entry(date_of(1986, i % 12 + 1, 1 + i % 28), FLAG_CREDIT | FLAG_CLEARED, 0, "Y86", 100 + i));
+        y87.push_back(make_entry(date_of(1987, i % 12 + 1, 1 + i % 28), FLAG_DEBIT_ITEM | FLAG_CLEARED, static_cast<int16_t>(i), "Y87", -10 - i));
     }
     std::sort(y86.begin(), y86.end(), [](auto& a, auto& b) { return a.date < b.date; });
     std::sort(y87.begin(), y87.end(), [](auto& a, auto& b) { return a.date < b.date; });
@@ -177,14 +178,14 @@ void write_big_account(const TempDrive& drive, int entries) {
     Amount start87 = 1000 + sum;
     for (auto& e : y87) sum += e.amount;
     for (int i = 0; i < entries; ++i)
-        current.push_back(make_entry(pack_date(84 + (i * 7) / entries, (i * 12 * 7 / entries) % 12, 1 + i % 28),
+        current.push_back(make_entry(date_of(1984 + (i * 7) / entries, (i * 12 * 7 / entries) % 12 + 1, 1 + i % 28),
                                      i % 3 == 0 ? FLAG_CREDIT : FLAG_DEBIT_ITEM, static_cast<int16_t>(i % 50),
                                      "C" + std::to_string(i), i % 3 == 0 ? 500 : -200));
     std::stable_sort(current.begin(), current.end(), [](auto& a, auto& b) { return a.date < b.date; });
-    put_file(drive, "BIG.CUR", encode_current_file(AccountHeader{1, 0, 0, 1000, 1000 + sum, 1986, 1987, pack_date(86, 0, 1)}, current));
-    put_file(drive, "BIG.986", encode_year_file(ReconciledHeader{1, 0, 0, 1000}, y86));
-    put_file(drive, "BIG.987", encode_year_file(ReconciledHeader{1, 0, 0, start87}, y87));
-    put_file(drive, "BALANCE.DAT", {'B', 'I', 'G', ' ', ' ', ' ', ' ', ' ', '\r', '\n', '1', '\r', '\n'});
+    put_current_file(drive, "BIG", AccountHeader{1, 0, 0, 1000, 1000 + sum, 1986, 1987, date_of(1986, 1, 1)}, current);
+    put_year_file(drive, "BIG", 1986, ACCOUNT_CHECKING, 1000, y86);
+    put_year_file(drive, "BIG", 1987, ACCOUNT_CHECKING, start87, y87);
+    put_text(drive, "BALANCE.DAT", "BIG     \r\n1\r\n");
 }
 
 // Opens the account and marks every third entry cleared, as a user would.

@@ -2,6 +2,7 @@
 // commit, a commit left pending while another account of the drive saves, records
 // that name files they have no business with, a record in lower case, a record left
 // behind, and the summary after a save finished on opening.
+#include "account_files.h"
 #include "account_fixture.h"
 #include "headless.h"
 #include "reconcile.h"
@@ -21,13 +22,12 @@ namespace fs = std::filesystem;
 
 std::string text_of(const std::optional<std::vector<uint8_t>>& b) { return b ? std::string(b->begin(), b->end()) : "(none)"; }
 
-const PackedDate D = pack_date(86, 2, 1);
+const PackedDate D = date_of(1986, 3, 1);
 
 // HOUSE with two entries on file.
 void write_house(const TempDrive& drive) {
-    put_file(drive, "HOUSE.CUR",
-             encode_current_file(AccountHeader{1, 2, 0, 0, 0, 0, 0, D},
-                                 std::vector<EntryRecord>{make_entry(D, FLAG_CREDIT, 0, "A", 500), make_entry(D, FLAG_CREDIT, 0, "B", 700)}));
+    put_current_file(drive, "HOUSE", AccountHeader{1, 2, 0, 0, 0, 0, 0, D},
+                     {make_entry(D, FLAG_CREDIT, 0, "A", 500), make_entry(D, FLAG_CREDIT, 0, "B", 700)});
 }
 
 ProgramEnd save_with(const FileFaults& faults) {
@@ -99,7 +99,7 @@ TEST_F(SaveRecovery, ARecordNamingOtherFilesIsNotFollowed) {
     for (const std::string& text : records) {
         SCOPED_TRACE(text);
         { std::ofstream(outside) << "keep"; }
-        put_file(drive, "HOUSE.$$C", {text.begin(), text.end()});
+        put_text(drive, "HOUSE.$$C", text);
         Snapshot before = snapshot(drive);
         EXPECT_EQ(finish_interrupted_save("HOUSE"), RecoveryResult::failed);
         EXPECT_EQ(snapshot(drive), before);
@@ -113,7 +113,7 @@ TEST_F(SaveRecovery, ARecordInLowerCaseIsFinishedAndGone) {
     std::vector<uint8_t> fresh = encode_current_file(AccountHeader{1, 0, 0, 0, 0, 0, 0, D}, {});
     put_file(drive, "house.$00", fresh);
     std::string text = "LEDRIK SAVE\nRENAME\tHOUSE.$00\tHOUSE.CUR\nREMOVE\tTEMP.$$$\nEND\n";
-    put_file(drive, "house.$$c", {text.begin(), text.end()});
+    put_text(drive, "house.$$c", text);
     EXPECT_EQ(finish_interrupted_save("HOUSE"), RecoveryResult::finished);
     EXPECT_EQ(file_names(drive), (std::vector<std::string>{"HOUSE.CUR"}));
     EXPECT_EQ(file_bytes(drive, "HOUSE.CUR"), fresh);
@@ -123,7 +123,7 @@ TEST_F(SaveRecovery, ASaveNeverStartsOverARecordLeftBehind) {
     write_house(drive);
     ASSERT_TRUE(open_test_account("HOUSE"));
     std::string text = "LEDRIK SAVE\nRENAME\tHOUSE.$01\tHOUSE.CUR\nEND\n";
-    put_file(drive, "HOUSE.$$C", {text.begin(), text.end()});
+    put_text(drive, "HOUSE.$$C", text);
     Snapshot before = snapshot(drive);
     type_entry(make_entry(D, FLAG_CREDIT, 0, "C", 100));
     EXPECT_EQ(save_with({}).kind, ProgramEnd::Kind::fatal);
@@ -132,7 +132,7 @@ TEST_F(SaveRecovery, ASaveNeverStartsOverARecordLeftBehind) {
 
 TEST_F(SaveRecovery, OpeningFinishesTheSaveAndTheSummary) {
     write_house(drive);
-    put_file(drive, "BALANCE.DAT", {'H', 'O', 'U', 'S', 'E', ' ', ' ', ' ', '\r', '\n', '1', '\r', '\n'});
+    put_text(drive, "BALANCE.DAT", "HOUSE   \r\n1\r\n");
     ASSERT_TRUE(open_test_account("HOUSE"));
     type_entry(make_entry(D, FLAG_CREDIT, 0, "C", 100));
     FileFaults faults;

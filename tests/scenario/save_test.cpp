@@ -1,5 +1,6 @@
 // Saving an account in-process: the exact bytes of the current file, the year files,
 // "CATALOG.LST" and "BALANCE.DAT" after saves of hand-built registers.
+#include "account_files.h"
 #include "account_fixture.h"
 #include "balance_summary.h"
 #include "headless.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr PackedDate date_of(int year, int month, int day) { return pack_date(year - 1900, month - 1, day); }
 const PackedDate D = date_of(1986, 3, 1);
 
 std::vector<uint8_t> year_file(Amount start, const std::vector<EntryRecord>& records, AccountType type = ACCOUNT_CHECKING) {
@@ -22,12 +22,6 @@ std::vector<uint8_t> year_file(Amount start, const std::vector<EntryRecord>& rec
 EntryRecord cleared(EntryRecord e) {
     e.flags |= FLAG_CLEARED;
     return e;
-}
-
-// Writes an account whose year files already hold the given records.
-void write_account(const TempDrive& drive, const std::string& name, AccountHeader h,
-                   const std::vector<EntryRecord>& current) {
-    put_file(drive, name + ".CUR", encode_current_file(h, current));
 }
 
 ProgramEnd save(int16_t n) {
@@ -88,7 +82,7 @@ TEST_F(SaveTest, AnEmptyAccountSavedWhileItsFirstEntryIsTypedIsTheHeaderAlone) {
 }
 
 TEST_F(SaveTest, NoMarksTouchNoYearFile) {
-    write_account(drive, "HOUSE", AccountHeader{1, 0, 0, 0, 700, 1986, 1986, D}, {});
+    put_current_file(drive, "HOUSE", AccountHeader{1, 0, 0, 0, 700, 1986, 1986, D}, {});
     put_file(drive, "HOUSE.986", year_file(0, {cleared(make_entry(D, FLAG_CREDIT, 0, "OLD", 700))}));
     ASSERT_TRUE(open_test_account("HOUSE"));
     type_entry(make_entry(D, FLAG_CREDIT, 0, "NEW", 100));
@@ -132,7 +126,7 @@ TEST_F(SaveTest, MergeOrderOnOneDate) {
             stored.push_back(cleared(e));
             sum += e.amount;
         }
-        write_account(d, "HOUSE", AccountHeader{1, 0, 0, 1000, 1000 + sum, 1986, 1986, D}, {});
+        put_current_file(d, "HOUSE", AccountHeader{1, 0, 0, 1000, 1000 + sum, 1986, 1986, D}, {});
         put_file(d, "HOUSE.986", year_file(1000, stored));
         ASSERT_TRUE(open_test_account("HOUSE"));
         mark_cleared(type_entry(c.typed));
@@ -152,7 +146,7 @@ TEST_F(SaveTest, ADisplacedStoredCreditIsWrittenAgainEvenAheadOfAnUnclearedCheck
     // A stored credit displaced by a new check goes back in front of every debit of
     // its date, here in front of an uncleared check; it must still be written again.
     const EntryRecord credit = cleared(make_entry(D, FLAG_CREDIT, 0, "DEP", 900));
-    write_account(drive, "HOUSE", AccountHeader{1, 0, 0, 0, 900, 1986, 1986, D}, {});
+    put_current_file(drive, "HOUSE", AccountHeader{1, 0, 0, 0, 900, 1986, 1986, D}, {});
     put_file(drive, "HOUSE.986", year_file(0, {credit}));
     ASSERT_TRUE(open_test_account("HOUSE"));
     EntryRecord open_check = make_entry(D, FLAG_DEBIT_ITEM, 100, "C100", -10);
@@ -184,7 +178,7 @@ TEST_F(SaveTest, GapYearsGetEmptyFilesWithTheRightStartingBalances) {
 TEST_F(SaveTest, AnEntryBeforeTheFirstYearAddsToEveryLaterYear) {
     EntryRecord s86 = cleared(make_entry(date_of(1986, 1, 2), FLAG_CREDIT, 0, "S86", 100));
     EntryRecord s87 = cleared(make_entry(date_of(1987, 1, 2), FLAG_CREDIT, 0, "S87", 50));
-    write_account(drive, "HOUSE", AccountHeader{1, 0, 0, 1000, 1150, 1986, 1987, D}, {});
+    put_current_file(drive, "HOUSE", AccountHeader{1, 0, 0, 1000, 1150, 1986, 1987, D}, {});
     put_file(drive, "HOUSE.986", year_file(1000, {s86}));
     put_file(drive, "HOUSE.987", year_file(1100, {s87}));
     ASSERT_TRUE(open_test_account("HOUSE"));
@@ -203,9 +197,9 @@ TEST_F(SaveTest, AnEntryBeforeTheFirstYearAddsToEveryLaterYear) {
 
 TEST_F(SaveTest, EverythingClearedOrDeletedKeepsTheLastDate) {
     const PackedDate last = date_of(1986, 12, 24);
-    write_account(drive, "HOUSE", AccountHeader{1, 2, 0, 0, 0, 0, 0, last},
-                  {make_entry(date_of(1986, 1, 1), FLAG_CREDIT, 0, "A", 100),
-                   make_entry(date_of(1986, 2, 1), FLAG_DEBIT_ITEM, 3, "B", -40)});
+    put_current_file(drive, "HOUSE", AccountHeader{1, 2, 0, 0, 0, 0, 0, last},
+                     {make_entry(date_of(1986, 1, 1), FLAG_CREDIT, 0, "A", 100),
+                      make_entry(date_of(1986, 2, 1), FLAG_DEBIT_ITEM, 3, "B", -40)});
     ASSERT_TRUE(open_test_account("HOUSE"));
     mark_cleared(1);
     mark_deleted(2);
@@ -219,7 +213,7 @@ TEST_F(SaveTest, EverythingClearedOrDeletedKeepsTheLastDate) {
 
 TEST_F(SaveTest, AFullYearFileLeavesTheEntriesThatDoNotFitInTheCurrentFile) {
     std::vector<EntryRecord> stored(MAX_FILE_ENTRIES - 1, cleared(make_entry(date_of(1986, 1, 1), FLAG_CREDIT, 0, "S", 1)));
-    write_account(drive, "BIG", AccountHeader{1, 0, 0, 0, static_cast<Amount>(stored.size()), 1986, 1986, D}, {});
+    put_current_file(drive, "BIG", AccountHeader{1, 0, 0, 0, static_cast<Amount>(stored.size()), 1986, 1986, D}, {});
     std::vector<uint8_t> before = year_file(0, stored);
     put_file(drive, "BIG.986", before);
     ASSERT_TRUE(open_test_account("BIG"));
@@ -260,7 +254,7 @@ protected:
         std::optional<std::vector<uint8_t>> b = file_bytes(drive, "BALANCE.DAT");
         return b ? std::string(b->begin(), b->end()) : "(none)";
     }
-    void put_summary(const std::string& text) { put_file(drive, "BALANCE.DAT", {text.begin(), text.end()}); }
+    void put_summary(const std::string& text) { put_text(drive, "BALANCE.DAT", text); }
     ProgramEnd end;
     KeyScript keys;
 };

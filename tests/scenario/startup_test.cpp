@@ -4,12 +4,13 @@
 #include "files/drives.h"
 #include "headless.h"
 #include "startup.h"
+#include "temp_drive.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <fcntl.h>
 #include <stdexcept>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -17,16 +18,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 struct StartupTest : ::testing::Test {
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("ledrik_start_" + std::to_string(getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    LedrikConfig config(unsigned memory = LedrikConfig{}.memory_bytes) { return {dir.string(), memory, std::nullopt}; }
+    TempDrive drive;
+    LedrikConfig config(unsigned memory = LedrikConfig{}.memory_bytes) { return {drive.dir.string(), memory, std::nullopt}; }
 };
 
 TEST_F(StartupTest, ShowsTheBannerAndAllocatesTheTables) {
@@ -159,8 +153,10 @@ struct Ran {
 };
 
 Ran run_detached(const std::string& program, const std::vector<std::string>& args) {
-    char out_name[] = "/tmp/ledrik_outXXXXXX", err_name[] = "/tmp/ledrik_errXXXXXX";
-    int out_fd = mkstemp(out_name), err_fd = mkstemp(err_name);
+    TempDrive outputs;   // the program's standard output and error, as files
+    const std::filesystem::path out_name = outputs.file("out"), err_name = outputs.file("err");
+    int out_fd = open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err_fd = open(err_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = fork();
     if (pid == 0) {
         setsid();  // no controlling terminal from here on
@@ -174,18 +170,9 @@ Ran run_detached(const std::string& program, const std::vector<std::string>& arg
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    auto slurp = [](const char* name) {
-        std::string text;
-        if (std::FILE* f = std::fopen(name, "rb")) {
-            for (int ch; (ch = std::fgetc(f)) != EOF;) text += static_cast<char>(ch);
-            std::fclose(f);
-        }
-        std::remove(name);
-        return text;
-    };
     close(out_fd);
     close(err_fd);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out_name), slurp(err_name)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text_file(out_name), read_text_file(err_name)};
 }
 
 TEST(Binaries, HelpVersionAndNoTerminal) {

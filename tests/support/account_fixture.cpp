@@ -1,4 +1,4 @@
-// The account fixture of the save tests.
+// The open account of ledrik's in-process tests.
 #include "account_fixture.h"
 
 #include "files/catalog.h"
@@ -6,25 +6,9 @@
 #include "register_list.h"
 #include "files/save_commit.h"
 
-#include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
-
-TempDrive::TempDrive() {
-    static int serial = 0;
-    dir = fs::temp_directory_path() / ("ledrik_drive_" + std::to_string(getpid()) + "_" + std::to_string(serial++));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    drives_reset(dir);
-}
-
-TempDrive::~TempDrive() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-}
+#include <optional>
+#include <vector>
 
 bool open_test_account(const std::string& name, AccountType type, Amount opening, int year, unsigned slots) {
     ledrik_state = LedrikState{};
@@ -48,21 +32,10 @@ bool open_test_account(const std::string& name, AccountType type, Amount opening
         a.header = AccountHeader{};
         a.header.account_type = type;
         a.header.opening_balance = a.header.reconciled_balance = opening;
-        a.header.last_date = pack_date(year - 1900, 0, 1);
+        a.header.last_date = date_of(year, 1, 1);
     }
     a.reconciled_balance_shown = a.header.reconciled_balance;
     return register_load(s.reg, a.header, records) == RegisterLoadStatus::ok;
-}
-
-EntryRecord make_entry(PackedDate date, uint16_t kind, int16_t check, const std::string& description, Amount amount,
-                       uint16_t category) {
-    EntryRecord e;
-    e.date = date;
-    e.flags = static_cast<uint16_t>(kind | category);
-    e.check_number = check;
-    e.amount = amount;
-    set_entry_description(e, description);
-    return e;
 }
 
 int type_entry(const EntryRecord& e) {
@@ -83,26 +56,4 @@ void mark_cleared(int slot) {
 void mark_deleted(int slot) {
     ledrik_state.reg.entry_table[slot].entry.flags |= FLAG_DELETED;
     ++ledrik_state.account.deleted_count;
-}
-
-std::optional<std::vector<uint8_t>> file_bytes(const TempDrive& drive, const std::string& name) {
-    return read_whole_file(drive.file(name), SIZE_MAX);
-}
-
-void put_file(const TempDrive& drive, const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(drive.file(name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Snapshot snapshot(const TempDrive& drive) {
-    Snapshot s;
-    for (const std::string& name : file_names(drive)) s[name] = *file_bytes(drive, name);
-    return s;
-}
-
-std::vector<std::string> file_names(const TempDrive& drive) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& e : fs::directory_iterator(drive.dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }

@@ -2,23 +2,7 @@
 #include "headless.h"
 
 #include "console/cp437.h"
-
-namespace {
-
-void append_utf8(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xC0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
-}
-
-}  // namespace
+#include "utf8.h"
 
 KeyScript& KeyScript::text(std::string_view s) {
     for (char c : s) bytes.push_back(static_cast<uint8_t>(c));

@@ -1,47 +1,18 @@
-// Report tests' helpers: an account's current and year files written with the record
-// encoders, the report settings started as ledrep starts them, expected lines built
-// column by column, and printer output read back.
+// Report tests' helpers: the report settings started as ledrep starts them, expected
+// lines built column by column, and the account HOUSE that most report tests list.
 #pragma once
-#include "account_fixture.h"
+#include "account_files.h"
+#include "entries.h"
 #include "printer.h"
 #include "files/records.h"
 #include "report_main.h"
 #include "report_state.h"
+#include "temp_drive.h"
 
-#include <fstream>
+#include <cstddef>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <utility>
-#include <vector>
-
-inline PackedDate report_date(int year, int month, int day) {
-    return pack_date(year - 1900, month - 1, day);
-}
-
-inline void put_current_file(const TempDrive& drive, const std::string& name, AccountType type,
-                             Amount brought_forward, const std::vector<EntryRecord>& entries) {
-    AccountHeader h;
-    h.account_type = type;
-    h.opening_balance = brought_forward;
-    h.reconciled_balance = brought_forward;
-    put_file(drive, name + ".CUR", encode_current_file(h, entries));
-}
-
-inline void put_year_file(const TempDrive& drive, const std::string& name, int year, AccountType type,
-                          Amount starting_balance, std::vector<EntryRecord> entries) {
-    ReconciledHeader h;
-    h.account_type = type;
-    h.starting_balance = starting_balance;
-    for (EntryRecord& e : entries) e.flags |= FLAG_CLEARED;
-    put_file(drive, year_file_name(name + ".CUR", year), encode_year_file(h, entries));
-}
-
-inline void put_categories(const TempDrive& drive, const std::vector<std::string>& names) {
-    CategoryTable t;
-    for (const std::string& n : names) set_category_name(t, t.category_count++, n);
-    put_file(drive, "CATALOG.LST", encode_category_file(t));
-}
 
 // The settings as ledrep has them after its start on the test's drive, with today's
 // date text and the report to print into printer_file (empty: the spooler).
@@ -78,23 +49,18 @@ inline std::string entry_columns(char separator, const LineFields& f) {
                                     ending_at(56, f.debit), ending_at(67, f.credit), ending_at(78, f.balance)});
 }
 
-inline std::string read_text_file(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The account HOUSE, checking: its current file holds two entries of 1986 and two of
 // 1987 after a brought-forward balance of 1475.00; its year file of 1986 starts at
 // 1000.00 and holds three cleared entries. Categories: 1 FOOD, 2 RENT.
 inline void put_house_account(const TempDrive& drive) {
     put_categories(drive, {"FOOD", "RENT"});
     put_current_file(drive, "HOUSE", ACCOUNT_CHECKING, 147500,
-                     {make_entry(report_date(1986, 12, 20), FLAG_CREDIT, 0, "DEPOSIT", 20000),
-                      make_entry(report_date(1986, 12, 22), FLAG_DEBIT_ITEM, 101, "GROCER", -4550, 1),
-                      make_entry(report_date(1987, 1, 3), FLAG_DEBIT_ITEM, 102, "GROCER", -1000, 1),
-                      make_entry(report_date(1987, 1, 5), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -5000)});
+                     {make_entry(date_of(1986, 12, 20), FLAG_CREDIT, 0, "DEPOSIT", 20000),
+                      make_entry(date_of(1986, 12, 22), FLAG_DEBIT_ITEM, 101, "GROCER", -4550, 1),
+                      make_entry(date_of(1987, 1, 3), FLAG_DEBIT_ITEM, 102, "GROCER", -1000, 1),
+                      make_entry(date_of(1987, 1, 5), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -5000)});
     put_year_file(drive, "HOUSE", 1986, ACCOUNT_CHECKING, 100000,
-                  {make_entry(report_date(1986, 3, 1), FLAG_CREDIT, 0, "DEPOSIT", 60000),
-                   make_entry(report_date(1986, 3, 5), FLAG_DEBIT_ITEM, 99, "RENT", -10000, 2),
-                   make_entry(report_date(1986, 6, 9), FLAG_DEBIT_ITEM, 100, "GROCER", -2500, 1)});
+                  {make_entry(date_of(1986, 3, 1), FLAG_CREDIT, 0, "DEPOSIT", 60000),
+                   make_entry(date_of(1986, 3, 5), FLAG_DEBIT_ITEM, 99, "RENT", -10000, 2),
+                   make_entry(date_of(1986, 6, 9), FLAG_DEBIT_ITEM, 100, "GROCER", -2500, 1)});
 }

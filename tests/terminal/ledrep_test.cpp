@@ -1,22 +1,15 @@
 // ledrep itself in a terminal: a screen report of 25 entries that scrolls to its end,
 // the options keys on the key bar, and printer reports from the real binary, to a
 // fake lp on the PATH and to a printer file.
+#include "account_files.h"
 #include "pty_terminal.h"
-#include "files/records.h"
+#include "temp_drive.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 VTermKey function_key(int n) { return static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)); }
 
@@ -28,31 +21,15 @@ std::string deposit_row(int i) {
            std::string(9 - balance.size(), ' ') + balance + " │";
 }
 
+// ledrep runs on a drive of its own whose account HOUSE holds 25 deposits; the program
+// ends before the drive goes.
 struct LedrepTerminal : testing::Test {
-    fs::path dir;
+    TempDrive drive;
     std::optional<PtyTerminal> t;
 
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ledrep-term-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        std::vector<EntryRecord> entries(25);
-        for (int i = 0; i < 25; ++i) {
-            entries[i].date = pack_date(86, 1, 1);
-            set_entry_description(entries[i], "DEPOSIT " + std::to_string(i + 1));
-            entries[i].flags = FLAG_CREDIT;
-            entries[i].amount = 100;
-        }
-        std::vector<uint8_t> bytes = encode_current_file(AccountHeader{}, entries);
-        std::ofstream(dir / "HOUSE.CUR", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                                 static_cast<std::streamsize>(bytes.size()));
-    }
-    void TearDown() override {
-        t.reset();
-        fs::remove_all(dir);
-    }
+    void SetUp() override { put_deposits(drive, "HOUSE", 25); }
     void start(PtyOptions options = {}) {
-        options.dir = dir.string();
+        options.dir = drive.dir.string();
         t.emplace(led_binary("ledrep"), options);
         ASSERT_TRUE(t->wait_for_row(1, "Ledrep Ver 2.01"));
         ASSERT_TRUE(t->wait_for_row(5, "What is todays date?"));
@@ -134,9 +111,9 @@ TEST_F(LedrepTerminal, TheOptionsKeys) {
 }
 
 TEST_F(LedrepTerminal, APrinterReportGoesToLpOnThePath) {
-    fs::path bin = dir / "bin";
+    fs::path bin = drive.file("bin");
     fs::create_directories(bin);
-    std::ofstream(bin / "lp") << "#!/bin/sh\ncat >> '" << (dir / "jobs").string() << "'\n";
+    put_text(drive, "bin/lp", "#!/bin/sh\ncat >> '" + drive.file("jobs").string() + "'\n");
     fs::permissions(bin / "lp", fs::perms::owner_all);
     PtyOptions options;
     options.env = {{"PATH", bin.string() + ":/usr/bin:/bin"}};
@@ -145,8 +122,8 @@ TEST_F(LedrepTerminal, APrinterReportGoesToLpOnThePath) {
     t->press(function_key(2));
     ASSERT_TRUE(t->wait_for_text("PRINT"));
     t->type_text("house\r");
-    ASSERT_TRUE(t->wait_for_screen([&](const PtyTerminal&) { return read_text(dir / "jobs").ends_with("\r\n\f"); }));
-    std::string job = read_text(dir / "jobs");
+    ASSERT_TRUE(t->wait_for_screen([&](const PtyTerminal&) { return read_text_file(drive.file("jobs")).ends_with("\r\n\f"); }));
+    std::string job = read_text_file(drive.file("jobs"));
     EXPECT_TRUE(job.starts_with("\r\n" + std::string(23, ' ') + "HOUSE - CURRENT ENTRIES - 12/31/86" +
                                 std::string(23, ' ') + "\r\n\r\n\r\n  DATE "))
         << job.substr(0, 200);
@@ -165,8 +142,8 @@ TEST_F(LedrepTerminal, APrinterFileOnTheCommandLine) {
     ASSERT_TRUE(t->wait_for_text("PRINT"));
     t->type_text("house\r");
     ASSERT_TRUE(t->wait_for_row(4, "        The following Ledrik files are on default disk C"));
-    ASSERT_TRUE(t->wait_for_screen([&](const PtyTerminal&) { return read_text(dir / "report.txt").ends_with("\f"); }));
-    std::string printed = read_text(dir / "report.txt");
+    ASSERT_TRUE(t->wait_for_screen([&](const PtyTerminal&) { return read_text_file(drive.file("report.txt")).ends_with("\f"); }));
+    std::string printed = read_text_file(drive.file("report.txt"));
     EXPECT_EQ(printed.size(), 2 + 82 + 4 + 82 + 80 + 25 * 82 + 3u);
     quit();
 }

@@ -1,12 +1,13 @@
 // Browse and edit mode of the real ledrik in a terminal: an account of 25 deposits is
 // browsed, two entries are marked cleared and one deleted, and F4 saves it; the rows
 // while browsing and the files afterwards, byte for byte.
-#include "pty_terminal.h"
+#include "account_files.h"
+#include "entries.h"
 #include "files/records.h"
+#include "pty_terminal.h"
+#include "temp_drive.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -18,14 +19,7 @@ std::string padded(const std::string& s, size_t width) { return s + std::string(
 std::string right_aligned(const std::string& s, size_t width) { return std::string(width - s.size(), ' ') + s; }
 
 // Deposit k of 1.00, dated January k of 1986.
-EntryRecord deposit(int k) {
-    EntryRecord e;
-    e.date = pack_date(86, 0, k);
-    e.flags = FLAG_CREDIT;
-    e.amount = 100;
-    set_entry_description(e, "DEPOSIT " + std::to_string(k));
-    return e;
-}
+EntryRecord deposit(int k) { return make_entry(date_of(1986, 1, k), FLAG_CREDIT, 0, "DEPOSIT " + std::to_string(k), 100); }
 
 // The register line of deposit k with its mark, its credit (or the mask of a deleted
 // entry) and the balance.
@@ -37,34 +31,20 @@ std::string deposit_row(int k, char mark, const std::string& balance) {
            credit + " │" + right_aligned(balance, 9) + " │";
 }
 
-std::vector<uint8_t> read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_file(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 struct LedrikBrowseTerminal : testing::Test {
-    fs::path dir;
+    TempDrive drive;
     std::vector<EntryRecord> entries;
 
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ledrik-browse-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         for (int k = 1; k <= 25; ++k) entries.push_back(deposit(k));
-        AccountHeader h{1, 25, ACCOUNT_CHECKING, OPENING, OPENING, 0, 0, entries.back().date};
-        write_file(dir / "HOME.CUR", encode_current_file(h, entries));
+        put_current_file(drive, "HOME", AccountHeader{1, 25, ACCOUNT_CHECKING, OPENING, OPENING, 0, 0, entries.back().date},
+                         entries);
     }
-    void TearDown() override { fs::remove_all(dir); }
 };
 
 TEST_F(LedrikBrowseTerminal, MarksTwoClearedAndOneDeletedAndSavesThemWithF4) {
     PtyOptions options;
-    options.dir = dir.string();
+    options.dir = drive.dir.string();
     options.args = {"HOME"};
     PtyTerminal t(led_binary("ledrik"), options);
     const std::string entry_status = "LEFT = 9974       1986  F4MENU   F5EXIT      RECONCILED BALANCE =    100.00";
@@ -109,14 +89,14 @@ TEST_F(LedrikBrowseTerminal, MarksTwoClearedAndOneDeletedAndSavesThemWithF4) {
     for (int k = 1; k <= 25; ++k)
         if (k != 20 && k != 23 && k != 24) kept.push_back(entries[k - 1]);
     AccountHeader saved{1, 22, ACCOUNT_CHECKING, OPENING, OPENING + 200, 1986, 1986, entries.back().date};
-    EXPECT_EQ(read_file(dir / "HOME.CUR"), encode_current_file(saved, kept));
+    EXPECT_EQ(file_bytes(drive, "HOME.CUR"), encode_current_file(saved, kept));
     std::vector<EntryRecord> reconciled = {entries[22], entries[23]};
     for (EntryRecord& e : reconciled) e.flags |= FLAG_CLEARED;
-    EXPECT_EQ(read_file(dir / "HOME.986"), encode_year_file(ReconciledHeader{1, 2, ACCOUNT_CHECKING, OPENING}, reconciled));
-    EXPECT_EQ(read_file(dir / "CATALOG.LST"), (std::vector<uint8_t>{1, 0}));
+    EXPECT_EQ(file_bytes(drive, "HOME.986"), encode_year_file(ReconciledHeader{1, 2, ACCOUNT_CHECKING, OPENING}, reconciled));
+    EXPECT_EQ(file_bytes(drive, "CATALOG.LST"), (std::vector<uint8_t>{1, 0}));
     std::string summary = "HOME    \r\n  124.00\r\n";
-    EXPECT_EQ(read_file(dir / "BALANCE.DAT"), std::vector<uint8_t>(summary.begin(), summary.end()));
-    EXPECT_FALSE(fs::exists(dir / "TEMP.$$$"));
+    EXPECT_EQ(file_bytes(drive, "BALANCE.DAT"), std::vector<uint8_t>(summary.begin(), summary.end()));
+    EXPECT_FALSE(fs::exists(drive.file("TEMP.$$$")));
 }
 
 }  // namespace

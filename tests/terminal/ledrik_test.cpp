@@ -2,29 +2,22 @@
 // (normal screen, cooked mode with echo) on End, Ctrl-B, SIGTERM and SIGHUP, and its end
 // when the terminal goes away.
 #include "pty_terminal.h"
+#include "temp_drive.h"
 
 #include <csignal>
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
-// ledrik runs in an empty directory of its own, its drive C.
+// ledrik runs in an empty directory of its own, its drive C; the program ends before
+// the drive goes.
 struct LedrikTerminal : testing::Test {
-    std::filesystem::path dir;
+    TempDrive drive;
     std::optional<PtyTerminal> t;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ledrik-term-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
         PtyOptions options;
-        options.dir = dir.string();
+        options.dir = drive.dir.string();
         t.emplace(led_binary("ledrik"), options);
-    }
-    void TearDown() override {
-        t.reset();
-        std::filesystem::remove_all(dir);
     }
 };
 

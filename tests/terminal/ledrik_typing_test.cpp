@@ -1,28 +1,18 @@
 // ledrik typed into in a real terminal: a new account created, three entries typed
 // (one with a new category), the rendered screen compared row for row, then F4 to the
 // chooser and F5 out, with the files checked byte for byte.
-#include "pty_terminal.h"
+#include "entries.h"
 #include "files/records.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include "pty_terminal.h"
+#include "temp_drive.h"
 
 namespace {
 
-std::vector<uint8_t> read_bytes(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(LedrikTyping, ANewAccountWithThreeEntries) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ledrik-typing-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    std::filesystem::path dir = pattern;
+    TempDrive drive;
     {
         PtyOptions options;
-        options.dir = dir.string();
+        options.dir = drive.dir.string();
         options.args = {"HOUSE"};
         PtyTerminal t(led_binary("ledrik"), options);
         ASSERT_TRUE(t.wait_for_text("WHAT TYPE OF FILE DO YOU WANT?"));
@@ -71,27 +61,16 @@ TEST(LedrikTyping, ANewAccountWithThreeEntries) {
         EXPECT_FALSE(t.altscreen());
         EXPECT_TRUE(t.cooked_mode());
     }
-    auto date = [](int m, int d) { return pack_date(86, m - 1, d); };
-    std::vector<EntryRecord> want(3);
-    want[0].date = date(1, 5);
-    set_entry_description(want[0], "DEPOSIT");
-    want[0].flags = FLAG_CREDIT;
-    want[0].amount = 5000;
-    want[1].date = date(1, 5);
-    set_entry_description(want[1], "GROCER");
-    want[1].flags = FLAG_DEBIT_ITEM | 1;
-    want[1].check_number = 101;
-    want[1].amount = -1234;
-    want[2].date = date(2, 1);
-    set_entry_description(want[2], "WITHDRAWAL");
-    want[2].flags = FLAG_DEBIT_PLAIN;
-    want[2].amount = -2000;
-    EXPECT_EQ(read_bytes(dir / "HOUSE.CUR"),
-              encode_current_file(AccountHeader{1, 3, 0, 10000, 10000, 0, 0, date(2, 1)}, want));
+    const std::vector<EntryRecord> want = {
+        make_entry(date_of(1986, 1, 5), FLAG_CREDIT, 0, "DEPOSIT", 5000),
+        make_entry(date_of(1986, 1, 5), FLAG_DEBIT_ITEM, 101, "GROCER", -1234, 1),
+        make_entry(date_of(1986, 2, 1), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -2000),
+    };
+    EXPECT_EQ(file_bytes(drive, "HOUSE.CUR"),
+              encode_current_file(AccountHeader{1, 3, 0, 10000, 10000, 0, 0, date_of(1986, 2, 1)}, want));
     std::vector<uint8_t> catalog = {2, 0, 'F', 'O', 'O', 'D'};
     catalog.resize(2 + 22, 0);
-    EXPECT_EQ(read_bytes(dir / "CATALOG.LST"), catalog);
-    std::filesystem::remove_all(dir);
+    EXPECT_EQ(file_bytes(drive, "CATALOG.LST"), catalog);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // input through libvterm's keyboard encoder, and a poll loop that waits for the screen
 // or the child with a deadline.
 #include "pty_terminal.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,24 +23,6 @@ using Clock = std::chrono::steady_clock;
 
 // The slice one poll waits at most, so that the child's exit is noticed promptly.
 constexpr int POLL_SLICE_MS = 10;
-
-void append_utf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // The child's environment: ours, with the terminal settings the tests rely on.
 std::vector<std::string> child_environment(const PtyOptions& options) {

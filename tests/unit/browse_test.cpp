@@ -18,7 +18,7 @@
 namespace {
 
 constexpr Amount RECONCILED = 100000;   // 1000.00
-const PackedDate JAN_15 = pack_date(86, 0, 15);
+const PackedDate JAN_15 = date_of(1986, 1, 15);
 constexpr int16_t TAB = 9;
 
 const EntryRecord CHECK = make_entry(JAN_15, FLAG_DEBIT_ITEM, 101, "GROCER", -1234);
@@ -425,9 +425,9 @@ TEST_F(Browse, AllBlanksLeaveAnEmptyDescription) {
 }
 
 TEST_F(Browse, ANewDateRelinksTheEntryButKeepsItsLineAndBalance) {
-    add(make_entry(pack_date(86, 0, 5), FLAG_CREDIT, 0, "A", 100));
-    add(make_entry(pack_date(86, 0, 10), FLAG_CREDIT, 0, "B", 200));
-    add(make_entry(pack_date(86, 0, 20), FLAG_CREDIT, 0, "C", 300));
+    add(make_entry(date_of(1986, 1, 5), FLAG_CREDIT, 0, "A", 100));
+    add(make_entry(date_of(1986, 1, 10), FLAG_CREDIT, 0, "B", 200));
+    add(make_entry(date_of(1986, 1, 20), FLAG_CREDIT, 0, "C", 300));
     ProgramEnd end = run_headless([] {
         show();
         BrowseState b = at(3, DATE_COL);
@@ -435,8 +435,8 @@ TEST_F(Browse, ANewDateRelinksTheEntryButKeepsItsLineAndBalance) {
         EXPECT_EQ(b.slot, 3);
     }, KeyScript().text(" 1\r"));
     ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
-    EXPECT_EQ(slot(3).entry.date, pack_date(86, 0, 1));
-    EXPECT_EQ(account().header.last_date, pack_date(86, 0, 1)) << "the last entry's date is the account's last date";
+    EXPECT_EQ(slot(3).entry.date, date_of(1986, 1, 1));
+    EXPECT_EQ(account().header.last_date, date_of(1986, 1, 1)) << "the last entry's date is the account's last date";
     std::vector<int> order;
     for (SlotRef s = ledrik_state.reg.head; s != NO_SLOT; s = slot(s).next) order.push_back(s);
     EXPECT_EQ(order, (std::vector<int>{3, 1, 2}));
@@ -448,8 +448,8 @@ TEST_F(Browse, ANewDateRelinksTheEntryButKeepsItsLineAndBalance) {
 }
 
 TEST_F(Browse, WithTwoEntriesANewDateStillReordersTheList) {
-    add(make_entry(pack_date(86, 0, 5), FLAG_CREDIT, 0, "A", 100));
-    add(make_entry(pack_date(86, 0, 10), FLAG_CREDIT, 0, "B", 200));
+    add(make_entry(date_of(1986, 1, 5), FLAG_CREDIT, 0, "A", 100));
+    add(make_entry(date_of(1986, 1, 10), FLAG_CREDIT, 0, "B", 200));
     ProgramEnd end = run_headless([] {
         show();
         BrowseState b = at(2, DATE_COL);
@@ -462,14 +462,14 @@ TEST_F(Browse, WithTwoEntriesANewDateStillReordersTheList) {
 }
 
 TEST_F(Browse, UpInAnEmptiedDateStartsItOverFromTheSameFirstKey) {
-    add(make_entry(pack_date(86, 0, 15), FLAG_DEBIT_ITEM, 7, "GROCER", -100));
+    add(make_entry(date_of(1986, 1, 15), FLAG_DEBIT_ITEM, 7, "GROCER", -100));
     ProgramEnd end = run_headless([] {
         show();
         BrowseState b = at(1, DATE_COL);
         browse_key(b, 'j');   // J, backspace, Up: the J again, then F is refused, then 3, CR
     }, KeyScript().byte(8).key(TermKey::up).text("f 3\r"));
     ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
-    EXPECT_EQ(slot(1).entry.date, pack_date(86, 0, 3));
+    EXPECT_EQ(slot(1).entry.date, date_of(1986, 1, 3));
     EXPECT_EQ(screen_state.bell_count, 1);
 }
 

@@ -2,13 +2,10 @@
 // a damaged one ends the program with its message before anything can overwrite it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <fstream>
-
 #include "files/catalog.h"
 #include "files/drives.h"
 #include "exit/program_exit.h"
+#include "temp_drive.h"
 
 namespace fs = std::filesystem;
 
@@ -17,22 +14,13 @@ namespace {
 class CatalogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = ::testing::TempDir() + "catalog_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
-        drives_reset(root);
         // Leftovers of an earlier account, which every load must wipe.
         table.category_count = 9;
         set_category_name(table, 1, "LEFTOVER");
         set_category_name(table, 31, "LEFTOVER");
     }
-    void TearDown() override {
-        drives_reset({});
-        fs::remove_all(root);
-    }
     void write_catalog(const std::vector<uint8_t>& bytes, const char* name = CATALOG_FILE_NAME) {
-        std::ofstream out(root / name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        put_file(drive, name, bytes);
     }
     void expect_empty_table() {
         EXPECT_EQ(table.category_count, 1);
@@ -47,7 +35,7 @@ protected:
         std::copy(name.begin(), name.end(), r.begin());
         return r;
     }
-    fs::path root;
+    TempDrive drive;
     CategoryTable table;
 };
 
@@ -85,14 +73,14 @@ TEST_F(CatalogTest, LowerCaseFileNameOnDiskIsFound) {
 }
 
 TEST_F(CatalogTest, CatalogOfTheCurrentDriveOnly) {
-    fs::create_directory(root / "B");
+    fs::create_directory(drive.dir / "B");
     write_catalog({2, 0});   // damaged, but on drive C
     ASSERT_TRUE(select_drive('B'));
     EXPECT_EQ(read_catalog(table), CategoryFileStatus::missing);
 }
 
 TEST_F(CatalogTest, AFileThatIsThereButCannotBeReadIsNotTakenForMissing) {
-    fs::create_directory(root / "CATALOG.LST");   // there, but no regular file to read
+    fs::create_directory(drive.dir / "CATALOG.LST");   // there, but no regular file to read
     EXPECT_EQ(read_catalog(table), CategoryFileStatus::unreadable);
     ProgramEnd end = run_program([&] { load_catalog(table); });
     EXPECT_EQ(end.kind, ProgramEnd::Kind::fatal);

@@ -5,6 +5,7 @@
 #include "ledrik_state.h"
 #include "register_screen.h"
 
+#include "entries.h"
 #include "headless.h"
 
 #include <gtest/gtest.h>
@@ -29,20 +30,16 @@ struct Categories : ::testing::Test {
     Categories() {
         ledrik_state = LedrikState{};
         ledrik_state.reg.entry_table.assign(30, RegisterEntry{});
-        ledrik_state.account.header.last_date = pack_date(86, 0, 1);
+        ledrik_state.account.header.last_date = date_of(1986, 1, 1);
         ledrik_state.slots_left = 25;
         ledrik_state.disk_records_left = 500;
         Register& reg = ledrik_state.reg;
         for (int k = 1; k < CURRENT; ++k) {
-            EntryRecord& e = reg.entry_table[k].entry;
-            e.date = pack_date(86, 0, k);
-            e.flags = FLAG_CREDIT;
-            e.amount = 100;
-            set_entry_description(e, "ENTRY " + std::to_string(k));
-            reg.entry_table[k].balance = reg.entry_table[k - 1].balance + e.amount;
+            reg.entry_table[k].entry = make_entry(date_of(1986, 1, k), FLAG_CREDIT, 0, "ENTRY " + std::to_string(k), 100);
+            reg.entry_table[k].balance = reg.entry_table[k - 1].balance + reg.entry_table[k].entry.amount;
         }
         reg.next_slot = CURRENT;
-        current().date = pack_date(86, 0, 20);
+        current().date = date_of(1986, 1, 20);
         set_entry_description(current(), "GROCERIES");
         set_table({"RENT", "FOOD", "TRAVEL"});
     }

@@ -6,10 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <set>
 
 #include "files/drives.h"
+#include "temp_drive.h"
 
 namespace fs = std::filesystem;
 
@@ -17,19 +17,6 @@ namespace {
 
 class DrivesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string tmpl = ::testing::TempDir() + "drives_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
-        drives_reset(root);
-    }
-    void TearDown() override {
-        drives_reset({});
-        fs::remove_all(root);
-    }
-    void write(const fs::path& p, std::string_view content = "") {
-        std::ofstream(p, std::ios::binary) << content;
-    }
     // The names of a directory as readdir gives them.
     std::vector<std::string> readdir_order(const fs::path& dir) {
         std::vector<std::string> names;
@@ -38,7 +25,8 @@ protected:
         ::closedir(d);
         return names;
     }
-    fs::path root;
+    TempDrive drive;
+    const fs::path root = drive.dir;   // drive C: the paths a lookup must give start here
 };
 
 }  // namespace
@@ -58,14 +46,14 @@ TEST(DriveLetters, CodeMinusOneModSixteen) {
 
 TEST_F(DrivesTest, StartDirectoryIsDriveC) {
     EXPECT_EQ(current_drive_letter(), 'C');
-    write(root / "HOUSE.CUR");
+    put_text(drive, "HOUSE.CUR");
     EXPECT_EQ(resolve_file("HOUSE.CUR"), root / "HOUSE.CUR");
 }
 
 TEST_F(DrivesTest, MissingLetterDirectoryKeepsTheOldDrive) {
     EXPECT_FALSE(select_drive('B'));
     EXPECT_EQ(current_drive_letter(), 'C');
-    write(root / "D");   // a file, not a directory
+    put_text(drive, "D");   // a file, not a directory
     EXPECT_FALSE(select_drive('D'));
     fs::create_directory(root / "e");   // only the upper-case letter names a drive
     EXPECT_FALSE(select_drive('E'));
@@ -75,7 +63,7 @@ TEST_F(DrivesTest, MissingLetterDirectoryKeepsTheOldDrive) {
 
 TEST_F(DrivesTest, LetterDirectoryBecomesCurrentAndCGoesBack) {
     fs::create_directory(root / "B");
-    write(root / "B" / "HOME.CUR", "b");
+    put_text(drive, "B/HOME.CUR", "b");
     EXPECT_TRUE(select_drive('b'));
     EXPECT_EQ(current_drive_letter(), 'B');
     EXPECT_EQ(resolve_file("HOME.CUR"), root / "B" / "HOME.CUR");
@@ -88,8 +76,8 @@ TEST_F(DrivesTest, LetterDirectoryBecomesCurrentAndCGoesBack) {
 }
 
 TEST_F(DrivesTest, LookupIgnoresCase) {
-    write(root / "house.cur", "lower");
-    write(root / "Catalog.Lst");
+    put_text(drive, "house.cur", "lower");
+    put_text(drive, "Catalog.Lst");
     EXPECT_EQ(resolve_file("HOUSE.CUR"), root / "house.cur");
     EXPECT_EQ(resolve_file("CATALOG.LST"), root / "Catalog.Lst");
     EXPECT_EQ(read_drive_file("HOUSE.CUR"), (std::vector<uint8_t>{'l', 'o', 'w', 'e', 'r'}));
@@ -99,16 +87,16 @@ TEST_F(DrivesTest, LookupIgnoresCase) {
 }
 
 TEST_F(DrivesTest, LookupPrefersTheExactSpellingThenTheLowestName) {
-    write(root / "house.cur");
-    write(root / "House.cur");
-    write(root / "hOUSE.CUR");
+    put_text(drive, "house.cur");
+    put_text(drive, "House.cur");
+    put_text(drive, "hOUSE.CUR");
     EXPECT_EQ(resolve_file("house.cur"), root / "house.cur");
     EXPECT_EQ(resolve_file("HOUSE.CUR"), root / "House.cur");
 }
 
 TEST_F(DrivesTest, NamesThatCouldLeaveTheDriveResolveToNothing) {
     fs::create_directory(root / "B");
-    write(root / "B" / "X.CUR");
+    put_text(drive, "B/X.CUR");
     for (std::string_view bad : {"B/X.CUR", "../X.CUR", "B\\X.CUR", "/etc/passwd", "", ".", ".."}) {
         SCOPED_TRACE(std::string(bad));
         EXPECT_FALSE(resolve_file(bad).has_value());
@@ -146,17 +134,17 @@ TEST_F(DrivesTest, SearchListsPaddedNameFieldsInDirectoryOrder) {
     std::set<std::string> accounts;
     for (int i = 0; i < 20; ++i) {
         std::string name = "ACCT" + std::to_string(i);
-        write(root / (name + ".CUR"));
+        put_text(drive, name + ".CUR");
         accounts.insert(name);
     }
-    write(root / "car.cur");
+    put_text(drive, "car.cur");
     accounts.insert("car");
     // None of these is a listed account file.
-    write(root / "TOOLONGNAME.CUR");
-    write(root / "A.B.CUR");
-    write(root / "SP ACE.CUR");
-    write(root / "HOUSE.986");
-    write(root / "HOUSE.CURE");
+    put_text(drive, "TOOLONGNAME.CUR");
+    put_text(drive, "A.B.CUR");
+    put_text(drive, "SP ACE.CUR");
+    put_text(drive, "HOUSE.986");
+    put_text(drive, "HOUSE.CURE");
     fs::create_directory(root / "DIR.CUR");
 
     std::vector<std::string> expected;
@@ -175,12 +163,12 @@ TEST_F(DrivesTest, SearchListsPaddedNameFieldsInDirectoryOrder) {
 }
 
 TEST_F(DrivesTest, SearchWithAYearSuffixAndOnTheCurrentDrive) {
-    write(root / "HOUSE.0");
-    write(root / "HOUSE.01");
-    write(root / "HOUSE.986");
-    write(root / "ABCDEFGH.0");
+    put_text(drive, "HOUSE.0");
+    put_text(drive, "HOUSE.01");
+    put_text(drive, "HOUSE.986");
+    put_text(drive, "ABCDEFGH.0");
     fs::create_directory(root / "B");
-    write(root / "B" / "OTHER.0");
+    put_text(drive, "B/OTHER.0");
 
     std::vector<std::string> zero = search_directory("????????.0");
     std::sort(zero.begin(), zero.end());
@@ -212,10 +200,10 @@ TEST(FreeBytes, MultipliesAndHoldsAtTheTop) {
 }
 
 TEST_F(DrivesTest, ReadWholeFile) {
-    write(root / "DATA", std::string("\x01\x00\x02\r\n\x1a", 6));
+    put_text(drive, "DATA", std::string("\x01\x00\x02\r\n\x1a", 6));
     EXPECT_EQ(read_whole_file(root / "DATA"), (std::vector<uint8_t>{1, 0, 2, 13, 10, 26}));
     EXPECT_EQ(read_whole_file(root / "DATA", 2), (std::vector<uint8_t>{1, 0}));
-    write(root / "EMPTY");
+    put_text(drive, "EMPTY");
     EXPECT_EQ(read_whole_file(root / "EMPTY"), std::vector<uint8_t>{});
     EXPECT_FALSE(read_whole_file(root / "MISSING").has_value());
     fs::create_directory(root / "SUB");

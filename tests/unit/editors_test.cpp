@@ -3,24 +3,21 @@
 #include "command_keys.h"
 #include "files/drives.h"
 #include "editors.h"
+#include "entries.h"
 #include "headless.h"
 #include "console/keys.h"
 #include "ledrik_state.h"
+#include "temp_drive.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int ENTRY = 3;   // the entry being typed: slots 1 and 2 hold earlier entries
-const PackedDate MARCH_15_1986 = pack_date(86, 2, 15);
+const PackedDate MARCH_15_1986 = date_of(1986, 3, 15);
 const std::string BAR = "\xB3";
 
 // An open checking account with two entries and a table of ten slots.
@@ -181,23 +178,23 @@ void open_date_field() {
 TEST_F(Editors, DateKeysGiveTheDate) {
     const DateCase cases[] = {
         {"CR keeps the default", keys("\r"), MARCH_15_1986, 0, "MAR 15"},
-        {"J then space is January", keys("J \r"), pack_date(86, 0, 15), 0, "JAN 15"},
-        {"J U then space is June", keys("JU \r"), pack_date(86, 5, 15), 0, "JUN 15"},
-        {"J U L then space is July", keys("JUL \r"), pack_date(86, 6, 15), 0, "JUL 15"},
-        {"letters are upper-cased", keys("jul \r"), pack_date(86, 6, 15), 0, "JUL 15"},
-        {"CR in the month part takes the month so far", keys("F\r"), pack_date(86, 1, 15), 0, "FEB 15"},
-        {"J X rings on the X", keys("JX \r"), pack_date(86, 0, 15), 1, "JAN 15"},
+        {"J then space is January", keys("J \r"), date_of(1986, 1, 15), 0, "JAN 15"},
+        {"J U then space is June", keys("JU \r"), date_of(1986, 6, 15), 0, "JUN 15"},
+        {"J U L then space is July", keys("JUL \r"), date_of(1986, 7, 15), 0, "JUL 15"},
+        {"letters are upper-cased", keys("jul \r"), date_of(1986, 7, 15), 0, "JUL 15"},
+        {"CR in the month part takes the month so far", keys("F\r"), date_of(1986, 2, 15), 0, "FEB 15"},
+        {"J X rings on the X", keys("JX \r"), date_of(1986, 1, 15), 1, "JAN 15"},
         {"a digit in the month part rings", keys("1\r"), MARCH_15_1986, 1, "MAR 15"},
-        {"a fourth letter rings", keys("JULY\r"), pack_date(86, 6, 15), 1, "JUL 15"},
-        {"a space first keeps the month", keys(" 4\r"), pack_date(86, 2, 4), 0, "MAR  4"},
-        {"month and day", keys("D 25\r"), pack_date(86, 11, 25), 0, "DEC 25"},
-        {"month, day and the next year", keys("D 25 87\r"), pack_date(87, 11, 25), 0, "DEC 25"},
-        {"a key after two day digits opens the year unused", keys("D 25x87\r"), pack_date(87, 11, 25), 0, "DEC 25"},
+        {"a fourth letter rings", keys("JULY\r"), date_of(1986, 7, 15), 1, "JUL 15"},
+        {"a space first keeps the month", keys(" 4\r"), date_of(1986, 3, 4), 0, "MAR  4"},
+        {"month and day", keys("D 25\r"), date_of(1986, 12, 25), 0, "DEC 25"},
+        {"month, day and the next year", keys("D 25 87\r"), date_of(1987, 12, 25), 0, "DEC 25"},
+        {"a key after two day digits opens the year unused", keys("D 25x87\r"), date_of(1987, 12, 25), 0, "DEC 25"},
         {"backspace with nothing typed rings", keys("\b\r"), MARCH_15_1986, 1, "MAR 15"},
         {"erasing the month letters brings the default month back", keys("J\b\r"), MARCH_15_1986, 0, "MAR 15"},
-        {"backspace in an empty day reopens the month", keys("J \b\b\bUL \r"), pack_date(86, 6, 15), 0, "JUL 15"},
+        {"backspace in an empty day reopens the month", keys("J \b\b\bUL \r"), date_of(1986, 7, 15), 0, "JUL 15"},
         {"cursor up first asks for browse mode", KeyScript().key(TermKey::up), EDIT_UP_FIRST, 0, ""},
-        {"cursor up after a letter rings", keys("J").key(TermKey::up).enter(), pack_date(86, 0, 15), 1, "JAN 15"},
+        {"cursor up after a letter rings", keys("J").key(TermKey::up).enter(), date_of(1986, 1, 15), 1, "JAN 15"},
     };
     for (const DateCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -568,26 +565,16 @@ class CommandKeySave : public Editors {
 protected:
     void SetUp() override {
         Editors::SetUp();
-        std::string tmpl = ::testing::TempDir() + "editors_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root = tmpl;
-        drives_reset(root);
         std::strcpy(ledrik_state.account_name, "TEST.CUR");
         Register& reg = ledrik_state.reg;
         for (int k = 1; k <= ENTRY; ++k) {
             RegisterEntry& r = reg.entry_table[k];
-            r.entry.date = pack_date(86, 0, k);
-            set_entry_description(r.entry, "CHECK");
-            r.entry.flags = FLAG_DEBIT_ITEM;
+            r.entry = make_entry(date_of(1986, 1, k), FLAG_DEBIT_ITEM, 0, "CHECK");
             r.prev = k == 1 ? NO_SLOT : k - 1;
             r.next = k == ENTRY ? NO_SLOT : k + 1;
         }
         reg.head = 1;
         reg.tail = ENTRY;
-    }
-    void TearDown() override {
-        drives_reset({});
-        fs::remove_all(root);
     }
     // The entry count of the current file written, or -1 without one.
     int saved_entries() {
@@ -595,7 +582,7 @@ protected:
         if (!bytes) return -1;
         return parse_current_file(*bytes).header.entry_count;
     }
-    fs::path root;
+    TempDrive drive;   // drive C, where the save writes
 };
 
 TEST_F(CommandKeySave, F4SavesUpToTheEntryBeforeAndCloses) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "entries.h"
 #include "files/records.h"
 
 namespace {
@@ -51,25 +52,13 @@ const std::vector<uint8_t> HEADER_BYTES = hex("01 0200 0200 40e20100 78ecffff c2
 const std::vector<uint8_t> YEAR_HEADER_BYTES = hex("01 0200 0100 78563412");
 
 EntryRecord check_entry() {
-    EntryRecord e;
-    e.date = pack_date(86, 2, 1);
-    set_entry_description(e, "ACME HARDWARE");
+    EntryRecord e = make_entry(date_of(1986, 3, 1), FLAG_DEBIT_ITEM, 101, "ACME HARDWARE", -5000, 3);
     e.description[14] = 'X';
     e.description[15] = 'X';
-    e.check_number = 101;
-    e.flags = FLAG_DEBIT_ITEM | 3;
-    e.amount = -5000;
     return e;
 }
 
-EntryRecord deposit_entry() {
-    EntryRecord e;
-    e.date = pack_date(100, 0, 2);
-    set_entry_description(e, "DEPOSIT");
-    e.flags = FLAG_CREDIT;
-    e.amount = 123456;
-    return e;
-}
+EntryRecord deposit_entry() { return make_entry(date_of(2000, 1, 2), FLAG_CREDIT, 0, "DEPOSIT", 123456); }
 
 AccountHeader card_header() {
     AccountHeader h;

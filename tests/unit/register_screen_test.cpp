@@ -3,6 +3,7 @@
 #include "ledrik_state.h"
 #include "register_screen.h"
 
+#include "entries.h"
 #include "headless.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,6 @@ namespace {
 
 constexpr Amount RECONCILED = 100000;   // 1000.00
 
-EntryRecord entry(PackedDate date, uint16_t flags, int16_t check, const char* description, Amount amount) {
-    EntryRecord e;
-    e.date = date;
-    e.flags = flags;
-    e.check_number = check;
-    e.amount = amount;
-    set_entry_description(e, description);
-    return e;
-}
-
 // A checking account with a table of 30 slots, a reconciled balance of 1000.00, the
 // last date in 1986, and a clean screen.
 struct RegisterScreen : ::testing::Test {
@@ -31,7 +22,7 @@ struct RegisterScreen : ::testing::Test {
         ledrik_state.reg.entry_table.assign(30, RegisterEntry{});
         ledrik_state.reg.entry_table[0].balance = RECONCILED;
         ledrik_state.account.header.account_type = ACCOUNT_CHECKING;
-        ledrik_state.account.header.last_date = pack_date(86, 0, 1);
+        ledrik_state.account.header.last_date = date_of(1986, 1, 1);
         ledrik_state.account.reconciled_balance_shown = RECONCILED;
         ledrik_state.slots_left = 25;
         ledrik_state.disk_records_left = 500;
@@ -51,7 +42,7 @@ struct RegisterScreen : ::testing::Test {
     // Entries 1 to n: deposits of 1.00 named "ENTRY k", dated January k of 1986.
     void add_deposits(int n) {
         for (int k = 1; k <= n; ++k)
-            add(entry(pack_date(86, 0, k), FLAG_CREDIT, 0, ("ENTRY " + std::to_string(k)).c_str(), 100));
+            add(make_entry(date_of(1986, 1, k), FLAG_CREDIT, 0, "ENTRY " + std::to_string(k), 100));
     }
 };
 
@@ -86,25 +77,25 @@ struct LineCase {
 TEST_F(RegisterScreen, RegisterLinesShowEveryKindOfEntry) {
     const LineCase cases[] = {
         {"deposit: CREDIT column, blank check number", ACCOUNT_CHECKING,
-         entry(pack_date(86, 0, 2), FLAG_CREDIT, 0, "PAYCHECK", 150000), 250000,
+         make_entry(date_of(1986, 1, 2), FLAG_CREDIT, 0, "PAYCHECK", 150000), 250000,
          "│ JAN  2 │ PAYCHECK                │      │   │          │  1500.00 │  2500.00 │"},
         {"cleared check 7 with a category and a full description", ACCOUNT_CHECKING,
-         entry(pack_date(86, 0, 5), FLAG_DEBIT_ITEM | FLAG_CLEARED | 3, 7, "CORNER GROCERY AND DELI", -4550), 245450,
+         make_entry(date_of(1986, 1, 5), FLAG_DEBIT_ITEM | FLAG_CLEARED | 3, 7, "CORNER GROCERY AND DELI", -4550), 245450,
          "│ JAN  5 ┼ CORNER GROCERY AND DELI │    7 │ X │    45.50 │          │  2454.50 │"},
         {"deleted debit: D over X, the mask in DEBIT, the balance kept", ACCOUNT_CHECKING,
-         entry(pack_date(86, 0, 9), FLAG_DEBIT_ITEM | FLAG_DELETED | FLAG_CLEARED, 102, "RENT", -80000), 245450,
+         make_entry(date_of(1986, 1, 9), FLAG_DEBIT_ITEM | FLAG_DELETED | FLAG_CLEARED, 102, "RENT", -80000), 245450,
          "│ JAN  9 │ DELETED                 │  102 │ D │ *****.** │          │  2454.50 │"},
         {"deleted credit: the mask in CREDIT", ACCOUNT_CHECKING,
-         entry(pack_date(86, 0, 12), FLAG_CREDIT | FLAG_DELETED, 0, "REFUND", 2500), 245450,
+         make_entry(date_of(1986, 1, 12), FLAG_CREDIT | FLAG_DELETED, 0, "REFUND", 2500), 245450,
          "│ JAN 12 │ DELETED                 │      │ D │          │ *****.** │  2454.50 │"},
         {"withdrawal into a negative balance", ACCOUNT_CHECKING,
-         entry(pack_date(86, 1, 15), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -2000), -500,
+         make_entry(date_of(1986, 2, 15), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -2000), -500,
          "│ FEB 15 │ WITHDRAWAL              │      │   │    20.00 │          │    -5.00 │"},
         {"credit-card charge, stored positive, shows positive DEBIT", ACCOUNT_CREDIT_CARD,
-         entry(pack_date(86, 2, 1), FLAG_DEBIT_ITEM, 0, "AUTO SHOP", 3000), 3000,
+         make_entry(date_of(1986, 3, 1), FLAG_DEBIT_ITEM, 0, "AUTO SHOP", 3000), 3000,
          "│ MAR  1 │ AUTO SHOP               │      │   │    30.00 │          │    30.00 │"},
         {"credit-card payment, stored negative, shows positive CREDIT", ACCOUNT_CREDIT_CARD,
-         entry(pack_date(86, 2, 3), FLAG_CREDIT | FLAG_CLEARED | 1, 0, "PAYMENT", -2500), 500,
+         make_entry(date_of(1986, 3, 3), FLAG_CREDIT | FLAG_CLEARED | 1, 0, "PAYMENT", -2500), 500,
          "│ MAR  3 ┼ PAYMENT                 │      │ X │          │    25.00 │     5.00 │"},
     };
     for (const LineCase& c : cases) {
@@ -143,7 +134,7 @@ struct StatusCase {
 };
 
 TEST_F(RegisterScreen, StatusLineShowsTheSmallerBudgetTheYearAndTheKeyBar) {
-    add(entry(pack_date(87, 5, 30), FLAG_CREDIT, 0, "DEPOSIT", 100));
+    add(make_entry(date_of(1987, 6, 30), FLAG_CREDIT, 0, "DEPOSIT", 100));
     const char* const entry_attrs =
         "..................RRRR....RRRR.....RRRR........................................";
     const StatusCase cases[] = {
@@ -179,7 +170,7 @@ TEST_F(RegisterScreen, StatusLineShowsTheSmallerBudgetTheYearAndTheKeyBar) {
 }
 
 TEST_F(RegisterScreen, CategoryKeysReplaceLeftAndKeepTheRest) {
-    add(entry(pack_date(90, 3, 1), FLAG_CREDIT, 0, "DEPOSIT", 100));
+    add(make_entry(date_of(1990, 4, 1), FLAG_CREDIT, 0, "DEPOSIT", 100));
     draw_category_keys(23, 12, 1);
     EXPECT_EQ(screen_row(25), "F1CAT    F2LIST   1990  F4MENU   F5EXIT      RECONCILED BALANCE =   1000.00     ");
     EXPECT_EQ(screen_row_attrs(25), "..RRR......RRRR...RRRR....RRRR.....RRRR.........................................");
@@ -249,7 +240,7 @@ TEST_F(RegisterScreen, RedrawWithFewEntriesPutsTheBoxRightAboveThem) {
 
 TEST_F(RegisterScreen, RedrawWithManyEntriesKeepsTheBoxOnTop) {
     add_deposits(20);
-    add(entry(pack_date(87, 0, 21), FLAG_CREDIT, 0, "ENTRY 21", 100));
+    add(make_entry(date_of(1987, 1, 21), FLAG_CREDIT, 0, "ENTRY 21", 100));
     redraw_register(21);
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(screen_row(r), BOX[r - 1]) << "row " << r;
     for (int k = 2; k <= 20; ++k) EXPECT_EQ(description_on(k + 2), "ENTRY " + std::to_string(k)) << "row " << k + 2;

@@ -52,7 +52,7 @@ TEST(ReportEntryLine, ColumnsForEachKindAndSign) {
         AccountType type;
         LineFields fields;
     };
-    const PackedDate dec22 = report_date(1986, 12, 22), jan3 = report_date(1987, 1, 3);
+    const PackedDate dec22 = date_of(1986, 12, 22), jan3 = date_of(1987, 1, 3);
     EntryRecord cleared_check = make_entry(jan3, FLAG_DEBIT_ITEM | FLAG_CLEARED, 9999, "RENT", -65000, 2);
     const Case cases[] = {
         {"check", make_entry(dec22, FLAG_DEBIT_ITEM, 101, "GROCER", -4550), 162950, ACCOUNT_CHECKING,
@@ -82,7 +82,7 @@ TEST(ReportEntryLine, ColumnsForEachKindAndSign) {
 }
 
 TEST(ReportEntryLine, AWideAmountPushesTheRestOfTheLine) {
-    EntryRecord e = make_entry(report_date(1986, 5, 1), FLAG_CREDIT, 0, "LOTTERY", 1234567800);
+    EntryRecord e = make_entry(date_of(1986, 5, 1), FLAG_CREDIT, 0, "LOTTERY", 1234567800);
     std::string line = entry_line(e, 0, ACCOUNT_CHECKING, ' ');
     EXPECT_EQ(line.substr(57), " 12345678.00        .00  \n");
 }

@@ -1,0 +1,40 @@
+// Account files written with the record encoders.
+#include "account_files.h"
+
+#include "entries.h"
+
+void put_current_file(const TempDrive& drive, const std::string& name, const AccountHeader& header,
+                      const std::vector<EntryRecord>& entries) {
+    put_file(drive, name + ".CUR", encode_current_file(header, entries));
+}
+
+void put_current_file(const TempDrive& drive, const std::string& name, AccountType type, Amount brought_forward,
+                      const std::vector<EntryRecord>& entries) {
+    AccountHeader h;
+    h.account_type = type;
+    h.opening_balance = brought_forward;
+    h.reconciled_balance = brought_forward;
+    put_current_file(drive, name, h, entries);
+}
+
+void put_year_file(const TempDrive& drive, const std::string& name, int year, AccountType type,
+                   Amount starting_balance, std::vector<EntryRecord> entries) {
+    ReconciledHeader h;
+    h.account_type = type;
+    h.starting_balance = starting_balance;
+    for (EntryRecord& e : entries) e.flags |= FLAG_CLEARED;
+    put_file(drive, year_file_name(name + ".CUR", year), encode_year_file(h, entries));
+}
+
+void put_categories(const TempDrive& drive, const std::vector<std::string>& names) {
+    CategoryTable t;
+    for (const std::string& n : names) set_category_name(t, t.category_count++, n);
+    put_file(drive, "CATALOG.LST", encode_category_file(t));
+}
+
+void put_deposits(const TempDrive& drive, const std::string& name, int count) {
+    std::vector<EntryRecord> entries;
+    for (int i = 1; i <= count; ++i)
+        entries.push_back(make_entry(date_of(1986, 2, 1), FLAG_CREDIT, 0, "DEPOSIT " + std::to_string(i), 100));
+    put_current_file(drive, name, ACCOUNT_CHECKING, 0, entries);
+}

@@ -1,0 +1,57 @@
+// The self-cleaning temporary drive and its files by name.
+#include "temp_drive.h"
+
+#include "files/drives.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <stdlib.h>
+
+namespace fs = std::filesystem;
+
+TempDrive::TempDrive() {
+    // mkdtemp gives a name no other test, run or process holds at the same time.
+    std::string pattern = (fs::temp_directory_path() / "ledtest_drive_XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary drive from " + pattern);
+    dir = pattern;
+    drives_reset(dir);
+}
+
+TempDrive::~TempDrive() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    if (drive_state.start_dir == dir) drives_reset({});
+}
+
+std::optional<std::vector<uint8_t>> file_bytes(const TempDrive& drive, const std::string& name) {
+    return read_whole_file(drive.file(name), SIZE_MAX);
+}
+
+void put_file(const TempDrive& drive, const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(drive.file(name), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void put_text(const TempDrive& drive, const std::string& name, std::string_view text) {
+    std::ofstream(drive.file(name), std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string read_text_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> file_names(const TempDrive& drive) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(drive.dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Snapshot snapshot(const TempDrive& drive) {
+    Snapshot s;
+    for (const std::string& name : file_names(drive)) s[name] = *file_bytes(drive, name);
+    return s;
+}
