@@ -15,23 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const PackedDate D = pack_date(86, 2, 1);
+const PackedDate D = date_of(1986, 3, 1);
 
 // A directory beside the drive, where the planted links point.
-struct OutsideDir {
-    fs::path dir;
-    OutsideDir() {
-        static int serial = 0;
-        dir = fs::temp_directory_path() / ("ledrik_outside_" + std::to_string(getpid()) + "_" + std::to_string(serial++));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~OutsideDir() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    OutsideDir(const OutsideDir&) = delete;
-    OutsideDir& operator=(const OutsideDir&) = delete;
+struct OutsideDir : TempDir {
     void put(const std::string& name, const std::string& text) const { std::ofstream(dir / name, std::ios::binary) << text; }
     // Every name there with its bytes.
     std::map<std::string, std::string> contents() const {

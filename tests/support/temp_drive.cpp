@@ -11,17 +11,21 @@
 
 namespace fs = std::filesystem;
 
-TempDrive::TempDrive() {
+TempDir::TempDir() {
     // mkdtemp gives a name no other test, run or process holds at the same time.
     std::string pattern = (fs::temp_directory_path() / "ledtest_drive_XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary drive from " + pattern);
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory from " + pattern);
     dir = pattern;
-    drives_reset(dir);
 }
 
-TempDrive::~TempDrive() {
+TempDir::~TempDir() {
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+TempDrive::TempDrive() { drives_reset(dir); }
+
+TempDrive::~TempDrive() {
     if (drive_state.start_dir == dir) drives_reset({});
 }
 

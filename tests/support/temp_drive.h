@@ -10,15 +10,21 @@
 #include <string_view>
 #include <vector>
 
-// A fresh directory of its own as drive C of this process (a terminal test runs its
-// program in it instead). The destructor removes it with all it holds, so a failed
-// assertion leaves nothing behind, and forgets it as drive C.
-struct TempDrive {
+// A fresh directory of its own, removed with all it holds in the destructor, so a
+// failed assertion leaves nothing behind.
+struct TempDir {
     std::filesystem::path dir;
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+};
+
+// A temporary directory made drive C of this process (a terminal test runs its
+// program in it instead), and forgotten as drive C when it goes.
+struct TempDrive : TempDir {
     TempDrive();
     ~TempDrive();
-    TempDrive(const TempDrive&) = delete;
-    TempDrive& operator=(const TempDrive&) = delete;
     // A name on the drive; "B/HOUSE.CUR" is in the directory of drive B.
     std::filesystem::path file(const std::string& name) const { return dir / name; }
 };
