@@ -10,8 +10,9 @@ enum class OutputDevice { screen, printer };
 enum class Selection { current, all, category };
 
 constexpr int DEFAULT_REPORT_YEAR = 1986;
-constexpr int FIRST_REPORT_YEAR = 1900;
-constexpr int LAST_REPORT_YEAR = 2024;
+// Every year a date can hold, so every year ledrik stores can be reported.
+constexpr int FIRST_REPORT_YEAR = DATE_BASE_YEAR;
+constexpr int LAST_REPORT_YEAR = DATE_BASE_YEAR + DATE_YEAR_FIELD_MAX;
 constexpr int SCREEN_PAGE_ENTRIES = 18;    // a screen page holds eighteen entries
 constexpr int PRINTER_PAGE_ENTRIES = 50;   // a printer page holds fifty entries
 constexpr std::size_t DATE_TEXT_LIMIT = 26;      // 25 characters and the terminator
