@@ -4,6 +4,7 @@
 #include "files/records.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 enum class OutputDevice { screen, printer };
@@ -30,6 +31,7 @@ struct ReportSettings {
     std::string date_text;       // today's date, as typed at start, upper case
     std::string account_file;    // the account file name as typed, at most 14 characters
     CategoryTable categories;
+    std::optional<int> given_category;   // a category chosen beforehand (batch); else asked
 };
 
 struct ReportFrame;
@@ -48,6 +50,7 @@ struct ReportRun {
     std::string account_name;      // the name part of the typed name, at most 8 characters
     std::string current_file;      // the names of the two data files, blanks removed
     std::string reconciled_file;
+    std::string listing_file;      // the data file opened last, for messages without a screen
     const ReportFrame* frame = nullptr;   // the frame of the run's output device
 };
 
