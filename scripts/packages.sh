@@ -2,7 +2,8 @@
 # Sourced by run.sh and test.sh.
 
 LED_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libbenchmark-dev libvterm-dev)
-LED_TEST_PACKAGES=(clang libclang-rt-14-dev)
+# The tests also feed the journal export to ledger and hledger.
+LED_TEST_PACKAGES=(clang libclang-rt-14-dev ledger hledger)
 
 led_install_missing() {
     local missing=() p

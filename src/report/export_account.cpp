@@ -1,5 +1,6 @@
 // Reading an account for an export through the report's own readers, so the files
 // are found, checked and reported on as in a report. Balances are summed in 64 bits.
+// A file that is there but cannot be opened gives no message here: the caller says it.
 #include "export_account.h"
 
 #include "files/drives.h"
@@ -29,15 +30,6 @@ bool take_entries(const ReportDataFile& file, std::optional<int> year, int64_t& 
         out.push_back({e, balance});
     }
     return true;
-}
-
-// One year file. A report skips a missing one; an export cannot, since its entries
-// would be lost from every later balance, so a missing one is said to be missing.
-std::optional<ReportDataFile> open_year_file(int year) {
-    std::string name = year_file_name(report_run.current_file, year);
-    std::optional<ReportDataFile> file = open_data_file(name, true);
-    if (!file && !drive_file_exists(name)) show_report_message(MSG_NO_FILE, name);
-    return file;
 }
 
 // The earliest year of the account: its first year file's, or an entry's before it;
@@ -74,16 +66,24 @@ bool read_account_export(std::optional<int> year, AccountExport& out) {
     // The balance before the first entry exported: the opening balance, or the year's
     // starting balance: its year file's, before the first year file the opening
     // balance, after the last the reconciled balance.
-    int from = has_years ? h.first_year : 1, to = has_years ? h.last_year : 0;
     int64_t balance = year && has_years && *year > h.last_year ? h.reconciled_balance : h.opening_balance;
-    if (year) {
-        from = std::max(from, *year);
-        to = std::min(to, *year);
-    }
     out.opening_balance = balance;
+    // Every year the current file names; with a year, that one, also when the current
+    // file does not name it (a report of the year reads it all the same).
+    const int from = year ? *year : has_years ? h.first_year : 1;
+    const int to = year ? *year : has_years ? h.last_year : 0;
     for (int y = from; y <= to; ++y) {
-        std::optional<ReportDataFile> file = open_year_file(y);
-        if (!file) return false;
+        std::string name = year_file_name(run.current_file, y);
+        std::optional<ReportDataFile> file = open_data_file(name, true);
+        if (!file) {
+            // A report skips a missing year file; an export cannot skip one the
+            // current file names, whose entries would be lost from every later balance.
+            const bool named = has_years && y >= h.first_year && y <= h.last_year;
+            const bool exists = drive_file_exists(name);
+            if (!exists && !named) continue;
+            if (!exists) show_report_message(MSG_NO_FILE, name);
+            return false;   // one that is there has been told about, or cannot be opened
+        }
         if (year) out.opening_balance = balance = parse_year_file(file->bytes).header.starting_balance;
         if (!take_entries(*file, std::nullopt, balance, out.entries)) return false;
     }

@@ -99,6 +99,14 @@ TEST_F(ReportExportTest, CsvOfOneYear) {
     // The gap year and a year before the first: no entries.
     EXPECT_EQ(exported({"--export=csv", "--year=1986", "HOUSE"}), CSV_HEAD);
     EXPECT_EQ(exported({"--export=csv", "--year=1900", "HOUSE"}), CSV_HEAD);
+
+    // A year file the current file does not name is read for its year, as a report
+    // of the year reads it; the whole export goes by the years the current file names.
+    put_current_file(drive, "LOOSE", ACCOUNT_CHECKING, 50000, {make_entry(report_date(1986, 7, 1), FLAG_CREDIT, 0, "B", 100)});
+    put_year_file(drive, "LOOSE", 1986, ACCOUNT_CHECKING, 30000, {make_entry(report_date(1986, 2, 1), FLAG_CREDIT, 0, "A", 200)});
+    EXPECT_EQ(exported({"--export=csv", "--year=1986", "LOOSE"}),
+              CSV_HEAD + "1986-02-01,,A,,X,,2.00,302.00\r\n1986-07-01,,B,,,,1.00,303.00\r\n");
+    EXPECT_EQ(exported({"--export=csv", "LOOSE"}), CSV_HEAD + "1986-07-01,,B,,,,1.00,501.00\r\n");
 }
 
 TEST_F(ReportExportTest, CsvOfACreditCard) {
@@ -212,6 +220,10 @@ TEST_F(ReportExportTest, WhatAnExportCannotDoWithout) {
     EXPECT_EQ(exported({"--export=csv", "--year=1988", "HOUSE"}), HOUSE_1988_CSV);   // needs no year file
     put_file(drive, "HOUSE.986", {1, 0});
     expect_unreadable({"--export=csv", "HOUSE"}, "ledrep: HOUSE.986: CANNOT READ RECONCILED DATA FILE!!\n");
+    std::filesystem::remove(drive.file("HOUSE.986"));
+    std::filesystem::create_directory(drive.file("HOUSE.986"));   // there, but not a file that opens
+    expect_unreadable({"--export=csv", "HOUSE"}, "ledrep: HOUSE.986: CANNOT BE READ!!\n");
+    std::filesystem::remove(drive.file("HOUSE.986"));
     put_file(drive, "HOUSE.986", gap);
 
     std::vector<uint8_t> year = *file_bytes(drive, "HOUSE.987");
