@@ -2,7 +2,9 @@
 # Sourced by run.sh and test.sh.
 
 LED_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libbenchmark-dev libvterm-dev)
-LED_TEST_PACKAGES=(clang libclang-rt-14-dev strace)
+# The tests also feed the journal export to ledger and hledger, and delay a
+# program's writes under strace to catch a resize between repaint and key wait.
+LED_TEST_PACKAGES=(clang libclang-rt-14-dev ledger hledger strace)
 
 led_install_missing() {
     local missing=() p

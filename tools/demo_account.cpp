@@ -92,7 +92,7 @@ const DemoEntry VISA[] = {
 }  // namespace
 
 int main() {
-    // A year the report program can list under ALL (it takes 1900 to 2024).
+    // A year the report program can list under ALL (it takes 1900 to 2027).
     const int year = 2024;
     drives_reset(std::filesystem::current_path());
     start_account("HOUSE.CUR", ACCOUNT_CHECKING, 154321, year);

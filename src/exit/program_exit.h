@@ -13,6 +13,8 @@ struct ProgramEnd {
 };
 
 constexpr int FATAL_EXIT_STATUS = 255;
+// A command line that cannot be read: an unknown option, a missing or wrong value.
+constexpr int USAGE_EXIT_STATUS = 2;
 
 // Ends the program at once with the given status (quit_now and End, Ctrl-B, F5).
 [[noreturn]] void end_program(int status, const std::string& message = {});

@@ -1,34 +1,18 @@
-// ledrik's entry point: --help and --version, then the register program on the terminal.
+// ledrik's entry point: the command line, then the register program on the terminal.
+#include "ledrik_command_line.h"
 #include "startup.h"
 #include "console/terminal.h"
+#include "exit/program_exit.h"
 
 #include <cstdio>
-#include <cstring>
-
-namespace {
-
-const char usage[] =
-    "Usage: ledrik [ACCOUNT]\n"
-    "A checkbook register for the text terminal.\n"
-    "Opens ACCOUNT (for example HOUSE, or B:HOUSE on drive B), or creates it,\n"
-    "in the current directory; without ACCOUNT it lists the accounts there.\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
-
-}  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> words;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(usage, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("ledrik 2.03");
-            return 0;
-        }
-        words.emplace_back(argv[i]);
+    LedrikCommand command = parse_ledrik_command_line(argc, argv);
+    switch (command.action) {
+    case LedrikAction::show_help: std::fputs(LEDRIK_USAGE, stdout); return 0;
+    case LedrikAction::show_version: std::puts(LEDRIK_VERSION_TEXT); return 0;
+    case LedrikAction::bad_usage: std::fputs(command.error.c_str(), stderr); return USAGE_EXIT_STATUS;
+    case LedrikAction::run: break;
     }
-    return run_on_terminal("ledrik", [&] { ledrik_main(words); });
+    return run_on_terminal("ledrik", [&] { ledrik_main(command.words); });
 }

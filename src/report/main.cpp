@@ -1,62 +1,45 @@
-// ledrep's entry point: --help, --version and --printer, then the report program on
-// the terminal.
+// ledrep's entry point: the command line, then the report program on the terminal,
+// or a report or an export for scripts without one.
+#include "batch_report.h"
+#include "report_command_line.h"
 #include "report_main.h"
 #include "console/terminal.h"
+#include "exit/program_exit.h"
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <string_view>
 
 namespace {
 
-const char usage[] =
-    "Usage: ledrep [--printer=FILE] [ACCOUNT]\n"
-    "Reports of the checkbook registers in the current directory, on the screen\n"
-    "or on the printer. With ACCOUNT (for example HOUSE, or B:HOUSE on drive B)\n"
-    "a screen report of its current entries comes first.\n"
-    "  --printer=FILE, --printer FILE\n"
-    "             append printer reports to FILE instead of sending them to lp\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+inline constexpr char MSG_CANNOT_WRITE_OUTPUT[] = "ledrep: cannot write to standard output\n";
 
-constexpr std::string_view PRINTER_OPTION = "--printer";
+int finish_batch(const BatchResult& result) {
+    std::fputs(result.err.c_str(), stderr);
+    bool written = std::fwrite(result.out.data(), 1, result.out.size(), stdout) == result.out.size();
+    if (std::fflush(stdout) != 0 || !written) {
+        std::fputs(MSG_CANNOT_WRITE_OUTPUT, stderr);
+        return batch_exit_status(BatchStatus::unreadable);
+    }
+    return batch_exit_status(result.status);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> words;
-    ReportConfig config;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg == "--help") {
-            std::fputs(usage, stdout);
-            return 0;
-        }
-        if (arg == "--version") {
-            std::puts("ledrep 2.01");
-            return 0;
-        }
-        if (arg == PRINTER_OPTION || arg.starts_with(std::string(PRINTER_OPTION) + "=")) {
-            std::string file;
-            if (arg == PRINTER_OPTION) {
-                if (i + 1 == argc) {
-                    std::fputs("ledrep: --printer needs a file name\n", stderr);
-                    return 2;
-                }
-                file = argv[++i];
-            } else {
-                file = std::string(arg.substr(PRINTER_OPTION.size() + 1));
-            }
-            if (file.empty()) {
-                std::fputs("ledrep: --printer needs a file name\n", stderr);
-                return 2;
-            }
-            // Drives do not move the working directory, but the file stays where it was named.
-            config.printer_file = std::filesystem::absolute(file).string();
-            continue;
-        }
-        words.emplace_back(arg);
+    ReportCommand command = parse_report_command_line(argc, argv);
+    switch (command.action) {
+    case ReportAction::show_help: std::fputs(LEDREP_USAGE, stdout); return 0;
+    case ReportAction::show_version: std::puts(LEDREP_VERSION_TEXT); return 0;
+    case ReportAction::bad_usage: std::fputs(command.error.c_str(), stderr); return USAGE_EXIT_STATUS;
+    case ReportAction::run: break;
     }
-    return run_on_terminal("ledrep", [&] { report_main(words, config); });
+    switch (command.mode) {
+    case ReportMode::report: return finish_batch(run_batch_report(command));
+    case ReportMode::export_entries: return finish_batch(run_export(command));
+    case ReportMode::interactive: break;
+    }
+    ReportConfig config;
+    // Drives do not move the working directory, but the file stays where it was named.
+    if (!command.printer_file.empty()) config.printer_file = std::filesystem::absolute(command.printer_file).string();
+    return run_on_terminal("ledrep", [&] { report_main(command.words, config); });
 }

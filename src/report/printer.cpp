@@ -140,7 +140,9 @@ std::string printer_bytes(std::string_view text) {
 bool printer_begin(std::string& failure) {
     Printer& p = printer_state;
     printer_discard();
-    if (p.file.empty()) {
+    if (p.hold) {
+        // nothing to open: the bytes stay with the caller
+    } else if (p.file.empty()) {
         p.spooler = find_spooler();
         if (p.spooler.empty()) {
             failure = MSG_SPOOLER_MISSING;
@@ -169,7 +171,9 @@ bool printer_end(std::string& failure) {
     bool ok = true;
     if (!text.empty()) {
         std::string bytes = printer_bytes(text);
-        if (p.file.empty()) {
+        if (p.hold) {
+            p.held += bytes;
+        } else if (p.file.empty()) {
             ok = spool(bytes, failure);
         } else {
             ok = write_all(p.file_fd, bytes);

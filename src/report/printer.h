@@ -21,6 +21,8 @@ struct Printer {
     std::size_t job_size = 0;
     int file_fd = -1;             // the printer file, open while a job runs
     std::string spooler;          // where lp was found when the job began
+    bool hold = false;            // jobs are kept in held for the caller, not printed
+    std::string held;             // the bytes of the jobs held, as the printer gets them
 };
 
 extern Printer printer_state;

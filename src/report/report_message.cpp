@@ -5,7 +5,13 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 
+ReportMessageSink report_message_sink = nullptr;
+
 void show_report_text(std::string_view message) {
+    if (report_message_sink) {
+        report_message_sink(message);
+        return;
+    }
     route_to_screen();
     scr_clear();
     scr_goto(25, 1);

@@ -14,8 +14,13 @@ inline constexpr char MSG_REPORT_UNFINISHED_SAVE[] = "A LEDRIK SAVE ON THIS DRIV
 inline constexpr char MSG_REPORT_ANY_KEY[] = "\n\nTYPE ANY KEY TO CONTINUE.";
 
 // Clears the screen, writes the message so that it ends on row 23 with the request
-// for a key on row 25, and waits for one key.
+// for a key on row 25, and waits for one key; with a sink, hands it to the sink.
 void show_report_text(std::string_view message);
+
+// Where messages go when no screen is used (reports and exports for scripts); null:
+// the message screen.
+using ReportMessageSink = void (*)(std::string_view message);
+extern ReportMessageSink report_message_sink;
 
 template <class... Args>
 void show_report_message(std::string_view format, const Args&... args) {

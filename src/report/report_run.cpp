@@ -176,6 +176,7 @@ std::optional<ReportDataFile> open_data_file(const std::string& name, bool recon
     const Selection selection = report_settings.selection;
     run.missing_file = false;
     std::string file_name = remove_blanks(name);
+    run.listing_file = file_name;
     std::optional<std::vector<uint8_t>> bytes = read_drive_file(file_name);
     if (!bytes) {
         if (!reconciled) show_message_in_run(format_text(MSG_NO_FILE, {file_name}));
@@ -252,7 +253,7 @@ void run_report() {
     run = ReportRun{};
     if (!take_names()) return;
     if (s.selection == Selection::category) {
-        choose_report_category();
+        if (s.given_category) run.category_number = *s.given_category; else choose_report_category();
         if (run.abort) return;
     }
     prepare_screen();
@@ -285,3 +286,5 @@ void run_report() {
     if (!run.missing_file) end_listing();
     finish_printing();
 }
+
+bool take_report_names() { return take_names(); }

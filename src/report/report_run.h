@@ -29,6 +29,10 @@ struct ReportDataFile {
 
 // Runs one report with the present settings and returns when it is over or abandoned.
 void run_report();
+// The run's names from the typed account name, its drive selected and a committed
+// ledrik save finished, as a report starts; false, its message shown, when they
+// cannot be had. Exports read the account after this, as a report does.
+bool take_report_names();
 
 // Reads a data file and its header: sets the run's entry count, account type and, as
 // the selection asks, its running balance. Empty, with the missing-file flag set,

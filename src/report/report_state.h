@@ -4,14 +4,16 @@
 #include "files/records.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 enum class OutputDevice { screen, printer };
 enum class Selection { current, all, category };
 
 constexpr int DEFAULT_REPORT_YEAR = 1986;
-constexpr int FIRST_REPORT_YEAR = 1900;
-constexpr int LAST_REPORT_YEAR = 2024;
+// Every year a date can hold, so every year ledrik stores can be reported.
+constexpr int FIRST_REPORT_YEAR = DATE_BASE_YEAR;
+constexpr int LAST_REPORT_YEAR = DATE_BASE_YEAR + DATE_YEAR_FIELD_MAX;
 constexpr int SCREEN_PAGE_ENTRIES = 18;    // a screen page holds eighteen entries
 constexpr int PRINTER_PAGE_ENTRIES = 50;   // a printer page holds fifty entries
 constexpr std::size_t DATE_TEXT_LIMIT = 26;      // 25 characters and the terminator
@@ -29,6 +31,7 @@ struct ReportSettings {
     std::string date_text;       // today's date, as typed at start, upper case
     std::string account_file;    // the account file name as typed, at most 14 characters
     CategoryTable categories;
+    std::optional<int> given_category;   // a category chosen beforehand (batch); else asked
 };
 
 struct ReportFrame;
@@ -47,6 +50,7 @@ struct ReportRun {
     std::string account_name;      // the name part of the typed name, at most 8 characters
     std::string current_file;      // the names of the two data files, blanks removed
     std::string reconciled_file;
+    std::string listing_file;      // the data file opened last, for messages without a screen
     const ReportFrame* frame = nullptr;   // the frame of the run's output device
 };
 

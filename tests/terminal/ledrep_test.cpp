@@ -99,11 +99,11 @@ TEST_F(LedrepTerminal, TheOptionsKeys) {
         return p.row_text(25) == "      F1RESET F2 CRT            F5EXIT               F7  ALL       F8" &&
                p.row_text(8) == "        Please enter the filename you want?";
     }));
-    t->type_text("2025\r2024\r");
-    ASSERT_TRUE(t->wait_for_row(25, "      F1RESET F2 CRT            F5EXIT               F7  ALL       F82024"));
+    t->type_text("2028\r2027\r");
+    ASSERT_TRUE(t->wait_for_row(25, "      F1RESET F2 CRT            F5EXIT               F7  ALL       F82027"));
 
     t->press(function_key(7));
-    ASSERT_TRUE(t->wait_for_row(25, "      F1RESET F2 CRT            F5EXIT               F7CATEGORY    F82024"));
+    ASSERT_TRUE(t->wait_for_row(25, "      F1RESET F2 CRT            F5EXIT               F7CATEGORY    F82027"));
     t->press(function_key(7));
     ASSERT_TRUE(t->wait_for_row(25, bar));
     ASSERT_TRUE(t->wait_for_row(7, "        HOUSE"));

@@ -1,0 +1,148 @@
+// The batch run: ledrep's start as the interactive program has it, without the banner
+// and the date question, then one report through the report run with the printer's
+// job held for standard output, or one export. Messages the report would show on the
+// screen become the line for standard error, and the first of them ends the run.
+#include "batch_report.h"
+
+#include "export_account.h"
+#include "export_csv.h"
+#include "export_ledger.h"
+#include "console/keyboard.h"
+#include "files/catalog.h"
+#include "files/drives.h"
+#include "exit/program_exit.h"
+#include "printer.h"
+#include "report_message.h"
+#include "report_names.h"
+#include "report_run.h"
+#include "report_state.h"
+
+#include <ctime>
+#include <filesystem>
+
+namespace {
+
+constexpr char PROGRAM_PREFIX[] = "ledrep: ";
+constexpr int STATUS_UNREADABLE = 1;
+inline constexpr char MSG_NO_DRIVE_DIRECTORY[] = "THERE IS NO DRIVE %c: - NO DIRECTORY %c HERE!!!";
+inline constexpr char MSG_CANNOT_READ[] = "CANNOT BE READ!!";
+inline constexpr char MSG_STOPPED[] = "THE RUN STOPPED: ";
+
+std::string batch_message;   // the first message of the run, as one line
+
+// One line for standard error: the program, the file the message is about unless the
+// message names it, and the message without its trailing line breaks.
+std::string message_line(std::string_view message, const std::string& file) {
+    while (!message.empty() && message.back() == '\n') message.remove_suffix(1);
+    std::string line = PROGRAM_PREFIX;
+    if (!file.empty() && message.find(file) == std::string_view::npos) line += file + ": ";
+    for (char c : message) line += c == '\n' ? ' ' : c;
+    return line + "\n";
+}
+
+// The message sink of a batch run. After the first message nothing more is listed:
+// the report is not written, so a later part of it could only add messages.
+void take_message(std::string_view message) {
+    if (batch_message.empty()) batch_message = message_line(message, report_run.listing_file);
+    report_run.abort = true;
+}
+
+// Messages go to the sink while a batch run lasts.
+struct MessageCapture {
+    MessageCapture() {
+        batch_message.clear();
+        report_message_sink = take_message;
+    }
+    ~MessageCapture() { report_message_sink = nullptr; }
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+};
+
+BatchResult unreadable(std::string err) {
+    BatchResult r;
+    r.status = BatchStatus::unreadable;
+    r.err = std::move(err);
+    return r;
+}
+
+// What ended a run that did not end normally (a fatal error of a reader), as its line.
+BatchResult stopped(const ProgramEnd& end, const std::string& file) {
+    return unreadable(message_line(end.kind == ProgramEnd::Kind::fatal ? end.message : MSG_STOPPED + end.message, file));
+}
+
+// The start of the program without its questions: the settings of ledrep's start on
+// the start drive, its categories loaded, today's date from the command line or the
+// clock, and the account named. Empty when the start can go on.
+std::optional<BatchResult> start_batch(const ReportCommand& command, const ReportConfig& config) {
+    drives_reset(config.start_dir.empty() ? std::filesystem::current_path() : std::filesystem::path(config.start_dir));
+    report_settings = ReportSettings{};
+    report_run = ReportRun{};
+    printer_state = Printer{};
+    kbd_use_script({});   // no key is ever read: nothing pauses the listing
+    ProgramEnd end = run_program([] { reset_report_settings(); });
+    // Only the category file is read here; a damaged one ends ledrep's start.
+    if (end.kind != ProgramEnd::Kind::normal) return stopped(end, CATALOG_FILE_NAME);
+    ReportSettings& s = report_settings;
+    s.date_text = command.date ? *command.date : today_date_text();
+    s.account_file = command.words.front().substr(0, FILE_NAME_LIMIT - 1);
+    if (command.year) s.report_year = *command.year;
+    // A drive the options screen cannot select leaves the report on the current
+    // drive; a script is told instead, so it never reports another drive's account.
+    ReportNames names = report_names(s.account_file, s.report_year);
+    if (names.legal && names.drive && !select_drive(names.drive))
+        return unreadable(message_line(format_text(MSG_NO_DRIVE_DIRECTORY, {names.drive, names.drive}), ""));
+    return std::nullopt;
+}
+
+// The end of a run: its message when it had one (then nothing for standard output),
+// else its output.
+BatchResult finish(const ProgramEnd& end, bool read, std::string out) {
+    if (end.kind != ProgramEnd::Kind::normal) return stopped(end, report_run.listing_file);
+    if (!batch_message.empty()) return unreadable(batch_message);
+    if (!read) return unreadable(message_line(MSG_CANNOT_READ, report_run.listing_file));
+    BatchResult r;
+    r.out = std::move(out);
+    return r;
+}
+
+}  // namespace
+
+int batch_exit_status(BatchStatus status) {
+    return status == BatchStatus::done ? 0 : STATUS_UNREADABLE;
+}
+
+std::string today_date_text() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%m/%d/%y", &local);
+    return text;
+}
+
+BatchResult run_batch_report(const ReportCommand& command, const ReportConfig& config) {
+    MessageCapture capture;
+    if (std::optional<BatchResult> failed = start_batch(command, config)) return *failed;
+    ReportSettings& s = report_settings;
+    s.device = OutputDevice::printer;
+    s.selection = command.selection;
+    if (s.selection == Selection::category) s.given_category = command.category.value_or(0);
+    printer_state.hold = true;
+    ProgramEnd end = run_program([] { run_report(); });
+    // A report whose current file is missing has said so; it is not written.
+    return finish(end, !report_run.missing_file, std::move(printer_state.held));
+}
+
+BatchResult run_export(const ReportCommand& command, const ReportConfig& config) {
+    MessageCapture capture;
+    if (std::optional<BatchResult> failed = start_batch(command, config)) return *failed;
+    AccountExport account;
+    bool read = false;
+    ProgramEnd end = run_program([&] { read = read_account_export(command.year, account); });
+    std::string out;
+    if (read) {
+        const CategoryTable& categories = report_settings.categories;
+        out = command.format == ExportFormat::csv ? export_csv(account, categories) : export_ledger(account, categories);
+    }
+    return finish(end, read, std::move(out));
+}

@@ -1,0 +1,28 @@
+// ledrep for scripts: a report or an export of one account run without a terminal.
+// What it writes is gathered for standard output and its message for standard error,
+// so that a run that fails writes nothing but that one line.
+#pragma once
+#include "report_command_line.h"
+#include "report_main.h"
+
+#include <string>
+
+enum class BatchStatus { done, unreadable };
+
+struct BatchResult {
+    BatchStatus status = BatchStatus::done;
+    std::string out;   // for standard output: the printer's bytes or the export
+    std::string err;   // for standard error: the line saying what could not be read
+};
+
+// The exit status of a run.
+int batch_exit_status(BatchStatus status);
+
+// --report: the bytes the printer gets for the report, CR LF line ends, page headers
+// and form feeds included. The account is named as at the options screen.
+BatchResult run_batch_report(const ReportCommand& command, const ReportConfig& config = {});
+// --export: the account's entries as CSV or as a journal.
+BatchResult run_export(const ReportCommand& command, const ReportConfig& config = {});
+
+// Today's date as the title shows it by default: MM/DD/YY.
+std::string today_date_text();

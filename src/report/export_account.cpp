@@ -1,0 +1,93 @@
+// Reading an account for an export through the report's own readers, so the files
+// are found, checked and reported on as in a report. Balances are summed in 64 bits.
+// A file that is there but cannot be opened gives no message here: the caller says it.
+#include "export_account.h"
+
+#include "files/drives.h"
+#include "report_message.h"
+#include "report_names.h"
+#include "report_run.h"
+#include "report_state.h"
+
+#include <algorithm>
+
+namespace {
+
+// The entries of a data file read whole, each year's but the given one skipped when a
+// year is given; false, with the report's message, when the file ends before its
+// count of entries.
+bool take_entries(const ReportDataFile& file, std::optional<int> year, int64_t& balance,
+                  std::vector<ExportEntry>& out) {
+    if (file.short_read) {
+        show_report_message(MSG_ERROR_READING_INPUT);
+        return false;
+    }
+    for (std::size_t i = 0; i < file.whole_records; ++i) {
+        EntryRecord e = file.entry(i);
+        if (year && date_year(e.date) != *year) continue;
+        // (The checked amount arithmetic belongs here once there is one.)
+        balance += e.amount;
+        out.push_back({e, balance});
+    }
+    return true;
+}
+
+// The earliest year of the account: its first year file's, or an entry's before it;
+// with neither, the year of its default date (at creation the year chosen).
+int earliest_year(const AccountHeader& h, const std::vector<ExportEntry>& entries) {
+    int year = h.first_year != 0 ? h.first_year : LAST_REPORT_YEAR + 1;
+    for (const ExportEntry& e : entries) year = std::min(year, date_year(e.entry.date));
+    return year <= LAST_REPORT_YEAR ? year : date_year(h.last_date);
+}
+
+}  // namespace
+
+bool read_account_export(std::optional<int> year, AccountExport& out) {
+    out = AccountExport{};
+    if (!take_report_names()) return false;
+    const ReportRun& run = report_run;
+    std::optional<ReportDataFile> current = open_data_file(run.current_file, false);
+    if (!current) return false;
+    // Damage in the current file is told before any year file is read.
+    if (current->short_read) {
+        show_report_message(MSG_ERROR_READING_INPUT);
+        return false;
+    }
+    const AccountHeader h = parse_current_file(current->bytes).header;
+    const bool has_years = h.first_year != 0;
+    if (has_years && (h.first_year < FIRST_REPORT_YEAR || h.last_year > LAST_REPORT_YEAR || h.last_year < h.first_year)) {
+        show_report_message(MSG_EXPORT_BAD_YEARS, run.current_file, static_cast<int>(h.first_year),
+                            static_cast<int>(h.last_year));
+        return false;
+    }
+    out.name = std::string(title_account_name(run.account_name));
+    out.type = h.account_type;
+
+    // The balance before the first entry exported: the opening balance, or the year's
+    // starting balance: its year file's, before the first year file the opening
+    // balance, after the last the reconciled balance.
+    int64_t balance = year && has_years && *year > h.last_year ? h.reconciled_balance : h.opening_balance;
+    out.opening_balance = balance;
+    // Every year the current file names; with a year, that one, also when the current
+    // file does not name it (a report of the year reads it all the same).
+    const int from = year ? *year : has_years ? h.first_year : 1;
+    const int to = year ? *year : has_years ? h.last_year : 0;
+    for (int y = from; y <= to; ++y) {
+        std::string name = year_file_name(run.current_file, y);
+        std::optional<ReportDataFile> file = open_data_file(name, true);
+        if (!file) {
+            // A report skips a missing year file; an export cannot skip one the
+            // current file names, whose entries would be lost from every later balance.
+            const bool named = has_years && y >= h.first_year && y <= h.last_year;
+            const bool exists = drive_file_exists(name);
+            if (!exists && !named) continue;
+            if (!exists) show_report_message(MSG_NO_FILE, name);
+            return false;   // one that is there has been told about, or cannot be opened
+        }
+        if (year) out.opening_balance = balance = parse_year_file(file->bytes).header.starting_balance;
+        if (!take_entries(*file, std::nullopt, balance, out.entries)) return false;
+    }
+    if (!take_entries(*current, year, balance, out.entries)) return false;
+    out.opening_year = year ? *year : earliest_year(h, out.entries);
+    return true;
+}

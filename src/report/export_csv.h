@@ -1,0 +1,12 @@
+// The CSV export: RFC 4180 (CR LF line ends, a field quoted when it holds a comma, a
+// quote, a line break or a blank at either end, quotes doubled), UTF-8 text, one
+// header line and one line per entry.
+#pragma once
+#include "export_account.h"
+
+inline constexpr char CSV_HEADER[] = "date,number,description,category,cleared,debit,credit,balance";
+
+std::string export_csv(const AccountExport& account, const CategoryTable& categories);
+
+// One field as it stands in a line: quoted when it must be.
+std::string csv_field(std::string_view text);

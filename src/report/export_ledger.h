@@ -1,0 +1,18 @@
+// The journal export: a plain-text journal that ledger and hledger both read, an
+// opening transaction for the balance before the first entry, then one transaction
+// per entry between the account and its category.
+#pragma once
+#include "export_account.h"
+
+#include <string>
+#include <string_view>
+
+inline constexpr char JOURNAL_OPENING_ACCOUNT[] = "Equity:Opening Balances";
+inline constexpr char JOURNAL_UNCATEGORIZED[] = "Uncategorized";
+
+std::string export_ledger(const AccountExport& account, const CategoryTable& categories);
+
+// A description or a part of an account name (UTF-8) written so that both programs
+// read it back as it was typed; see export_ledger.cpp.
+std::string journal_description(std::string_view text);
+std::string journal_account_part(std::string_view text);

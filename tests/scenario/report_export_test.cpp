@@ -1,0 +1,245 @@
+// ledrep --export in-process: the CSV and the journal of a checking account with
+// categories, three year files (the middle one an empty gap year) and current
+// entries, and of a credit card, byte for byte; one year's export from that year's
+// starting balance; and the files an export cannot do without.
+#include "batch_report.h"
+#include "headless.h"
+#include "report_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ReportCommand command_of(const std::vector<std::string>& args) {
+    std::vector<std::string> words = {"ledrep"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    return parse_report_command_line(static_cast<int>(argv.size()), argv.data());
+}
+
+constexpr uint16_t FOOD = 1, RENT = 2, SALARY = 3, ODD = 4, UNNAMED = 9;
+
+// A current file with its year range, as ledrik leaves it after reconciling.
+void put_account(const TempDrive& drive, const std::string& name, AccountType type, Amount opening,
+                 Amount reconciled, int first_year, int last_year, const std::vector<EntryRecord>& entries) {
+    AccountHeader h;
+    h.account_type = type;
+    h.opening_balance = opening;
+    h.reconciled_balance = reconciled;
+    h.first_year = static_cast<int16_t>(first_year);
+    h.last_year = static_cast<int16_t>(last_year);
+    h.last_date = entries.empty() ? report_date(first_year ? first_year : 1990, 1, 1) : entries.back().date;
+    put_file(drive, name + ".CUR", encode_current_file(h, entries));
+}
+
+class ReportExportTest : public ::testing::Test {
+protected:
+    TempDrive drive;
+
+    void SetUp() override {
+        put_categories(drive, {"FOOD", "RENT", "SALARY", "A, \"B\""});
+        put_year_file(drive, "HOUSE", 1985, ACCOUNT_CHECKING, 100000,
+                      {make_entry(report_date(1985, 3, 1), FLAG_CREDIT, 0, "DEPOSIT", 50000, SALARY),
+                       make_entry(report_date(1985, 3, 5), FLAG_DEBIT_ITEM, 101, "CITY, APT \"2B\"", -25000, RENT),
+                       make_entry(report_date(1985, 12, 31), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -2000, ODD)});
+        put_year_file(drive, "HOUSE", 1986, ACCOUNT_CHECKING, 123000, {});
+        put_year_file(drive, "HOUSE", 1987, ACCOUNT_CHECKING, 123000,
+                      {make_entry(report_date(1987, 2, 30), FLAG_DEBIT_ITEM, 102, "GROCER", -4550, FOOD),
+                       make_entry(report_date(1987, 6, 1), FLAG_CREDIT, 0, "INTEREST", 5)});
+        put_account(drive, "HOUSE", ACCOUNT_CHECKING, 100000, 118455, 1985, 1987,
+                    {make_entry(report_date(1987, 12, 20), FLAG_CREDIT, 0, "DEPOSIT", 20000, SALARY),
+                     make_entry(report_date(1988, 1, 3), FLAG_DEBIT_ITEM, 103, " SPACED ", -1000, FOOD),
+                     make_entry(report_date(1988, 1, 5), FLAG_DEBIT_PLAIN, 0, "CAF\x82", -500, UNNAMED)});
+    }
+
+    std::string exported(const std::vector<std::string>& args) {
+        ReportCommand command = command_of(args);
+        EXPECT_EQ(command.action, ReportAction::run) << command.error;
+        BatchResult r = run_export(command, {drive.dir.string(), ""});
+        EXPECT_EQ(r.status, BatchStatus::done) << r.err;
+        EXPECT_EQ(r.err, "");
+        return r.out;
+    }
+    void expect_unreadable(const std::vector<std::string>& args, const std::string& line) {
+        BatchResult r = run_export(command_of(args), {drive.dir.string(), ""});
+        EXPECT_EQ(r.status, BatchStatus::unreadable) << line;
+        EXPECT_EQ(r.err, line);
+        EXPECT_EQ(r.out, "");
+    }
+};
+
+const std::string CSV_HEAD = "date,number,description,category,cleared,debit,credit,balance\r\n";
+const std::string HOUSE_1988_CSV = CSV_HEAD +
+                                   "1988-01-03,103,\" SPACED \",FOOD,,10.00,,1174.55\r\n"
+                                   "1988-01-05,,CAF\xc3\xa9,CATEGORY 9,,5.00,,1169.55\r\n";
+
+TEST_F(ReportExportTest, CsvOfACheckingAccount) {
+    EXPECT_EQ(exported({"--export=csv", "house"}),
+              CSV_HEAD +
+                  "1985-03-01,,DEPOSIT,SALARY,X,,500.00,1500.00\r\n"
+                  "1985-03-05,101,\"CITY, APT \"\"2B\"\"\",RENT,X,250.00,,1250.00\r\n"
+                  "1985-12-31,,WITHDRAWAL,\"A, \"\"B\"\"\",X,20.00,,1230.00\r\n"
+                  "1987-02-28,102,GROCER,FOOD,X,45.50,,1184.50\r\n"
+                  "1987-06-01,,INTEREST,,X,,0.05,1184.55\r\n"
+                  "1987-12-20,,DEPOSIT,SALARY,,,200.00,1384.55\r\n"
+                  "1988-01-03,103,\" SPACED \",FOOD,,10.00,,1374.55\r\n"
+                  "1988-01-05,,CAF\xc3\xa9,CATEGORY 9,,5.00,,1369.55\r\n");
+}
+
+TEST_F(ReportExportTest, CsvOfOneYear) {
+    // A year file's year: from its starting balance, then the current entries of it.
+    EXPECT_EQ(exported({"--export=csv", "--year=1987", "HOUSE"}),
+              CSV_HEAD +
+                  "1987-02-28,102,GROCER,FOOD,X,45.50,,1184.50\r\n"
+                  "1987-06-01,,INTEREST,,X,,0.05,1184.55\r\n"
+                  "1987-12-20,,DEPOSIT,SALARY,,,200.00,1384.55\r\n");
+    // After the last year file: from the reconciled balance.
+    EXPECT_EQ(exported({"--export=csv", "--year=1988", "HOUSE"}), HOUSE_1988_CSV);
+    // The gap year and a year before the first: no entries.
+    EXPECT_EQ(exported({"--export=csv", "--year=1986", "HOUSE"}), CSV_HEAD);
+    EXPECT_EQ(exported({"--export=csv", "--year=1900", "HOUSE"}), CSV_HEAD);
+
+    // A year file the current file does not name is read for its year, as a report
+    // of the year reads it; the whole export goes by the years the current file names.
+    put_current_file(drive, "LOOSE", ACCOUNT_CHECKING, 50000, {make_entry(report_date(1986, 7, 1), FLAG_CREDIT, 0, "B", 100)});
+    put_year_file(drive, "LOOSE", 1986, ACCOUNT_CHECKING, 30000, {make_entry(report_date(1986, 2, 1), FLAG_CREDIT, 0, "A", 200)});
+    EXPECT_EQ(exported({"--export=csv", "--year=1986", "LOOSE"}),
+              CSV_HEAD + "1986-02-01,,A,,X,,2.00,302.00\r\n1986-07-01,,B,,,,1.00,303.00\r\n");
+    EXPECT_EQ(exported({"--export=csv", "LOOSE"}), CSV_HEAD + "1986-07-01,,B,,,,1.00,501.00\r\n");
+}
+
+TEST_F(ReportExportTest, CsvOfACreditCard) {
+    put_year_file(drive, "VISA", 1989, ACCOUNT_CREDIT_CARD, 30000,
+                  {make_entry(report_date(1989, 11, 2), FLAG_DEBIT_ITEM, 0, "HARDWARE", 5000)});
+    put_account(drive, "VISA", ACCOUNT_CREDIT_CARD, 30000, 35000, 1989, 1989,
+                {make_entry(report_date(1990, 1, 5), FLAG_DEBIT_ITEM, 0, "STORE", 12000, FOOD),
+                 make_entry(report_date(1990, 1, 10), FLAG_CREDIT, 0, "PAYMENT", -30000),
+                 make_entry(report_date(1990, 1, 31), FLAG_DEBIT_PLAIN, 0, "INTEREST", 180),
+                 make_entry(report_date(1990, 2, 1), FLAG_CREDIT, 0, "REFUND", -2000, FOOD)});
+    // DEBIT and CREDIT as the register shows them, the balance what is owed.
+    EXPECT_EQ(exported({"--export=csv", "VISA"}),
+              CSV_HEAD +
+                  "1989-11-02,,HARDWARE,,X,50.00,,350.00\r\n"
+                  "1990-01-05,,STORE,FOOD,,120.00,,470.00\r\n"
+                  "1990-01-10,,PAYMENT,,,,300.00,170.00\r\n"
+                  "1990-01-31,,INTEREST,,,1.80,,171.80\r\n"
+                  "1990-02-01,,REFUND,FOOD,,,20.00,151.80\r\n");
+    EXPECT_EQ(exported({"--export=ledger", "--year=1990", "VISA"}),
+              "; VISA, a credit card account, exported by ledrep\n\n"
+              "1990-01-01 * Opening balance\n"
+              "    Liabilities:Credit Card:VISA  -350.00\n"
+              "    Equity:Opening Balances  350.00\n\n"
+              "1990-01-05 STORE\n"
+              "    Liabilities:Credit Card:VISA  -120.00\n"
+              "    Expenses:FOOD  120.00\n\n"
+              "1990-01-10 PAYMENT\n"
+              "    Liabilities:Credit Card:VISA  300.00\n"
+              "    Income:Uncategorized  -300.00\n\n"
+              "1990-01-31 INTEREST\n"
+              "    Liabilities:Credit Card:VISA  -1.80\n"
+              "    Expenses:Uncategorized  1.80\n\n"
+              "1990-02-01 REFUND\n"
+              "    Liabilities:Credit Card:VISA  20.00\n"
+              "    Income:FOOD  -20.00\n\n");
+}
+
+TEST_F(ReportExportTest, JournalOfACheckingAccount) {
+    const std::string zwsp = "\xe2\x80\x8b", odd = "A, \"B\"";
+    EXPECT_EQ(exported({"--export=ledger", "HOUSE"}),
+              "; HOUSE, a checking account, exported by ledrep\n\n"
+              "1985-01-01 * Opening balance\n"
+              "    Assets:Checking:HOUSE  1000.00\n"
+              "    Equity:Opening Balances  -1000.00\n\n"
+              "1985-03-01 * DEPOSIT\n"
+              "    Assets:Checking:HOUSE  500.00\n"
+              "    Income:SALARY  -500.00\n\n"
+              "1985-03-05 * (101) CITY, APT \"2B\"\n"
+              "    Assets:Checking:HOUSE  -250.00\n"
+              "    Expenses:RENT  250.00\n\n"
+              "1985-12-31 * WITHDRAWAL\n"
+              "    Assets:Checking:HOUSE  -20.00\n"
+              "    Expenses:" + odd + "  20.00\n\n"
+              "1987-02-28 * (102) GROCER\n"
+              "    Assets:Checking:HOUSE  -45.50\n"
+              "    Expenses:FOOD  45.50\n\n"
+              "1987-06-01 * INTEREST\n"
+              "    Assets:Checking:HOUSE  0.05\n"
+              "    Income:Uncategorized  -0.05\n\n"
+              "1987-12-20 DEPOSIT\n"
+              "    Assets:Checking:HOUSE  200.00\n"
+              "    Income:SALARY  -200.00\n\n"
+              "1988-01-03 (103) " + zwsp + " SPACED " + zwsp + "\n"
+              "    Assets:Checking:HOUSE  -10.00\n"
+              "    Expenses:FOOD  10.00\n\n"
+              "1988-01-05 CAF\xc3\xa9\n"
+              "    Assets:Checking:HOUSE  -5.00\n"
+              "    Expenses:CATEGORY 9  5.00\n\n");
+    // One year's journal opens on that year's starting balance, on its first day.
+    std::string year = exported({"--export=ledger", "--year=1988", "HOUSE"});
+    EXPECT_TRUE(year.starts_with("; HOUSE, a checking account, exported by ledrep\n\n"
+                                 "1988-01-01 * Opening balance\n"
+                                 "    Assets:Checking:HOUSE  1184.55\n"
+                                 "    Equity:Opening Balances  -1184.55\n\n"
+                                 "1988-01-03 (103) "))
+        << year;
+    EXPECT_TRUE(exported({"--export=ledger", "--year=1984", "HOUSE"})
+                    .ends_with("1984-01-01 * Opening balance\n"
+                               "    Assets:Checking:HOUSE  1000.00\n"
+                               "    Equity:Opening Balances  -1000.00\n\n"));
+}
+
+// A description that would be taken for a code or a mark gets an empty code first.
+TEST_F(ReportExportTest, JournalTransactionLines) {
+    put_account(drive, "ODD", ACCOUNT_SAVINGS, 0, 0, 0, 0,
+                {make_entry(report_date(1990, 1, 1), FLAG_CREDIT, 0, "(AMEX) REFUND", 100),
+                 make_entry(report_date(1990, 1, 2), FLAG_CREDIT, 0, "*STAR", 100),
+                 make_entry(report_date(1990, 1, 3), FLAG_CREDIT, 0, "!BANG", 100),
+                 make_entry(report_date(1990, 1, 4), FLAG_DEBIT_ITEM, 7, "(SEVEN)", -100),
+                 make_entry(report_date(1990, 1, 5), FLAG_CREDIT, 0, "", 100)});
+    std::string journal = exported({"--export=ledger", "ODD"});
+    for (const char* line : {"\n1990-01-01 () (AMEX) REFUND\n    Assets:Savings:ODD  1.00\n", "\n1990-01-02 () *STAR\n",
+                             "\n1990-01-03 () !BANG\n", "\n1990-01-04 (7) (SEVEN)\n", "\n1990-01-05\n"})
+        EXPECT_NE(journal.find(line), std::string::npos) << line << journal;
+    // With neither a year file nor an entry, the opening stands on the default date's year.
+    put_account(drive, "EMPTY", ACCOUNT_CHECKING, 4200, 4200, 0, 0, {});
+    EXPECT_EQ(exported({"--export=ledger", "EMPTY"}), "; EMPTY, a checking account, exported by ledrep\n\n"
+                                                      "1990-01-01 * Opening balance\n"
+                                                      "    Assets:Checking:EMPTY  42.00\n"
+                                                      "    Equity:Opening Balances  -42.00\n\n");
+    EXPECT_EQ(exported({"--export=csv", "EMPTY"}), CSV_HEAD);
+}
+
+TEST_F(ReportExportTest, WhatAnExportCannotDoWithout) {
+    expect_unreadable({"--export=csv", "NOPE"}, "ledrep: THERE IS NO FILE CALLED NOPE.CUR!!!\n");
+    // A year file missing in the range would lose its entries from every later balance.
+    std::vector<uint8_t> gap = *file_bytes(drive, "HOUSE.986");
+    std::filesystem::remove(drive.file("HOUSE.986"));
+    expect_unreadable({"--export=ledger", "HOUSE"}, "ledrep: THERE IS NO FILE CALLED HOUSE.986!!!\n");
+    expect_unreadable({"--export=csv", "--year=1986", "HOUSE"}, "ledrep: THERE IS NO FILE CALLED HOUSE.986!!!\n");
+    EXPECT_EQ(exported({"--export=csv", "--year=1988", "HOUSE"}), HOUSE_1988_CSV);   // needs no year file
+    put_file(drive, "HOUSE.986", {1, 0});
+    expect_unreadable({"--export=csv", "HOUSE"}, "ledrep: HOUSE.986: CANNOT READ RECONCILED DATA FILE!!\n");
+    std::filesystem::remove(drive.file("HOUSE.986"));
+    std::filesystem::create_directory(drive.file("HOUSE.986"));   // there, but not a file that opens
+    expect_unreadable({"--export=csv", "HOUSE"}, "ledrep: HOUSE.986: CANNOT BE READ!!\n");
+    std::filesystem::remove(drive.file("HOUSE.986"));
+    put_file(drive, "HOUSE.986", gap);
+
+    std::vector<uint8_t> year = *file_bytes(drive, "HOUSE.987");
+    year.pop_back();
+    put_file(drive, "HOUSE.987", year);
+    expect_unreadable({"--export=csv", "HOUSE"}, "ledrep: HOUSE.987: ERROR READING INPUT FILE.\n");
+    std::vector<uint8_t> current = *file_bytes(drive, "HOUSE.CUR");
+    put_file(drive, "HOUSE.CUR", std::vector<uint8_t>(current.begin(), current.end() - 1));
+    expect_unreadable({"--export=csv", "HOUSE"}, "ledrep: HOUSE.CUR: ERROR READING INPUT FILE.\n");
+    put_file(drive, "HOUSE.CUR", std::vector<uint8_t>(current.begin(), current.begin() + 10));
+    expect_unreadable({"--export=csv", "HOUSE"}, "ledrep: HOUSE.CUR: CANNOT READ CURRENT DATA FILE!!\n");
+
+    put_account(drive, "HOUSE", ACCOUNT_CHECKING, 0, 0, 1990, 1989, {});
+    expect_unreadable({"--export=csv", "HOUSE"}, "ledrep: HOUSE.CUR NAMES YEAR FILES FROM 1990 TO 1989 - THE FILE IS DAMAGED!!\n");
+    put_account(drive, "HOUSE", ACCOUNT_CHECKING, 0, 0, 1, 2, {});
+    expect_unreadable({"--export=csv", "HOUSE"}, "ledrep: HOUSE.CUR NAMES YEAR FILES FROM 1 TO 2 - THE FILE IS DAMAGED!!\n");
+}
+
+}  // namespace

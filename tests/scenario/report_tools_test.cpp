@@ -1,0 +1,341 @@
+// The built programs run as a script runs them, without a terminal: ledrep --report
+// writes the printer's bytes, bad usage and unreadable accounts give their status and
+// one line, and the journal of --export is read by the real ledger and hledger, which
+// must take it without a warning and end on the account's balances.
+#include "export_ledger.h"
+#include "headless.h"
+#include "report_fixture.h"
+#include "report_run.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs a program in dir in a session of its own, so it has no controlling terminal,
+// with standard input from /dev/null and only the given environment.
+Ran run_detached(const std::string& program, const std::vector<std::string>& args, const fs::path& dir,
+                 const std::vector<std::string>& env) {
+    char out_name[] = "/tmp/ledrep_outXXXXXX", err_name[] = "/tmp/ledrep_errXXXXXX";
+    int out_fd = mkstemp(out_name), err_fd = mkstemp(err_name);
+    std::vector<std::string> argv_text = {program};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char*> argv, envp;
+    for (std::string& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_text = env;
+    for (std::string& e : env_text) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        int null_fd = open("/dev/null", O_RDONLY);
+        dup2(null_fd, 0);
+        dup2(out_fd, 1);
+        dup2(err_fd, 2);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(out_fd);
+    close(err_fd);
+    Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text_file(out_name), read_text_file(err_name)};
+    std::remove(out_name);
+    std::remove(err_name);
+    return ran;
+}
+
+std::string led_program(const char* name) { return std::string(LED_BIN_DIR) + "/" + name; }
+
+// A program on the PATH; empty when it is not there.
+std::string on_path(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+    return {};
+}
+
+Ran ledrep(const TempDrive& drive, const std::vector<std::string>& args) {
+    // No TERM either: nothing of the terminal is needed.
+    return run_detached(led_program("ledrep"), args, drive.dir, {"PATH=/usr/bin:/bin", "LANG=C.UTF-8"});
+}
+
+class ReportToolsTest : public ::testing::Test {
+protected:
+    TempDrive drive;
+};
+
+TEST_F(ReportToolsTest, AReportWithoutATerminalIsThePrintersBytes) {
+    put_house_account(drive);
+    start_report_settings("12/31/86", drive.file("printer.out").string());
+    report_settings.device = OutputDevice::printer;
+    report_settings.selection = Selection::all;
+    report_settings.account_file = "HOUSE";
+    ASSERT_EQ(run_headless([] { run_report(); }).kind, ProgramEnd::Kind::normal);
+    std::string printed = read_text_file(drive.file("printer.out"));
+    fs::remove(drive.file("printer.out"));
+
+    Ran ran = ledrep(drive, {"--report=all", "--year", "1986", "--date=12/31/86", "house"});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.err, "");
+    EXPECT_EQ(ran.out, printed);
+    EXPECT_FALSE(printed.empty());
+}
+
+TEST_F(ReportToolsTest, BadUsageIsStatusTwoAndNothingIsCreated) {
+    put_house_account(drive);
+    const Snapshot before = snapshot(drive);
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"ledrik", {"--bogus"}, "ledrik: unknown option '--bogus'\n"},
+        {"ledrik", {"-z", "HOUSE"}, "ledrik: unknown option '-z'\n"},
+        {"ledrep", {"--bogus"}, "ledrep: unknown option '--bogus'\n"},
+        {"ledrep", {"--report=all", "HOUSE"}, "ledrep: --report=all needs --year\n"},
+        {"ledrep", {"--report=all", "--year=2028", "HOUSE"}, "ledrep: --year takes a year from 1900 to 2027, not '2028'\n"},
+        {"ledrep", {"--report=category", "--year=1986", "--category=x", "HOUSE"},
+         "ledrep: --category takes a number from 0 to 99, not 'x'\n"},
+        {"ledrep", {"--report=current", "HOUSE", "--date"}, "ledrep: option '--date' needs a value\n"},
+        {"ledrep", {"--export=pdf", "HOUSE"}, "ledrep: --export takes csv or ledger, not 'pdf'\n"},
+        {"ledrep", {"--printer"}, "ledrep: option '--printer' needs a value\n"},
+    };
+    for (const Case& c : cases) {
+        Ran ran = run_detached(led_program(c.program), c.args, drive.dir, {"PATH=/usr/bin:/bin"});
+        EXPECT_EQ(ran.status, 2) << c.err;
+        EXPECT_EQ(ran.err, c.err);
+        EXPECT_EQ(ran.out, "") << c.err;
+    }
+    EXPECT_EQ(snapshot(drive), before);
+}
+
+TEST_F(ReportToolsTest, WhatCannotBeReadIsStatusOneAndOneLine) {
+    put_house_account(drive);
+    std::vector<uint8_t> year = *file_bytes(drive, "HOUSE.986");
+    year.resize(year.size() - 3);
+    put_file(drive, "HOUSE.986", year);
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--report=current", "NOPE"}, "ledrep: THERE IS NO FILE CALLED NOPE.CUR!!!\n"},
+        {{"--export=csv", "NOPE"}, "ledrep: THERE IS NO FILE CALLED NOPE.CUR!!!\n"},
+        {{"--report=all", "--year=1986", "HOUSE"}, "ledrep: HOUSE.986: ERROR READING INPUT FILE.\n"},
+        {{"--export=ledger", "--year=1986", "HOUSE"}, "ledrep: HOUSE.986: ERROR READING INPUT FILE.\n"},
+    };
+    for (const Case& c : cases) {
+        Ran ran = ledrep(drive, c.args);
+        EXPECT_EQ(ran.status, 1) << c.err;
+        EXPECT_EQ(ran.err, c.err);
+        EXPECT_EQ(ran.out, "") << c.err;
+    }
+    // What a report can still do is done.
+    EXPECT_EQ(ledrep(drive, {"--report=current", "HOUSE"}).status, 0);
+}
+
+// ---- ledger and hledger ----------------------------------------------------------
+
+constexpr uint16_t FOOD = 1, CAR_GAS = 2, SALARY = 3;
+const std::vector<std::string> CATEGORIES = {"FOOD", "CAR:  GAS", "SALARY"};
+
+// A current file with its year range, as ledrik leaves it after reconciling.
+void put_account(const TempDrive& drive, const std::string& name, AccountType type, Amount opening,
+                 Amount reconciled, int first_year, int last_year, const std::vector<EntryRecord>& entries) {
+    AccountHeader h;
+    h.account_type = type;
+    h.opening_balance = opening;
+    h.reconciled_balance = reconciled;
+    h.first_year = static_cast<int16_t>(first_year);
+    h.last_year = static_cast<int16_t>(last_year);
+    h.last_date = entries.back().date;
+    put_file(drive, name + ".CUR", encode_current_file(h, entries));
+}
+
+using Balances = std::map<std::string, int64_t>;   // account name: cents
+
+// Cents from a balance as a tool writes it without a commodity: "-12", "0.5", "1404.50".
+int64_t cents_of(const std::string& text) {
+    bool negative = text.starts_with('-');
+    std::string digits = negative ? text.substr(1) : text;
+    std::size_t point = digits.find('.');
+    std::string units = digits.substr(0, point), decimals = point == std::string::npos ? "" : digits.substr(point + 1);
+    decimals.resize(2, '0');
+    int64_t cents = std::stoll(units.empty() ? "0" : units) * 100 + std::stoll(decimals);
+    return negative ? -cents : cents;
+}
+
+struct Tool {
+    std::string name, path;
+};
+
+std::vector<Tool> journal_tools() {
+    std::vector<Tool> tools;
+    for (const char* name : {"ledger", "hledger"}) {
+        std::string path = on_path(name);
+        // test.sh installs both: a missing one is a failure, not a skipped test.
+        EXPECT_FALSE(path.empty()) << name << " is not on the PATH (Debian package " << name << ")";
+        if (!path.empty()) tools.push_back({name, path});
+    }
+    return tools;
+}
+
+// Runs a tool on the journal; it must end with status 0 and say nothing on standard
+// error, where a journal it misreads would give a warning or an error.
+std::string run_tool(const Tool& tool, const fs::path& journal, std::vector<std::string> args) {
+    args.insert(args.begin(), {"-f", journal.string()});
+    // A HOME of its own, so no ~/.ledgerrc of the machine takes part; UTF-8 text.
+    Ran ran = run_detached(tool.path, args, journal.parent_path(),
+                           {"PATH=/usr/bin:/bin", "HOME=" + journal.parent_path().string(), "LANG=C.UTF-8"});
+    EXPECT_EQ(ran.status, 0) << tool.name << " " << args[2] << ": " << ran.err;
+    EXPECT_EQ(ran.err, "") << tool.name << " " << args[2];
+    return ran.out;
+}
+
+// Every account's balance, or its cleared balance.
+Balances balances(const Tool& tool, const fs::path& journal, bool cleared) {
+    std::vector<std::string> args = {"balance", "--flat", "--no-total", "--empty"};
+    if (cleared) args.push_back("--cleared");
+    Balances out;
+    std::istringstream lines(run_tool(tool, journal, args));
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t start = line.find_first_not_of(' ');
+        std::size_t gap = line.find("  ", start);
+        if (start == std::string::npos || gap == std::string::npos) continue;
+        out[line.substr(line.find_first_not_of(' ', gap))] = cents_of(line.substr(start, gap - start));
+    }
+    return out;
+}
+
+std::set<std::string> lines_of(const std::string& text) {
+    std::set<std::string> out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) out.insert(line);
+    return out;
+}
+
+struct ToolCase {
+    std::string account;
+    Balances total, cleared;
+    std::set<std::string> descriptions;   // as typed
+};
+
+void expect_tools_read(const TempDrive& drive, const ToolCase& c) {
+    Ran exported = ledrep(drive, {"--export=ledger", c.account});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    fs::path journal = drive.file(c.account + ".journal");
+    std::ofstream(journal, std::ios::binary) << exported.out;
+    std::set<std::string> written;
+    for (const std::string& d : c.descriptions) written.insert(journal_description(d));
+    for (const Tool& tool : journal_tools()) {
+        EXPECT_EQ(balances(tool, journal, false), c.total) << tool.name << " " << c.account;
+        EXPECT_EQ(balances(tool, journal, true), c.cleared) << tool.name << " " << c.account << " --cleared";
+        std::string listed = run_tool(tool, journal, {tool.name == "ledger" ? "payees" : "descriptions"});
+        EXPECT_EQ(lines_of(listed), written) << tool.name << " " << c.account;
+    }
+}
+
+const std::string CAR_GAS_ACCOUNT = journal_account_part("CAR:  GAS");
+
+TEST_F(ReportToolsTest, LedgerAndHledgerReadACheckingAccount) {
+    put_categories(drive, CATEGORIES);
+    put_year_file(drive, "HOUSE", 1990, ACCOUNT_CHECKING, 50000,
+                  {make_entry(report_date(1990, 1, 2), FLAG_CREDIT, 0, "DEPOSIT", 100000, SALARY),
+                   make_entry(report_date(1990, 1, 9), FLAG_DEBIT_ITEM, 1049, "2 FOR 1;  SALE", -2550, FOOD),
+                   make_entry(report_date(1990, 2, 30), FLAG_DEBIT_PLAIN, 0, "(ATM) CASH", -4000)});
+    put_year_file(drive, "HOUSE", 1991, ACCOUNT_CHECKING, 143450, {});
+    put_year_file(drive, "HOUSE", 1992, ACCOUNT_CHECKING, 143450,
+                  {make_entry(report_date(1992, 3, 3), FLAG_DEBIT_ITEM, 1050, "GAS STATION", -3000, CAR_GAS)});
+    put_account(drive, "HOUSE", ACCOUNT_CHECKING, 50000, 140450, 1990, 1992,
+                {make_entry(report_date(1992, 5, 1), FLAG_CREDIT, 0, "DEPOSIT", 100000, SALARY),
+                 make_entry(report_date(1992, 5, 2), FLAG_DEBIT_ITEM, 1051, "*STAR MARKET", -1225, FOOD),
+                 make_entry(report_date(1993, 1, 1), FLAG_CREDIT, 0, "INTEREST", 75)});
+    expect_tools_read(drive, {"HOUSE",
+                              {{"Assets:Checking:HOUSE", 239300},
+                               {"Equity:Opening Balances", -50000},
+                               {"Income:SALARY", -200000},
+                               {"Expenses:FOOD", 3775},
+                               {"Expenses:" + CAR_GAS_ACCOUNT, 3000},
+                               {"Expenses:Uncategorized", 4000},
+                               {"Income:Uncategorized", -75}},
+                              {{"Assets:Checking:HOUSE", 140450},
+                               {"Equity:Opening Balances", -50000},
+                               {"Income:SALARY", -100000},
+                               {"Expenses:FOOD", 2550},
+                               {"Expenses:" + CAR_GAS_ACCOUNT, 3000},
+                               {"Expenses:Uncategorized", 4000}},
+                              {"Opening balance", "DEPOSIT", "2 FOR 1;  SALE", "(ATM) CASH", "GAS STATION",
+                               "*STAR MARKET", "INTEREST"}});
+}
+
+TEST_F(ReportToolsTest, LedgerAndHledgerReadASavingsAccount) {
+    put_categories(drive, CATEGORIES);
+    put_year_file(drive, "SAVE", 1995, ACCOUNT_SAVINGS, 200000,
+                  {make_entry(report_date(1995, 6, 30), FLAG_CREDIT, 0, "INTEREST", 1000),
+                   make_entry(report_date(1995, 7, 1), FLAG_DEBIT_PLAIN, 0, "TO CHECKING", -50000)});
+    put_account(drive, "SAVE", ACCOUNT_SAVINGS, 200000, 151000, 1995, 1995,
+                {make_entry(report_date(1996, 1, 15), FLAG_CREDIT, 0, "PAYROLL", 25000, SALARY),
+                 make_entry(report_date(1996, 1, 31), FLAG_CREDIT, 0, "INTEREST", 125)});
+    expect_tools_read(drive, {"SAVE",
+                              {{"Assets:Savings:SAVE", 176125},
+                               {"Equity:Opening Balances", -200000},
+                               {"Income:Uncategorized", -1125},
+                               {"Expenses:Uncategorized", 50000},
+                               {"Income:SALARY", -25000}},
+                              {{"Assets:Savings:SAVE", 151000},
+                               {"Equity:Opening Balances", -200000},
+                               {"Income:Uncategorized", -1000},
+                               {"Expenses:Uncategorized", 50000}},
+                              {"Opening balance", "INTEREST", "TO CHECKING", "PAYROLL"}});
+}
+
+// On a credit card the liability's balance is minus what is owed.
+TEST_F(ReportToolsTest, LedgerAndHledgerReadACreditCard) {
+    put_categories(drive, CATEGORIES);
+    put_year_file(drive, "VISA", 1998, ACCOUNT_CREDIT_CARD, 10000,
+                  {make_entry(report_date(1998, 4, 1), FLAG_DEBIT_ITEM, 0, "HARDWARE", 6000, FOOD),
+                   make_entry(report_date(1998, 4, 20), FLAG_CREDIT, 0, "PAYMENT", -10000)});
+    put_account(drive, "VISA", ACCOUNT_CREDIT_CARD, 10000, 6000, 1998, 1998,
+                {make_entry(report_date(1998, 5, 2), FLAG_DEBIT_ITEM, 0, "DINER", 4500, FOOD),
+                 make_entry(report_date(1998, 5, 31), FLAG_DEBIT_PLAIN, 0, "INTEREST", 90),
+                 make_entry(report_date(1998, 6, 1), FLAG_CREDIT, 0, "PAYMENT", -6000),
+                 make_entry(report_date(1998, 6, 3), FLAG_CREDIT, 0, "REFUND", -500, FOOD)});
+    expect_tools_read(drive, {"VISA",
+                              {{"Liabilities:Credit Card:VISA", -4090},
+                               {"Equity:Opening Balances", 10000},
+                               {"Expenses:FOOD", 10500},
+                               {"Income:FOOD", -500},
+                               {"Expenses:Uncategorized", 90},
+                               {"Income:Uncategorized", -16000}},
+                              {{"Liabilities:Credit Card:VISA", -6000},
+                               {"Equity:Opening Balances", 10000},
+                               {"Expenses:FOOD", 6000},
+                               {"Income:Uncategorized", -10000}},
+                              {"Opening balance", "HARDWARE", "PAYMENT", "DINER", "INTEREST", "REFUND"}});
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// ledrik's command line: help, version and the account words, and the one line of
+// the usage error for an unknown option or a value an option does not take.
+#include "ledrik_command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+LedrikCommand ledrik(std::vector<std::string> args) {
+    args.insert(args.begin(), "ledrik");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return parse_ledrik_command_line(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(LedrikCommandLine, TakesHelpVersionAndTheAccountWords) {
+    EXPECT_EQ(ledrik({"-h"}).action, LedrikAction::show_help);
+    EXPECT_EQ(ledrik({"HOUSE", "--help"}).action, LedrikAction::show_help);
+    EXPECT_EQ(ledrik({"-V"}).action, LedrikAction::show_version);
+    EXPECT_EQ(ledrik({"--version"}).action, LedrikAction::show_version);
+    LedrikCommand words = ledrik({"A", "B:HOUSE"});
+    EXPECT_EQ(words.action, LedrikAction::run);
+    EXPECT_EQ(words.words, (std::vector<std::string>{"A", "B:HOUSE"}));
+    // After "--" an option-like word is an account name.
+    EXPECT_EQ(ledrik({"--", "--bogus"}).words, std::vector<std::string>{"--bogus"});
+}
+
+TEST(LedrikCommandLine, RefusesWhatItDoesNotKnow) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--bogus"}, "ledrik: unknown option '--bogus'\n"},
+        {{"--bogus=1", "HOUSE"}, "ledrik: unknown option '--bogus'\n"},
+        {{"-x"}, "ledrik: unknown option '-x'\n"},
+        {{"-\x01"}, "ledrik: unknown option '-?'\n"},
+        {{"--help=yes"}, "ledrik: option '--help' takes no value\n"},
+        {{"--version=2"}, "ledrik: option '--version' takes no value\n"},
+    };
+    for (const auto& [args, error] : cases) {
+        LedrikCommand c = ledrik(args);
+        EXPECT_EQ(c.action, LedrikAction::bad_usage) << args[0];
+        EXPECT_EQ(c.error, error);
+    }
+}
+
+}  // namespace
