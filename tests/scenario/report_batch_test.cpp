@@ -2,6 +2,7 @@
 // the same report, page breaks and all; an account or file that cannot be read gives
 // one line naming it and nothing to write.
 #include "batch_report.h"
+#include "files/drives.h"
 #include "headless.h"
 #include "report_fixture.h"
 #include "report_run.h"
@@ -88,9 +89,9 @@ TEST_F(ReportBatchTest, EachSelectionGivesThePrintersBytes) {
 TEST_F(ReportBatchTest, PagesBreakAsOnThePrinter) {
     std::vector<EntryRecord> year, current;
     for (int i = 1; i <= 120; ++i)
-        year.push_back(make_entry(report_date(1990, 1 + i % 12, 1 + i % 28), FLAG_CREDIT, 0, "DEPOSIT " + std::to_string(i), 100 * i));
+        year.push_back(make_entry(date_of(1990, 1 + i % 12, 1 + i % 28), FLAG_CREDIT, 0, "DEPOSIT " + std::to_string(i), 100 * i));
     for (int i = 1; i <= 40; ++i)
-        current.push_back(make_entry(report_date(1990, 12, 1 + i % 28), FLAG_DEBIT_ITEM, static_cast<int16_t>(i), "CHECK", -50));
+        current.push_back(make_entry(date_of(1990, 12, 1 + i % 28), FLAG_DEBIT_ITEM, static_cast<int16_t>(i), "CHECK", -50));
     put_year_file(drive, "BIG", 1990, ACCOUNT_CHECKING, 500, year);
     put_current_file(drive, "BIG", ACCOUNT_CHECKING, 0, current);
     BatchResult r = batch({"--report=all", "--year=1990", "--date=12/31/86", "BIG"});
@@ -104,7 +105,7 @@ TEST_F(ReportBatchTest, PagesBreakAsOnThePrinter) {
 
 // ledrik saves a reconciled entry of 2026 in HOUSE.26; its year can be reported.
 TEST_F(ReportBatchTest, TheYearsUpTo2027CanBeReported) {
-    put_year_file(drive, "HOUSE", 2026, ACCOUNT_CHECKING, 1000, {make_entry(report_date(2026, 5, 4), FLAG_CREDIT, 0, "DEPOSIT", 250)});
+    put_year_file(drive, "HOUSE", 2026, ACCOUNT_CHECKING, 1000, {make_entry(date_of(2026, 5, 4), FLAG_CREDIT, 0, "DEPOSIT", 250)});
     BatchResult r = batch({"--report=all", "--year=2026", "--date=12/31/86", "HOUSE"});
     EXPECT_EQ(r.status, BatchStatus::done) << r.err;
     EXPECT_NE(r.out.find("HOUSE - 2026 ENTRIES "), std::string::npos) << r.out;

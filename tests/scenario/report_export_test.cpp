@@ -29,7 +29,7 @@ void put_account(const TempDrive& drive, const std::string& name, AccountType ty
     h.reconciled_balance = reconciled;
     h.first_year = static_cast<int16_t>(first_year);
     h.last_year = static_cast<int16_t>(last_year);
-    h.last_date = entries.empty() ? report_date(first_year ? first_year : 1990, 1, 1) : entries.back().date;
+    h.last_date = entries.empty() ? date_of(first_year ? first_year : 1990, 1, 1) : entries.back().date;
     put_file(drive, name + ".CUR", encode_current_file(h, entries));
 }
 
@@ -40,17 +40,17 @@ protected:
     void SetUp() override {
         put_categories(drive, {"FOOD", "RENT", "SALARY", "A, \"B\""});
         put_year_file(drive, "HOUSE", 1985, ACCOUNT_CHECKING, 100000,
-                      {make_entry(report_date(1985, 3, 1), FLAG_CREDIT, 0, "DEPOSIT", 50000, SALARY),
-                       make_entry(report_date(1985, 3, 5), FLAG_DEBIT_ITEM, 101, "CITY, APT \"2B\"", -25000, RENT),
-                       make_entry(report_date(1985, 12, 31), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -2000, ODD)});
+                      {make_entry(date_of(1985, 3, 1), FLAG_CREDIT, 0, "DEPOSIT", 50000, SALARY),
+                       make_entry(date_of(1985, 3, 5), FLAG_DEBIT_ITEM, 101, "CITY, APT \"2B\"", -25000, RENT),
+                       make_entry(date_of(1985, 12, 31), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -2000, ODD)});
         put_year_file(drive, "HOUSE", 1986, ACCOUNT_CHECKING, 123000, {});
         put_year_file(drive, "HOUSE", 1987, ACCOUNT_CHECKING, 123000,
-                      {make_entry(report_date(1987, 2, 30), FLAG_DEBIT_ITEM, 102, "GROCER", -4550, FOOD),
-                       make_entry(report_date(1987, 6, 1), FLAG_CREDIT, 0, "INTEREST", 5)});
+                      {make_entry(date_of(1987, 2, 30), FLAG_DEBIT_ITEM, 102, "GROCER", -4550, FOOD),
+                       make_entry(date_of(1987, 6, 1), FLAG_CREDIT, 0, "INTEREST", 5)});
         put_account(drive, "HOUSE", ACCOUNT_CHECKING, 100000, 118455, 1985, 1987,
-                    {make_entry(report_date(1987, 12, 20), FLAG_CREDIT, 0, "DEPOSIT", 20000, SALARY),
-                     make_entry(report_date(1988, 1, 3), FLAG_DEBIT_ITEM, 103, " SPACED ", -1000, FOOD),
-                     make_entry(report_date(1988, 1, 5), FLAG_DEBIT_PLAIN, 0, "CAF\x82", -500, UNNAMED)});
+                    {make_entry(date_of(1987, 12, 20), FLAG_CREDIT, 0, "DEPOSIT", 20000, SALARY),
+                     make_entry(date_of(1988, 1, 3), FLAG_DEBIT_ITEM, 103, " SPACED ", -1000, FOOD),
+                     make_entry(date_of(1988, 1, 5), FLAG_DEBIT_PLAIN, 0, "CAF\x82", -500, UNNAMED)});
     }
 
     std::string exported(const std::vector<std::string>& args) {
@@ -102,8 +102,8 @@ TEST_F(ReportExportTest, CsvOfOneYear) {
 
     // A year file the current file does not name is read for its year, as a report
     // of the year reads it; the whole export goes by the years the current file names.
-    put_current_file(drive, "LOOSE", ACCOUNT_CHECKING, 50000, {make_entry(report_date(1986, 7, 1), FLAG_CREDIT, 0, "B", 100)});
-    put_year_file(drive, "LOOSE", 1986, ACCOUNT_CHECKING, 30000, {make_entry(report_date(1986, 2, 1), FLAG_CREDIT, 0, "A", 200)});
+    put_current_file(drive, "LOOSE", ACCOUNT_CHECKING, 50000, {make_entry(date_of(1986, 7, 1), FLAG_CREDIT, 0, "B", 100)});
+    put_year_file(drive, "LOOSE", 1986, ACCOUNT_CHECKING, 30000, {make_entry(date_of(1986, 2, 1), FLAG_CREDIT, 0, "A", 200)});
     EXPECT_EQ(exported({"--export=csv", "--year=1986", "LOOSE"}),
               CSV_HEAD + "1986-02-01,,A,,X,,2.00,302.00\r\n1986-07-01,,B,,,,1.00,303.00\r\n");
     EXPECT_EQ(exported({"--export=csv", "LOOSE"}), CSV_HEAD + "1986-07-01,,B,,,,1.00,501.00\r\n");
@@ -111,12 +111,12 @@ TEST_F(ReportExportTest, CsvOfOneYear) {
 
 TEST_F(ReportExportTest, CsvOfACreditCard) {
     put_year_file(drive, "VISA", 1989, ACCOUNT_CREDIT_CARD, 30000,
-                  {make_entry(report_date(1989, 11, 2), FLAG_DEBIT_ITEM, 0, "HARDWARE", 5000)});
+                  {make_entry(date_of(1989, 11, 2), FLAG_DEBIT_ITEM, 0, "HARDWARE", 5000)});
     put_account(drive, "VISA", ACCOUNT_CREDIT_CARD, 30000, 35000, 1989, 1989,
-                {make_entry(report_date(1990, 1, 5), FLAG_DEBIT_ITEM, 0, "STORE", 12000, FOOD),
-                 make_entry(report_date(1990, 1, 10), FLAG_CREDIT, 0, "PAYMENT", -30000),
-                 make_entry(report_date(1990, 1, 31), FLAG_DEBIT_PLAIN, 0, "INTEREST", 180),
-                 make_entry(report_date(1990, 2, 1), FLAG_CREDIT, 0, "REFUND", -2000, FOOD)});
+                {make_entry(date_of(1990, 1, 5), FLAG_DEBIT_ITEM, 0, "STORE", 12000, FOOD),
+                 make_entry(date_of(1990, 1, 10), FLAG_CREDIT, 0, "PAYMENT", -30000),
+                 make_entry(date_of(1990, 1, 31), FLAG_DEBIT_PLAIN, 0, "INTEREST", 180),
+                 make_entry(date_of(1990, 2, 1), FLAG_CREDIT, 0, "REFUND", -2000, FOOD)});
     // DEBIT and CREDIT as the register shows them, the balance what is owed.
     EXPECT_EQ(exported({"--export=csv", "VISA"}),
               CSV_HEAD +
@@ -192,11 +192,11 @@ TEST_F(ReportExportTest, JournalOfACheckingAccount) {
 // A description that would be taken for a code or a mark gets an empty code first.
 TEST_F(ReportExportTest, JournalTransactionLines) {
     put_account(drive, "ODD", ACCOUNT_SAVINGS, 0, 0, 0, 0,
-                {make_entry(report_date(1990, 1, 1), FLAG_CREDIT, 0, "(AMEX) REFUND", 100),
-                 make_entry(report_date(1990, 1, 2), FLAG_CREDIT, 0, "*STAR", 100),
-                 make_entry(report_date(1990, 1, 3), FLAG_CREDIT, 0, "!BANG", 100),
-                 make_entry(report_date(1990, 1, 4), FLAG_DEBIT_ITEM, 7, "(SEVEN)", -100),
-                 make_entry(report_date(1990, 1, 5), FLAG_CREDIT, 0, "", 100)});
+                {make_entry(date_of(1990, 1, 1), FLAG_CREDIT, 0, "(AMEX) REFUND", 100),
+                 make_entry(date_of(1990, 1, 2), FLAG_CREDIT, 0, "*STAR", 100),
+                 make_entry(date_of(1990, 1, 3), FLAG_CREDIT, 0, "!BANG", 100),
+                 make_entry(date_of(1990, 1, 4), FLAG_DEBIT_ITEM, 7, "(SEVEN)", -100),
+                 make_entry(date_of(1990, 1, 5), FLAG_CREDIT, 0, "", 100)});
     std::string journal = exported({"--export=ledger", "ODD"});
     for (const char* line : {"\n1990-01-01 () (AMEX) REFUND\n    Assets:Savings:ODD  1.00\n", "\n1990-01-02 () *STAR\n",
                              "\n1990-01-03 () !BANG\n", "\n1990-01-04 (7) (SEVEN)\n", "\n1990-01-05\n"})

@@ -33,8 +33,10 @@ struct Ran {
 // with standard input from /dev/null and only the given environment.
 Ran run_detached(const std::string& program, const std::vector<std::string>& args, const fs::path& dir,
                  const std::vector<std::string>& env) {
-    char out_name[] = "/tmp/ledrep_outXXXXXX", err_name[] = "/tmp/ledrep_errXXXXXX";
-    int out_fd = mkstemp(out_name), err_fd = mkstemp(err_name);
+    TempDir io;
+    fs::path out_name = io.dir / "out", err_name = io.dir / "err";
+    int out_fd = open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int err_fd = open(err_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> argv_text = {program};
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char*> argv, envp;
@@ -58,10 +60,7 @@ Ran run_detached(const std::string& program, const std::vector<std::string>& arg
     waitpid(pid, &status, 0);
     close(out_fd);
     close(err_fd);
-    Ran ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text_file(out_name), read_text_file(err_name)};
-    std::remove(out_name);
-    std::remove(err_name);
-    return ran;
+    return Ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text_file(out_name), read_text_file(err_name)};
 }
 
 std::string led_program(const char* name) { return std::string(LED_BIN_DIR) + "/" + name; }
@@ -248,7 +247,7 @@ void expect_tools_read(const TempDrive& drive, const ToolCase& c) {
     Ran exported = ledrep(drive, {"--export=ledger", c.account});
     ASSERT_EQ(exported.status, 0) << exported.err;
     fs::path journal = drive.file(c.account + ".journal");
-    std::ofstream(journal, std::ios::binary) << exported.out;
+    put_text(drive, c.account + ".journal", exported.out);
     std::set<std::string> written;
     for (const std::string& d : c.descriptions) written.insert(journal_description(d));
     for (const Tool& tool : journal_tools()) {
@@ -264,16 +263,16 @@ const std::string CAR_GAS_ACCOUNT = journal_account_part("CAR:  GAS");
 TEST_F(ReportToolsTest, LedgerAndHledgerReadACheckingAccount) {
     put_categories(drive, CATEGORIES);
     put_year_file(drive, "HOUSE", 1990, ACCOUNT_CHECKING, 50000,
-                  {make_entry(report_date(1990, 1, 2), FLAG_CREDIT, 0, "DEPOSIT", 100000, SALARY),
-                   make_entry(report_date(1990, 1, 9), FLAG_DEBIT_ITEM, 1049, "2 FOR 1;  SALE", -2550, FOOD),
-                   make_entry(report_date(1990, 2, 30), FLAG_DEBIT_PLAIN, 0, "(ATM) CASH", -4000)});
+                  {make_entry(date_of(1990, 1, 2), FLAG_CREDIT, 0, "DEPOSIT", 100000, SALARY),
+                   make_entry(date_of(1990, 1, 9), FLAG_DEBIT_ITEM, 1049, "2 FOR 1;  SALE", -2550, FOOD),
+                   make_entry(date_of(1990, 2, 30), FLAG_DEBIT_PLAIN, 0, "(ATM) CASH", -4000)});
     put_year_file(drive, "HOUSE", 1991, ACCOUNT_CHECKING, 143450, {});
     put_year_file(drive, "HOUSE", 1992, ACCOUNT_CHECKING, 143450,
-                  {make_entry(report_date(1992, 3, 3), FLAG_DEBIT_ITEM, 1050, "GAS STATION", -3000, CAR_GAS)});
+                  {make_entry(date_of(1992, 3, 3), FLAG_DEBIT_ITEM, 1050, "GAS STATION", -3000, CAR_GAS)});
     put_account(drive, "HOUSE", ACCOUNT_CHECKING, 50000, 140450, 1990, 1992,
-                {make_entry(report_date(1992, 5, 1), FLAG_CREDIT, 0, "DEPOSIT", 100000, SALARY),
-                 make_entry(report_date(1992, 5, 2), FLAG_DEBIT_ITEM, 1051, "*STAR MARKET", -1225, FOOD),
-                 make_entry(report_date(1993, 1, 1), FLAG_CREDIT, 0, "INTEREST", 75)});
+                {make_entry(date_of(1992, 5, 1), FLAG_CREDIT, 0, "DEPOSIT", 100000, SALARY),
+                 make_entry(date_of(1992, 5, 2), FLAG_DEBIT_ITEM, 1051, "*STAR MARKET", -1225, FOOD),
+                 make_entry(date_of(1993, 1, 1), FLAG_CREDIT, 0, "INTEREST", 75)});
     expect_tools_read(drive, {"HOUSE",
                               {{"Assets:Checking:HOUSE", 239300},
                                {"Equity:Opening Balances", -50000},
@@ -295,11 +294,11 @@ TEST_F(ReportToolsTest, LedgerAndHledgerReadACheckingAccount) {
 TEST_F(ReportToolsTest, LedgerAndHledgerReadASavingsAccount) {
     put_categories(drive, CATEGORIES);
     put_year_file(drive, "SAVE", 1995, ACCOUNT_SAVINGS, 200000,
-                  {make_entry(report_date(1995, 6, 30), FLAG_CREDIT, 0, "INTEREST", 1000),
-                   make_entry(report_date(1995, 7, 1), FLAG_DEBIT_PLAIN, 0, "TO CHECKING", -50000)});
+                  {make_entry(date_of(1995, 6, 30), FLAG_CREDIT, 0, "INTEREST", 1000),
+                   make_entry(date_of(1995, 7, 1), FLAG_DEBIT_PLAIN, 0, "TO CHECKING", -50000)});
     put_account(drive, "SAVE", ACCOUNT_SAVINGS, 200000, 151000, 1995, 1995,
-                {make_entry(report_date(1996, 1, 15), FLAG_CREDIT, 0, "PAYROLL", 25000, SALARY),
-                 make_entry(report_date(1996, 1, 31), FLAG_CREDIT, 0, "INTEREST", 125)});
+                {make_entry(date_of(1996, 1, 15), FLAG_CREDIT, 0, "PAYROLL", 25000, SALARY),
+                 make_entry(date_of(1996, 1, 31), FLAG_CREDIT, 0, "INTEREST", 125)});
     expect_tools_read(drive, {"SAVE",
                               {{"Assets:Savings:SAVE", 176125},
                                {"Equity:Opening Balances", -200000},
@@ -317,13 +316,13 @@ TEST_F(ReportToolsTest, LedgerAndHledgerReadASavingsAccount) {
 TEST_F(ReportToolsTest, LedgerAndHledgerReadACreditCard) {
     put_categories(drive, CATEGORIES);
     put_year_file(drive, "VISA", 1998, ACCOUNT_CREDIT_CARD, 10000,
-                  {make_entry(report_date(1998, 4, 1), FLAG_DEBIT_ITEM, 0, "HARDWARE", 6000, FOOD),
-                   make_entry(report_date(1998, 4, 20), FLAG_CREDIT, 0, "PAYMENT", -10000)});
+                  {make_entry(date_of(1998, 4, 1), FLAG_DEBIT_ITEM, 0, "HARDWARE", 6000, FOOD),
+                   make_entry(date_of(1998, 4, 20), FLAG_CREDIT, 0, "PAYMENT", -10000)});
     put_account(drive, "VISA", ACCOUNT_CREDIT_CARD, 10000, 6000, 1998, 1998,
-                {make_entry(report_date(1998, 5, 2), FLAG_DEBIT_ITEM, 0, "DINER", 4500, FOOD),
-                 make_entry(report_date(1998, 5, 31), FLAG_DEBIT_PLAIN, 0, "INTEREST", 90),
-                 make_entry(report_date(1998, 6, 1), FLAG_CREDIT, 0, "PAYMENT", -6000),
-                 make_entry(report_date(1998, 6, 3), FLAG_CREDIT, 0, "REFUND", -500, FOOD)});
+                {make_entry(date_of(1998, 5, 2), FLAG_DEBIT_ITEM, 0, "DINER", 4500, FOOD),
+                 make_entry(date_of(1998, 5, 31), FLAG_DEBIT_PLAIN, 0, "INTEREST", 90),
+                 make_entry(date_of(1998, 6, 1), FLAG_CREDIT, 0, "PAYMENT", -6000),
+                 make_entry(date_of(1998, 6, 3), FLAG_CREDIT, 0, "REFUND", -500, FOOD)});
     expect_tools_read(drive, {"VISA",
                               {{"Liabilities:Credit Card:VISA", -4090},
                                {"Equity:Opening Balances", 10000},
