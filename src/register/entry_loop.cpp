@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "editors.h"
 #include "console/keyboard.h"
+#include "console/keys.h"
 #include "kinds.h"
 #include "ledrik_state.h"
 #include "open_account.h"
@@ -23,6 +24,36 @@ OpenAccount& account() { return ledrik_state.account; }
 RegisterEntry& slot(int i) { return ledrik_state.reg.entry_table[i]; }
 bool quitting() { return account().quit_flag != 0; }
 
+constexpr uint8_t BELL = 7;
+
+// The loop's own save, when memory or disk is full. If it cannot be written nothing
+// more can be typed, so the register waits on the new entry's line until the account
+// is closed: F4 or F5 saves again (once there is room), Ctrl-C abandons, and the Up
+// arrow still visits browse mode; other keys ring the bell.
+void save_and_close() {
+    Register& reg = state().reg;
+    if (save_account(reg.next_slot) == SaveOutcome::saved) return;
+    int n = reg.next_slot;
+    slot(n).entry = EntryRecord{};   // a dropped last entry is out of sight
+    redraw_register(n);
+    scr_printf("%c ", COLUMN_BAR);
+    while (!quitting()) {
+        scr_goto(25, 1);
+        scr_clear_eol();
+        scr_puts(MSG_NOTHING_MORE_TO_TYPE);
+        scr_goto(23, 3);
+        int key = read_command_key(n);
+        if (quitting()) return;
+        if (key == KEY_UP) {
+            account().key_bar = KEY_BAR_BROWSE;
+            browse_register(n);
+            account().key_bar = KEY_BAR_ENTRY;
+        } else {
+            scr_putc(BELL);
+        }
+    }
+}
+
 // The disk is full: save, or with the user's leave give up the backup and go on.
 // True when typing goes on.
 bool handle_full_disk() {
@@ -31,13 +62,13 @@ bool handle_full_disk() {
     scr_clear_eol();
     scr_puts(MSG_DISK_FULL);
     if (account().header.entry_count == 0 || account().keep_backup != 1) {
-        save_account(s.reg.next_slot);
+        save_and_close();
         return false;
     }
     scr_puts(MSG_DELETE_BACKUP);
     int key = kbd_raw_first();
     if (key != 'y' && key != 'Y') {
-        save_account(s.reg.next_slot);
+        save_and_close();
         return false;
     }
     account().keep_backup = 0;
@@ -100,5 +131,5 @@ void run_account() {
     scr_goto(25, 1);
     scr_clear_eol();
     scr_printf(MSG_MEMORY_FULL, 7);
-    save_account(reg.next_slot);
+    save_and_close();
 }

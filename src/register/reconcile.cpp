@@ -8,7 +8,6 @@
 #include "console/console.h"
 #include "files/drives.h"
 #include "console/keyboard.h"
-#include "exit/program_exit.h"
 #include "register_list.h"
 
 #include <cstring>
@@ -230,7 +229,7 @@ void finish_year_file(SaveWork& work) {
     work.handle = nullptr;
 }
 
-void reconcile_cleared_entries(SaveWork& work, int16_t n) {
+std::optional<std::string> reconcile_cleared_entries(SaveWork& work, int16_t n) {
     (void)n;  // the scratch slot is a buffer of its own, never a table slot
     keep_year_files_in_range();
     work.open_year = 0;
@@ -251,7 +250,7 @@ void reconcile_cleared_entries(SaveWork& work, int16_t n) {
             work.handle = open_year_file(work, work.open_year);
         }
         if (work.current == NO_SLOT) break;  // nothing was left to move after a merge
-        if (!work.handle) fatal_error(MSG_WRITING_RECONCILED);
+        if (!work.handle) return year_name(y);   // the save cannot go on: nothing is written
         RegisterEntry& e = slot(work.current);
         work.moved_sum = add(work.moved_sum, e.entry.amount);
         header().reconciled_balance = add(header().reconciled_balance, e.entry.amount);
@@ -269,4 +268,5 @@ void reconcile_cleared_entries(SaveWork& work, int16_t n) {
         ++y;
         if (open_year_file(work, y)) finish_year_file(work);
     }
+    return std::nullopt;
 }
