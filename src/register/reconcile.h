@@ -7,12 +7,14 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 inline constexpr char MSG_CANNOT_FIND_RECONCILED[] = "CANNOT FIND RECONCILED DATA FILE!!\n";
 inline constexpr char MSG_READING_RECONCILED[] = "ERROR READING RECONCILED DATA FILE \n\n";
 inline constexpr char MSG_YEAR_FILE_FULL[] = "%s IS FULL - %d CLEARED ENTRIES STAY IN THE CURRENT FILE";
+inline constexpr char MSG_YEAR_FILE_DAMAGED[] = "%s IS DAMAGED - %d CLEARED ENTRIES STAY IN THE CURRENT FILE";
 inline constexpr char TEMP_FILE_NAME[] = "TEMP.$$$";
 
 // A year file as the save sees it: its bytes and a file position.
@@ -31,6 +33,7 @@ struct SaveWork {
     Amount moved_sum = 0;
     SlotRef current = NO_SLOT;          // the cleared entry being moved
     RegisterEntry scratch;              // a record read back from a year file; never linked
+    std::set<int> damaged;              // years whose file is damaged: never written
 };
 
 enum class SaveOutcome {
