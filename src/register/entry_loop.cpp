@@ -14,7 +14,9 @@
 #include "reconcile.h"
 #include "register_list.h"
 #include "register_screen.h"
+#include "save_room.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -72,7 +74,16 @@ bool handle_full_disk() {
         return false;
     }
     account().keep_backup = 0;
-    s.disk_records_left += account().header.entry_count;
+    // The old current file stays until the new one is on disk, so giving up the backup
+    // frees only what a "TEMP.$$$" left by an older save took; with none, the save
+    // goes ahead as for N.
+    uint64_t freed = remove_leftover_backup(drive_free_space().value_or(FreeSpace{}).unit_size) / ENTRY_RECORD_SIZE;
+    int64_t left = int64_t{s.disk_records_left} + static_cast<int64_t>(std::min<uint64_t>(freed, INT32_MAX));
+    s.disk_records_left = static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX));
+    if (s.disk_records_left <= 0) {
+        save_and_close();
+        return false;
+    }
     draw_status_line(24, 1, s.reg.next_slot - 1);
     return true;
 }
