@@ -2,9 +2,12 @@
 // renames, deletes and directory flushes. Every operation is counted, so tests can
 // make the k-th one fail (fault injection) or kill the process there.
 #pragma once
+#include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 struct FileFaults {
     long count = 0;          // operations so far
@@ -12,12 +15,17 @@ struct FileFaults {
     long kill_at = -1;       // the operation at which the process kills itself; -1 none
     long remove_at = -1;     // the operation before which another hand removes a file
     std::filesystem::path remove_path;
+    int fail_errno = EIO;    // the reason the failing operation gives
+    // The size of every file write_file_durably was asked to write, in order: the room
+    // a save took at its peak.
+    std::vector<std::size_t> sizes_written = {};
 };
 
 extern FileFaults file_faults;
 
 enum class WriteResult { ok, create_failed, write_failed, flush_failed };
 
+// Every operation that fails leaves the system's reason in errno.
 // Creates the file anew, writes the bytes and flushes them to disk. Whatever had the
 // name before is removed first, a link itself and never what it points to, and the
 // file is created only where nothing is (O_EXCL, O_NOFOLLOW): no write goes through a

@@ -5,10 +5,10 @@
 #include "save_commit.h"
 
 #include "files/drives.h"
-#include "exit/program_exit.h"
 #include "files/safe_files.h"
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -44,6 +44,9 @@ bool removable_leftover(const fs::path& p) {
     fs::file_type type = fs::symlink_status(p, ec).type();
     return type == fs::file_type::regular || type == fs::file_type::symlink;
 }
+
+// The reason the file operation that just failed gave.
+std::error_code last_error() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
 
 // The name an existing file has on the drive (whatever its case), else the name.
 std::string target_name(const std::string& name) {
@@ -152,20 +155,28 @@ bool record_exists(std::string_view account) {
     return p && own_file(*p);
 }
 
+// A failure's reason as a result: disk_full for a full disk or quota, else failed.
+CommitResult not_written(std::error_code error) {
+    return error == std::errc::no_space_on_device || error.value() == EDQUOT ? CommitResult::disk_full : CommitResult::failed;
+}
+
 }  // namespace
 
-void commit_save(const SaveCommit& commit) {
+CommitOutcome commit_save(const SaveCommit& commit) {
     // A record of an earlier save that could not be finished must never be mistaken
     // for this one's; the account is not opened while one is there, so this is a fault.
-    if (record_exists(commit.account)) fatal_error(MSG_WRITING_OUTPUT);
+    if (record_exists(commit.account)) {
+        std::error_code error = std::make_error_code(std::errc::file_exists);
+        return {not_written(error), record_name(commit.account), error};
+    }
     std::vector<Rename> renames;
     for (size_t i = 0; i < commit.files.size(); ++i) {
         const CommitFile& file = commit.files[i];
         std::string fresh = fresh_name(commit.account, i);
-        WriteResult result = write_file_durably(on_drive(fresh), file.bytes);
-        if (result != WriteResult::ok) {
+        if (write_file_durably(on_drive(fresh), file.bytes) != WriteResult::ok) {
+            std::error_code error = last_error();
             remove_fresh_files(commit, i + 1);
-            fatal_error(result == WriteResult::create_failed ? file.create_failed : file.write_failed);
+            return {not_written(error), target_name(file.name), error};
         }
         renames.push_back({fresh, target_name(file.name)});
     }
@@ -173,24 +184,45 @@ void commit_save(const SaveCommit& commit) {
     for (const std::string& name : commit.removals) removals.push_back(target_name(name));
     std::string text = record_text(renames, removals);
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    fs::path record = on_drive(record_name(commit.account));
     if (write_file_durably(on_drive(record_temp_name(commit.account)), {bytes, text.size()}) != WriteResult::ok ||
-        !rename_file(on_drive(record_temp_name(commit.account)), on_drive(record_name(commit.account))) ||
-        !sync_directory(drive_state.current_dir)) {
-        // The record may or may not have reached its name: only a complete record does,
-        // and then the save stands; otherwise nothing has changed.
-        if (!own_file(on_drive(record_name(commit.account)))) remove_fresh_files(commit, commit.files.size());
-        fatal_error(MSG_WRITING_OUTPUT);
+        !rename_file(on_drive(record_temp_name(commit.account)), record)) {
+        // A rename fails whole: the record never reached its name, nothing has changed.
+        std::error_code error = last_error();
+        remove_fresh_files(commit, commit.files.size());
+        return {not_written(error), record_temp_name(commit.account), error};
     }
-    // A fresh file that another hand took away between its writing and now: the save
-    // is taken back whole (record first), rather than put in place in part.
+    // Before a rename may run, the record must be on disk by its name; when that cannot
+    // be made sure of, or a fresh file was taken away by another hand since it was
+    // written, the save is taken back whole (record first), rather than put in place in
+    // part. A record that cannot be taken back stands, and the next open finishes it.
+    std::string missing;
+    std::error_code error;
+    if (!sync_directory(drive_state.current_dir)) {
+        error = last_error();
+        missing = record_name(commit.account);
+    }
     for (const Rename& r : renames) {
-        if (!own_file(on_drive(r.from))) {
-            if (remove_file(on_drive(record_name(commit.account)))) remove_fresh_files(commit, commit.files.size());
-            sync_directory(drive_state.current_dir);
-            fatal_error(MSG_WRITING_OUTPUT);
+        if (missing.empty() && !own_file(on_drive(r.from))) {
+            missing = r.to;
+            error = std::make_error_code(std::errc::no_such_file_or_directory);
         }
     }
-    if (!apply_record(on_drive(record_name(commit.account)), renames, removals, false)) fatal_error(MSG_WRITING_OUTPUT);
+    if (!missing.empty()) {
+        if (!remove_file(record)) return {CommitResult::pending, record_name(commit.account), last_error()};
+        remove_fresh_files(commit, commit.files.size());
+        sync_directory(drive_state.current_dir);
+        return {not_written(error), missing, error};
+    }
+    if (!apply_record(record, renames, removals, false))
+        return {CommitResult::pending, record_name(commit.account), last_error()};
+    return {};
+}
+
+std::size_t commit_record_size(const SaveCommit& commit) {
+    std::vector<Rename> renames;
+    for (size_t i = 0; i < commit.files.size(); ++i) renames.push_back({fresh_name(commit.account, i), commit.files[i].name});
+    return record_text(renames, commit.removals).size();
 }
 
 RecoveryResult finish_committed_saves(std::vector<std::string>* finished) {

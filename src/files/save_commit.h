@@ -6,18 +6,13 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
-inline constexpr char MSG_CANNOT_OPEN_OUTPUT[] = "CANNOT OPEN OUTPUT DATA FILE!!\n";
-inline constexpr char MSG_WRITING_OUTPUT[] = "ERROR ENCOUNTERED WHILE WRITING OUTPUT FILE\n";
-
-// One file of a save: its name on the drive, its new bytes, and the fatal messages
-// for a file that cannot be created and for one written short.
+// One file of a save: its name on the drive and its new bytes.
 struct CommitFile {
     std::string name;
     std::vector<uint8_t> bytes;
-    const char* create_failed = MSG_CANNOT_OPEN_OUTPUT;
-    const char* write_failed = MSG_WRITING_OUTPUT;
 };
 
 struct SaveCommit {
@@ -26,10 +21,28 @@ struct SaveCommit {
     std::vector<std::string> removals;   // files that are gone once the save is done
 };
 
-// Puts every file of the commit in place on the current drive, or ends the program
-// with the failing file's message: before the commit record is on disk nothing has
-// changed; after it, the next open finishes the commit.
-void commit_save(const SaveCommit& commit);
+enum class CommitResult {
+    done,        // every file is in place
+    disk_full,   // nothing changed: a file could not be written for want of room
+    failed,      // nothing changed: another error
+    pending,     // the save stands (its record is on disk), but a file could not be put
+                 // in place; the next opening of the account finishes it
+};
+
+// How a commit ended; for every result but done, the file it failed on and the
+// system's reason.
+struct CommitOutcome {
+    CommitResult result = CommitResult::done;
+    std::string file;
+    std::error_code error;
+};
+
+// Puts every file of the commit in place on the current drive. Before the commit
+// record is on disk nothing has changed, and a failure removes the fresh files; once
+// it is, the save stands and the next open finishes what is left of it.
+CommitOutcome commit_save(const SaveCommit& commit);
+// The size of the commit record a commit of these files writes: the room it takes.
+std::size_t commit_record_size(const SaveCommit& commit);
 
 enum class RecoveryResult {
     nothing,    // no interrupted save of this account

@@ -8,9 +8,10 @@
 #include "ledrik_state.h"
 #include "exit/program_exit.h"
 #include "files/safe_files.h"
-#include "files/save_commit.h"
 #include "files/text.h"
+#include "save_session.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -95,10 +96,12 @@ void update_balance_summary(int16_t k) {
     std::filesystem::path fresh = drive_state.current_dir / (account.substr(0, account.find('.')) + ".$$B");
     std::optional<std::filesystem::path> target = resolve_file(BALANCE_FILE_NAME);
     const auto* data = reinterpret_cast<const uint8_t*>(text.data());
-    WriteResult written = write_file_durably(fresh, {data, text.size()});
-    if (written != WriteResult::ok || !target || !rename_file(fresh, *target)) {
+    if (write_file_durably(fresh, {data, text.size()}) != WriteResult::ok || !target || !rename_file(fresh, *target)) {
+        // The account is saved by now: the user is told, and the program goes on.
+        std::error_code reason(errno, std::generic_category());
         remove_file(fresh);
-        fatal_error(written == WriteResult::create_failed ? MSG_CANNOT_OPEN_OUTPUT : MSG_WRITING_OUTPUT);
+        report_file_failure(MSG_SUMMARY_FAILED, BALANCE_FILE_NAME, reason);
+        return;
     }
     sync_directory(drive_state.current_dir);
 }

@@ -251,7 +251,9 @@ int16_t read_command_key(int i) {
         }
         if (key == KEY_F4 || key == KEY_F5) {
             if (s.commands_off || i == 0) return key;
-            save_account(static_cast<int16_t>(i));
+            // A save that could not be written gave the session back as it was: the
+            // editor goes on as if the key had not been pressed.
+            if (save_account(static_cast<int16_t>(i)) == SaveOutcome::not_saved) continue;
             if (key == KEY_F5) quit_now();
             s.account.quit_flag = 1;
             return 1;

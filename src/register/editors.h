@@ -15,7 +15,8 @@ constexpr int EDIT_DESCRIPTION_COL = 12;
 constexpr int EDIT_PROMPT_ROW = 25;
 
 // A key for entry i: F4 saves up to entry i - 1 and gives 1 with quit_flag set; F5
-// saves and ends the program; Ctrl-C asks, and on Y gives 1 with quit_flag set.
+// saves and ends the program; Ctrl-C asks, and on Y gives 1 with quit_flag set. A save
+// that cannot be written leaves everything as it was, and the next key is read.
 int16_t read_command_key(int i);
 
 int edit_name(char* buffer, int maximum);

@@ -7,13 +7,16 @@
 #include "console/console.h"
 #include "editors.h"
 #include "console/keyboard.h"
+#include "console/keys.h"
 #include "kinds.h"
 #include "ledrik_state.h"
 #include "open_account.h"
 #include "reconcile.h"
 #include "register_list.h"
 #include "register_screen.h"
+#include "save_room.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -23,6 +26,36 @@ OpenAccount& account() { return ledrik_state.account; }
 RegisterEntry& slot(int i) { return ledrik_state.reg.entry_table[i]; }
 bool quitting() { return account().quit_flag != 0; }
 
+constexpr uint8_t BELL = 7;
+
+// The loop's own save, when memory or disk is full. If it cannot be written nothing
+// more can be typed, so the register waits on the new entry's line until the account
+// is closed: F4 or F5 saves again (once there is room), Ctrl-C abandons, and the Up
+// arrow still visits browse mode; other keys ring the bell.
+void save_and_close() {
+    Register& reg = state().reg;
+    if (save_account(reg.next_slot) == SaveOutcome::saved) return;
+    int n = reg.next_slot;
+    slot(n).entry = EntryRecord{};   // a dropped last entry is out of sight
+    redraw_register(n);
+    scr_printf("%c ", COLUMN_BAR);
+    while (!quitting()) {
+        scr_goto(25, 1);
+        scr_clear_eol();
+        scr_puts(MSG_NOTHING_MORE_TO_TYPE);
+        scr_goto(23, 3);
+        int key = read_command_key(n);
+        if (quitting()) return;
+        if (key == KEY_UP) {
+            account().key_bar = KEY_BAR_BROWSE;
+            browse_register(n);
+            account().key_bar = KEY_BAR_ENTRY;
+        } else {
+            scr_putc(BELL);
+        }
+    }
+}
+
 // The disk is full: save, or with the user's leave give up the backup and go on.
 // True when typing goes on.
 bool handle_full_disk() {
@@ -31,17 +64,26 @@ bool handle_full_disk() {
     scr_clear_eol();
     scr_puts(MSG_DISK_FULL);
     if (account().header.entry_count == 0 || account().keep_backup != 1) {
-        save_account(s.reg.next_slot);
+        save_and_close();
         return false;
     }
     scr_puts(MSG_DELETE_BACKUP);
     int key = kbd_raw_first();
     if (key != 'y' && key != 'Y') {
-        save_account(s.reg.next_slot);
+        save_and_close();
         return false;
     }
     account().keep_backup = 0;
-    s.disk_records_left += account().header.entry_count;
+    // The old current file stays until the new one is on disk, so giving up the backup
+    // frees only what a "TEMP.$$$" left by an older save took; with none, the save
+    // goes ahead as for N.
+    uint64_t freed = remove_leftover_backup(drive_free_space().value_or(FreeSpace{}).unit_size) / ENTRY_RECORD_SIZE;
+    int64_t left = int64_t{s.disk_records_left} + static_cast<int64_t>(std::min<uint64_t>(freed, INT32_MAX));
+    s.disk_records_left = static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX));
+    if (s.disk_records_left <= 0) {
+        save_and_close();
+        return false;
+    }
     draw_status_line(24, 1, s.reg.next_slot - 1);
     return true;
 }
@@ -100,5 +142,5 @@ void run_account() {
     scr_goto(25, 1);
     scr_clear_eol();
     scr_printf(MSG_MEMORY_FULL, 7);
-    save_account(reg.next_slot);
+    save_and_close();
 }

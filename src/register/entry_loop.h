@@ -5,5 +5,6 @@
 inline constexpr char MSG_MEMORY_FULL[] = "%cCOMPUTER MEMORY IS FULL - FINAL ENTRY DELETED!!!";
 inline constexpr char MSG_DISK_FULL[] = "DISK FULL";
 inline constexpr char MSG_DELETE_BACKUP[] = " - DELETE BACKUP (Y/N)? ";
+inline constexpr char MSG_NOTHING_MORE_TO_TYPE[] = "NOTHING MORE CAN BE TYPED - F4 OR F5 SAVES, CTRL-C LEAVES WITHOUT SAVING";
 
 void run_account();

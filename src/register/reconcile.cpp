@@ -8,7 +8,6 @@
 #include "console/console.h"
 #include "files/drives.h"
 #include "console/keyboard.h"
-#include "exit/program_exit.h"
 #include "register_list.h"
 
 #include <cstring>
@@ -107,12 +106,8 @@ void merge_into(SaveWork& work, YearFile& f) {
     for (int i = 0; i < count && work.current != NO_SLOT; ++i) {
         uint8_t b[ENTRY_RECORD_SIZE];
         if (file_read(f, b, sizeof b) < sizeof b) {
-            // A file shorter than its count: what is whole stays, and the new entries
-            // follow the last whole record, so the file agrees with itself again.
+            // Only a whole file is merged into (see reopen_year_file); nothing is cut.
             scr_puts(MSG_READING_RECONCILED);
-            f.pos = RECONCILED_HEADER_SIZE + static_cast<size_t>(i) * ENTRY_RECORD_SIZE;
-            f.bytes.resize(f.pos);
-            work.year_header.entry_count = static_cast<int16_t>(i);
             return;
         }
         work.scratch.entry = decode_entry(std::span<const uint8_t, ENTRY_RECORD_SIZE>(b, sizeof b));
@@ -120,36 +115,55 @@ void merge_into(SaveWork& work, YearFile& f) {
     }
 }
 
-// Entries that would take a year file past the 16-bit count stay in the current file,
-// unmarked, and the user is told.
-void keep_year_files_in_range() {
+// Takes the mark off the cleared entries of a year past the first `keep`, tells the
+// user why, and waits for a key.
+void unmark_year(int year, long keep, const char* message) {
+    long seen = 0, unmarked = 0;
+    for (SlotRef s = reg().head; s != NO_SLOT; s = slot(s).next) {
+        EntryRecord& e = slot(s).entry;
+        if (!(e.flags & FLAG_CLEARED) || date_year(e.date) != year) continue;
+        if (++seen > keep) {
+            e.flags &= static_cast<uint16_t>(~FLAG_CLEARED);
+            ++unmarked;
+        }
+    }
+    OpenAccount& a = ledrik_state.account;
+    a.cleared_count = static_cast<int16_t>(a.cleared_count - unmarked);
+    scr_goto(25, 1);
+    scr_clear_eol();
+    scr_printf(message, year_name(year), static_cast<int>(unmarked));
+    kbd_raw_first();
+}
+
+// Before the pass, each year file that cleared entries would be merged into is read
+// once. One that is damaged (missing, its header short, its count negative, or fewer
+// records than its count) is never written: that year's entries stay in the current
+// file, unmarked. Entries that would take a year file past the 16-bit count stay
+// there too. The user is told of each.
+void check_year_files(SaveWork& work) {
     std::map<int, long> pending;
     for (SlotRef s = reg().head; s != NO_SLOT; s = slot(s).next)
         if (slot(s).entry.flags & FLAG_CLEARED) ++pending[date_year(slot(s).entry.date)];
     for (auto [year, count] : pending) {
+        std::optional<std::vector<uint8_t>> bytes;
         long stored = 0;
         if (header().first_year != 0 && year >= header().first_year && year <= header().last_year) {
-            std::optional<std::vector<uint8_t>> bytes = read_year_bytes(year);
-            if (bytes) {
-                YearFileView v = parse_year_file(*bytes);
-                if (v.status != DataFileStatus::short_header) stored = v.header.entry_count < 0 ? 0 : v.header.entry_count;
+            bytes = read_year_bytes(year);
+            YearFileView v = bytes ? parse_year_file(*bytes) : YearFileView{};
+            if (!bytes || v.status != DataFileStatus::ok) {
+                work.damaged.insert(year);
+                unmark_year(year, 0, MSG_YEAR_FILE_DAMAGED);
+                continue;
             }
+            stored = v.header.entry_count;
         }
         long room = static_cast<long>(MAX_FILE_ENTRIES) - stored;
-        if (count <= room) continue;
-        long keep = room < 0 ? 0 : room, seen = 0, unmarked = 0;
-        for (SlotRef s = reg().head; s != NO_SLOT; s = slot(s).next) {
-            EntryRecord& e = slot(s).entry;
-            if (!(e.flags & FLAG_CLEARED) || date_year(e.date) != year) continue;
-            if (++seen > keep) {
-                e.flags &= static_cast<uint16_t>(~FLAG_CLEARED);
-                ++unmarked;
-            }
+        if (count > room) unmark_year(year, room < 0 ? 0 : room, MSG_YEAR_FILE_FULL);
+        // The bytes checked are the bytes merged into.
+        if (bytes && room > 0) {
+            std::optional<std::filesystem::path> path = resolve_file(year_name(year));
+            work.files[year] = YearFile{path ? path->filename().string() : year_name(year), std::move(*bytes), 0};
         }
-        scr_goto(25, 1);
-        scr_clear_eol();
-        scr_printf(MSG_YEAR_FILE_FULL, year_name(year), static_cast<int>(unmarked));
-        kbd_raw_first();
     }
 }
 
@@ -168,6 +182,8 @@ YearFile* create_year_file(SaveWork& work, int year, Amount starting_balance) {
 }
 
 YearFile* reopen_year_file(SaveWork& work, int year) {
+    // A damaged year file is left as it is (the user was told before the pass).
+    if (work.damaged.count(year)) return nullptr;
     auto it = work.files.find(year);
     if (it == work.files.end()) {
         std::optional<std::vector<uint8_t>> bytes = read_year_bytes(year);
@@ -190,8 +206,11 @@ YearFile* reopen_year_file(SaveWork& work, int year) {
     work.year_header = decode_reconciled_header(std::span<const uint8_t, RECONCILED_HEADER_SIZE>(b, sizeof b));
     work.year_header.starting_balance = add(work.year_header.starting_balance, work.moved_sum);
     work.handle = &f;
-    if (work.current != NO_SLOT && date_year(slot(work.current).entry.date) == year) merge_into(work, f);
-    else return &f;   // positioned after the header; nothing will be appended
+    if (work.current == NO_SLOT || date_year(slot(work.current).entry.date) != year)
+        return &f;   // positioned after the header; nothing will be appended
+    // A file is merged into only when it holds every record its count says.
+    if (parse_year_file(f.bytes).status != DataFileStatus::ok) return nullptr;
+    merge_into(work, f);
     // New records follow the counted ones; bytes a foreign file kept beyond them go.
     size_t counted_end = RECONCILED_HEADER_SIZE + static_cast<size_t>(work.year_header.entry_count) * ENTRY_RECORD_SIZE;
     if (f.bytes.size() > counted_end) f.bytes.resize(counted_end);
@@ -230,9 +249,9 @@ void finish_year_file(SaveWork& work) {
     work.handle = nullptr;
 }
 
-void reconcile_cleared_entries(SaveWork& work, int16_t n) {
+std::optional<std::string> reconcile_cleared_entries(SaveWork& work, int16_t n) {
     (void)n;  // the scratch slot is a buffer of its own, never a table slot
-    keep_year_files_in_range();
+    check_year_files(work);
     work.open_year = 0;
     work.handle = nullptr;
     work.moved_sum = 0;
@@ -251,7 +270,7 @@ void reconcile_cleared_entries(SaveWork& work, int16_t n) {
             work.handle = open_year_file(work, work.open_year);
         }
         if (work.current == NO_SLOT) break;  // nothing was left to move after a merge
-        if (!work.handle) fatal_error(MSG_WRITING_RECONCILED);
+        if (!work.handle) return year_name(y);   // the save cannot go on: nothing is written
         RegisterEntry& e = slot(work.current);
         work.moved_sum = add(work.moved_sum, e.entry.amount);
         header().reconciled_balance = add(header().reconciled_balance, e.entry.amount);
@@ -269,4 +288,5 @@ void reconcile_cleared_entries(SaveWork& work, int16_t n) {
         ++y;
         if (open_year_file(work, y)) finish_year_file(work);
     }
+    return std::nullopt;
 }

@@ -6,14 +6,15 @@
 #include "ledrik_state.h"
 
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
-inline constexpr char MSG_WRITING_RECONCILED[] = "ERROR WRITING RECONCILED RECORDS\n";
-inline constexpr char MSG_WRITING_CURRENT[] = "ERROR WRITING CURRENT RECORDS\n";
 inline constexpr char MSG_CANNOT_FIND_RECONCILED[] = "CANNOT FIND RECONCILED DATA FILE!!\n";
 inline constexpr char MSG_READING_RECONCILED[] = "ERROR READING RECONCILED DATA FILE \n\n";
 inline constexpr char MSG_YEAR_FILE_FULL[] = "%s IS FULL - %d CLEARED ENTRIES STAY IN THE CURRENT FILE";
+inline constexpr char MSG_YEAR_FILE_DAMAGED[] = "%s IS DAMAGED - %d CLEARED ENTRIES STAY IN THE CURRENT FILE";
 inline constexpr char TEMP_FILE_NAME[] = "TEMP.$$$";
 
 // A year file as the save sees it: its bytes and a file position.
@@ -32,13 +33,22 @@ struct SaveWork {
     Amount moved_sum = 0;
     SlotRef current = NO_SLOT;          // the cleared entry being moved
     RegisterEntry scratch;              // a record read back from a year file; never linked
+    std::set<int> damaged;              // years whose file is damaged: never written
 };
 
-// Saves the entries of slots 1 to n - 1; slot n is never written.
-void save_account(int16_t n);
+enum class SaveOutcome {
+    saved,       // the account is on disk (the summary may have failed, and was told)
+    not_saved,   // nothing was written; the session is as it was before the save
+};
 
-// The parts of the reconciliation, in the order a save uses them.
-void reconcile_cleared_entries(SaveWork& work, int16_t n);
+// Saves the entries of slots 1 to n - 1; slot n is never written. A save that cannot
+// be written says why on row 25, waits for a key and gives everything back: the
+// register, the account's header and name, and the screen.
+SaveOutcome save_account(int16_t n);
+
+// The parts of the reconciliation, in the order a save uses them. The pass gives the
+// name of a year file it needed and could not read, or nothing.
+std::optional<std::string> reconcile_cleared_entries(SaveWork& work, int16_t n);
 YearFile* open_year_file(SaveWork& work, int year);
 YearFile* create_year_file(SaveWork& work, int year, Amount starting_balance);
 YearFile* reopen_year_file(SaveWork& work, int year);

@@ -2,6 +2,7 @@
 // rewritten from the register, all committed together; then the balance summary.
 #include "balance_summary.h"
 #include "reconcile.h"
+#include "save_session.h"
 
 #include "files/catalog.h"
 #include "files/save_commit.h"
@@ -25,18 +26,25 @@ void remove_blanks(char* name) {
 
 }  // namespace
 
-void save_account(int16_t n) {
+SaveOutcome save_account(int16_t n) {
     LedrikState& s = ledrik_state;
     AccountHeader& h = s.account.header;
+    // Nothing of the session may be lost to a save that cannot be written.
+    SessionSnapshot before = take_session_snapshot();
     h.entry_count = static_cast<int16_t>(n - 1);
 
     SaveWork work;
-    if (s.account.cleared_count != 0) reconcile_cleared_entries(work, n);
+    if (s.account.cleared_count != 0) {
+        if (std::optional<std::string> unreadable = reconcile_cleared_entries(work, n)) {
+            report_file_failure(MSG_SAVE_FAILED, *unreadable, std::make_error_code(std::errc::io_error));
+            restore_session_snapshot(before);
+            return SaveOutcome::not_saved;
+        }
+    }
 
     SaveCommit commit;
-    for (auto& [year, file] : work.files)
-        commit.files.push_back({file.name, std::move(file.bytes), MSG_CANNOT_OPEN_OUTPUT, MSG_WRITING_RECONCILED});
-    commit.files.push_back({CATALOG_FILE_NAME, encode_category_file(s.category_table), MSG_CANNOT_OPEN_OUTPUT, MSG_WRITING_OUTPUT});
+    for (auto& [year, file] : work.files) commit.files.push_back({file.name, std::move(file.bytes)});
+    commit.files.push_back({CATALOG_FILE_NAME, encode_category_file(s.category_table)});
 
     remove_blanks(s.account_name);
     std::vector<EntryRecord> records;
@@ -48,11 +56,21 @@ void save_account(int16_t n) {
     // n - 1 less the reconciled and the deleted entries.
     h.entry_count = static_cast<int16_t>(records.size());
     if (h.entry_count > 0) h.last_date = s.reg.entry_table[s.reg.tail].entry.date;
-    commit.files.push_back({s.account_name, encode_current_file(h, records), MSG_CANNOT_OPEN_OUTPUT,
-                            records.empty() ? MSG_WRITING_OUTPUT : MSG_WRITING_CURRENT});
+    commit.files.push_back({s.account_name, encode_current_file(h, records)});
     commit.account = account_part(s.account_name);
     commit.removals.push_back(TEMP_FILE_NAME);
-    commit_save(commit);
+    CommitOutcome outcome = commit_save(commit);
+    switch (outcome.result) {
+    case CommitResult::done: break;
+    case CommitResult::pending: report_file_failure(MSG_SAVE_PENDING, outcome.file, outcome.error); break;
+    case CommitResult::disk_full:
+    case CommitResult::failed:
+        if (outcome.result == CommitResult::disk_full) report_save_message(MSG_SAVE_DISK_FULL);
+        else report_file_failure(MSG_SAVE_FAILED, outcome.file, outcome.error);
+        restore_session_snapshot(before);
+        return SaveOutcome::not_saved;
+    }
 
     update_balance_summary(static_cast<int16_t>(n - 1));
+    return SaveOutcome::saved;
 }

@@ -10,6 +10,7 @@
 #include "files/drives.h"
 #include "console/keyboard.h"
 #include "exit/program_exit.h"
+#include "save_room.h"
 
 #include <algorithm>
 #include <climits>
@@ -52,7 +53,12 @@ void disk_budget() {
         fatal_error(MSG_NEED_DISK_SPACE);
     }
     FreeSpace usable{space.free_units - 2, space.unit_size};
-    uint64_t records = free_bytes(usable) / ENTRY_RECORD_SIZE;
+    uint64_t room = free_bytes(usable);
+    // A save writes fresh copies beside the old files: what it needs at its peak beyond
+    // the entries is held back, so that LEFT counts only entries a save can still take.
+    // A drive beyond 64-bit counting has room for anything.
+    uint64_t held_back = save_room_beyond_entries(ledrik_state.account_name, space.unit_size);
+    uint64_t records = room == UINT64_MAX ? UINT64_MAX : room > held_back ? (room - held_back) / ENTRY_RECORD_SIZE : 0;
     ledrik_state.disk_records_left = static_cast<int32_t>(std::min<uint64_t>(records, INT32_MAX));
 }
 

@@ -4,6 +4,7 @@
 #include "account_fixture.h"
 #include "headless.h"
 #include "open_account.h"
+#include "save_room.h"
 #include "startup.h"
 #include "files/text.h"
 
@@ -203,32 +204,41 @@ TEST_F(Session, MemoryFullShowsItsMessage) {
     EXPECT_EQ(screen_state.bell_count, 1) << "the message rings the bell before the chooser clears the screen";
 }
 
-// A drive with room for few records: 3 units of 5 records each leave 5 records.
-LedrikConfig small_disk(const TempDrive& d) {
-    return {d.dir.string(), LedrikConfig{}.memory_bytes, FreeSpace{3, 5 * ENTRY_RECORD_SIZE}};
+// A drive with room for 5 records beside what a save of the account needs besides
+// its entries, in units of one record, and the two units in reserve.
+LedrikConfig small_disk(const TempDrive& d, const std::string& account) {
+    drives_reset(d.dir);
+    uint64_t held_back = save_room_beyond_entries(account + ".CUR", ENTRY_RECORD_SIZE);
+    uint64_t units = 2 + (held_back + ENTRY_RECORD_SIZE - 1) / ENTRY_RECORD_SIZE + 5;
+    return {d.dir.string(), LedrikConfig{}.memory_bytes, FreeSpace{units, ENTRY_RECORD_SIZE}};
 }
 
 TEST_F(Session, DiskFullAsksToDeleteTheBackup) {
     struct Case {
         const char* answer;
-        int typed;      // entries typed before the save
+        size_t leftover_backup;   // bytes of a TEMP.$$$ an older save left; 0 none
+        int typed;                // entries typed before the save
     };
-    // 2 entries on file: 5 - 3 = 2 more fit; on Y the old file's 2 are added.
-    for (const Case& c : {Case{"n", 2}, Case{"y", 4}}) {
-        SCOPED_TRACE(c.answer);
+    // 2 entries on file: 5 - 3 = 2 more fit. The old file stays until the new one is
+    // written, so Y frees only a leftover TEMP.$$$: 2 records' room; with none, Y
+    // saves as N does.
+    for (const Case& c : {Case{"n", 68, 2}, Case{"y", 68, 4}, Case{"y", 0, 2}}) {
+        SCOPED_TRACE(std::string(c.answer) + " " + std::to_string(c.leftover_backup));
         TempDrive d2;
         write_entries(d2, "BOOK.CUR", 2);
+        if (c.leftover_backup) put_file(d2, "TEMP.$$$", std::vector<uint8_t>(c.leftover_backup, 'T'));
         KeyScript k;
         for (int i = 0; i < c.typed; ++i) {
             type(k, {"", "d", "", "1"});
             if (i == 1) k.text(c.answer);
         }
         k.key(TermKey::end);
-        ProgramEnd end = run_headless([&] { ledrik_main({"BOOK"}, small_disk(d2)); }, k);
+        ProgramEnd end = run_headless([&] { ledrik_main({"BOOK"}, small_disk(d2, "BOOK")); }, k);
         ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
         std::vector<uint8_t> saved = *file_bytes(d2, "BOOK.CUR");
         CurrentFileView v = parse_current_file(saved);
         EXPECT_EQ(record_count(v.records), static_cast<size_t>(2 + c.typed));
+        EXPECT_EQ(file_names(d2), (std::vector<std::string>{"BALANCE.DAT", "BOOK.CUR", "CATALOG.LST"}));
     }
 }
 
@@ -239,7 +249,7 @@ TEST_F(Session, TheDeleteBackupQuestionDropsTheRestOfASpecialKey) {
     type(k, {"", "d", "", "1"});
     k.f(3);   // its scan code must not reach the chooser's name prompt
     k.text("BOOK").enter();
-    ProgramEnd end = run_headless([&] { ledrik_main({"BOOK"}, small_disk(drive)); }, k);
+    ProgramEnd end = run_headless([&] { ledrik_main({"BOOK"}, small_disk(drive, "BOOK")); }, k);
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(record_count(parse_current_file(bytes("BOOK.CUR")).records), 4u);
     EXPECT_EQ(screen_row(25).substr(0, 9), "DISK FULL") << "BOOK was opened again and is full again";
@@ -250,7 +260,7 @@ TEST_F(Session, ANewAccountOnAFullDiskIsSavedAtOnce) {
     create(k, '0', "", "86");
     for (int i = 0; i < 4; ++i) type(k, {"", "d", "", "1"});
     k.key(TermKey::end);
-    ProgramEnd end = run_headless([&] { ledrik_main({"NEW"}, small_disk(drive)); }, k);
+    ProgramEnd end = run_headless([&] { ledrik_main({"NEW"}, small_disk(drive, "NEW")); }, k);
     ASSERT_EQ(end.kind, ProgramEnd::Kind::quit);
     EXPECT_EQ(record_count(parse_current_file(bytes("NEW.CUR")).records), 4u);
 }

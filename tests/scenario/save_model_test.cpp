@@ -259,7 +259,8 @@ TEST_F(SaveFaults, EveryFailingOperationLeavesTheAccountBeforeOrAfter) {
         ProgramEnd end = run_headless([] { save_account(ledrik_state.reg.next_slot); });
         file_faults = FileFaults{};
         expect_before_or_after(drive, before, after);
-        if (end.kind != ProgramEnd::Kind::fatal) {
+        if (end.kind != ProgramEnd::Kind::script_end) {
+            // A failure is told on row 25 and waits for a key (the script ends there).
             // Only a step whose failure does not matter may pass: the save is complete.
             EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
             EXPECT_EQ(snapshot(drive), after) << "a failed operation is never reported as success";

@@ -54,7 +54,10 @@ TEST_F(SaveRecovery, AFreshFileThatVanishesBeforeTheCommitFailsTheSave) {
     faults.remove_at = 7;
     faults.remove_path = drive.file("HOUSE.$01");
     ProgramEnd end = save_with(faults);
-    EXPECT_EQ(end.kind, ProgramEnd::Kind::fatal) << "a save that lost a file must not report success";
+    EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end) << "a save that lost a file must not report success";
+    std::string message = "THE ACCOUNT WAS NOT SAVED - HOUSE.CUR: No such file or directory";
+    EXPECT_EQ(screen_row(25), message + std::string(80 - message.size(), ' '));
+    EXPECT_EQ(snapshot(drive), before);
     ASSERT_TRUE(open_test_account("HOUSE"));
     EXPECT_EQ(snapshot(drive), before);
 }
@@ -67,7 +70,7 @@ TEST_F(SaveRecovery, APendingCommitOfOneAccountIsFinishedBeforeAnotherReadsTheCa
     type_entry(make_entry(D, FLAG_CREDIT, 1, "A1", 100));
     FileFaults faults;
     faults.fail_at = 12;   // 6 for the fresh files, 5 for the record: the first rename
-    ASSERT_EQ(save_with(faults).kind, ProgramEnd::Kind::fatal);
+    ASSERT_EQ(save_with(faults).kind, ProgramEnd::Kind::script_end);   // at the key of the message
     ASSERT_TRUE(fs::exists(drive.file("A.$$C")));
 
     // B opens: A's commit is finished first, so B sees FOOD and adds GAS after it.
@@ -126,7 +129,9 @@ TEST_F(SaveRecovery, ASaveNeverStartsOverARecordLeftBehind) {
     put_text(drive, "HOUSE.$$C", text);
     Snapshot before = snapshot(drive);
     type_entry(make_entry(D, FLAG_CREDIT, 0, "C", 100));
-    EXPECT_EQ(save_with({}).kind, ProgramEnd::Kind::fatal);
+    EXPECT_EQ(save_with({}).kind, ProgramEnd::Kind::script_end);
+    std::string message = "THE ACCOUNT WAS NOT SAVED - HOUSE.$$C: File exists";
+    EXPECT_EQ(screen_row(25), message + std::string(80 - message.size(), ' '));
     EXPECT_EQ(snapshot(drive), before) << "not one fresh file written";
 }
 
@@ -137,7 +142,7 @@ TEST_F(SaveRecovery, OpeningFinishesTheSaveAndTheSummary) {
     type_entry(make_entry(D, FLAG_CREDIT, 0, "C", 100));
     FileFaults faults;
     faults.fail_at = 12;   // the save is committed, not yet in place, the summary not written
-    ASSERT_EQ(save_with(faults).kind, ProgramEnd::Kind::fatal);
+    ASSERT_EQ(save_with(faults).kind, ProgramEnd::Kind::script_end);   // at the key of the message
     // The whole program opens the account: the save is finished and the summary follows.
     ProgramEnd end = run_headless([&] { ledrik_main({"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
