@@ -1,6 +1,7 @@
 // The program-wide state of ledrik: the buffers and tables allocated once at start-up,
 // the two capacity budgets, the default drive and the command-keys switch.
 #pragma once
+#include "files/drive_lock.h"
 #include "files/drives.h"
 #include "files/records.h"
 #include "register_list.h"
@@ -50,6 +51,7 @@ struct OpenAccount {
     const char* key_bar = KEY_BAR_ENTRY;
     Amount reconciled_balance_shown = 0;
     AccountHeader header;   // held in memory until the save writes it
+    HeldLock drive_lock;    // the drive, from open_account until run_account returns
 };
 
 struct LedrikState {

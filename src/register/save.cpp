@@ -4,6 +4,8 @@
 #include "reconcile.h"
 
 #include "files/catalog.h"
+#include "files/drive_lock.h"
+#include "files/drives.h"
 #include "files/save_commit.h"
 
 #include <algorithm>
@@ -21,6 +23,13 @@ void remove_blanks(char* name) {
     for (char* in = name; *in; ++in)
         if (*in != ' ') *out++ = *in;
     *out = '\0';
+}
+
+// The commit under the drive's commit lock, so that a report waits while the files
+// are put in place and never lists half a save.
+void commit_locked(const SaveCommit& commit) {
+    HeldLock committing = lock_commits(drive_state.current_dir, LockMode::exclusive);
+    commit_save(commit);
 }
 
 }  // namespace
@@ -52,7 +61,7 @@ void save_account(int16_t n) {
                             records.empty() ? MSG_WRITING_OUTPUT : MSG_WRITING_CURRENT});
     commit.account = account_part(s.account_name);
     commit.removals.push_back(TEMP_FILE_NAME);
-    commit_save(commit);
+    commit_locked(commit);
 
     update_balance_summary(static_cast<int16_t>(n - 1));
 }
