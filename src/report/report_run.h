@@ -30,9 +30,9 @@ struct ReportDataFile {
 // Runs one report with the present settings and returns when it is over or abandoned.
 void run_report();
 
-// Reads a data file and its header: sets the run's entry count, account type and, as
-// the selection asks, its running balance. Empty, with the missing-file flag set,
-// when the file cannot be read.
+// Takes a data file the run has read and its header: sets the run's entry count,
+// account type and, as the selection asks, its running balance. Empty, with the
+// missing-file flag set, when the file could not be read.
 std::optional<ReportDataFile> open_data_file(const std::string& name, bool reconciled);
 // Lists the year file (reconciled) or the current file, entry by entry.
 void list_data_file(bool reconciled);

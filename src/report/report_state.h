@@ -4,7 +4,9 @@
 #include "files/records.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 enum class OutputDevice { screen, printer };
 enum class Selection { current, all, category };
@@ -47,6 +49,8 @@ struct ReportRun {
     std::string account_name;      // the name part of the typed name, at most 8 characters
     std::string current_file;      // the names of the two data files, blanks removed
     std::string reconciled_file;
+    // The two files as read together before the listing; empty when a file is not there.
+    std::optional<std::vector<uint8_t>> current_bytes, reconciled_bytes;
     const ReportFrame* frame = nullptr;   // the frame of the run's output device
 };
 
