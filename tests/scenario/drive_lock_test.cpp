@@ -2,10 +2,12 @@
 // drive lock as a second ledrik would): ledrik is turned away on row 25 with nothing
 // read, recovered or written, by the command line and by the chooser, and can open an
 // account on another drive; a closed account frees the drive; ledrep reports but never
-// finishes a save on a held drive, and does on a free one.
+// finishes a save on a held drive, and does on a free one; a save waits for a reader
+// of the commit lock before it changes a file.
 #include "account_fixture.h"
 #include "headless.h"
 #include "open_account.h"
+#include "reconcile.h"
 #include "report_fixture.h"
 #include "report_run.h"
 #include "startup.h"
@@ -13,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -141,6 +147,40 @@ TEST_F(BesideAHeldDrive, LedrepFinishesASaveOnlyOnAFreeDrive) {
     EXPECT_FALSE(fs::exists(drive.file("OTHER.$$C")));
     EXPECT_TRUE(fs::exists(drive.file("HOUSE.$01"))) << "undoing is ledrik's alone";
     EXPECT_EQ(try_lock_drive(drive.dir).status, DriveLockStatus::held) << "ledrep let the drive go";
+}
+
+// Whether a flock request on the file waits, as the kernel lists it in /proc/locks
+// ("-> FLOCK ..." with the file's device and inode).
+bool someone_waits_on(const fs::path& file) {
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    std::string suffix = ":" + std::to_string(st.st_ino) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("-> FLOCK") != std::string::npos && line.find(suffix) != std::string::npos) return true;
+    return false;
+}
+
+// The test reads under the commit lock as ledrep does; a save started meanwhile waits
+// for it without writing a byte, and goes on once the reader is done.
+TEST(SaveBesideAReader, WaitsForTheCommitLockBeforeItWrites) {
+    TempDrive drive;
+    ASSERT_TRUE(open_test_account("HOUSE"));
+    type_entry(make_entry(D, FLAG_CREDIT, 0, "A", 500));
+    HeldLock reading = lock_commits(drive.dir, LockMode::shared);
+    ASSERT_TRUE(reading.held());
+    const Snapshot before = snapshot(drive);
+    ProgramEnd end;
+    std::thread saver([&] { end = run_program([] { save_account(ledrik_state.reg.next_slot); }); });
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!someone_waits_on(*commit_lock_path(drive.dir)) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::yield();
+    EXPECT_TRUE(someone_waits_on(*commit_lock_path(drive.dir))) << "the save did not wait for the reader";
+    EXPECT_EQ(snapshot(drive), before) << "the save wrote while a report was reading";
+    reading = HeldLock{};
+    saver.join();
+    EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
+    EXPECT_EQ(file_names(drive), (std::vector<std::string>{"BALANCE.DAT", "CATALOG.LST", "HOUSE.CUR"}));
 }
 
 }  // namespace
