@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "files/drives.h"
 #include "console/keyboard.h"
+#include "files/drive_lock.h"
 #include "ledrik_state.h"
 #include "exit/program_exit.h"
 #include "files/safe_files.h"
@@ -96,10 +97,12 @@ void update_balance_summary(int16_t k) {
     std::filesystem::path fresh = drive_state.current_dir / (account.substr(0, account.find('.')) + ".$$B");
     std::optional<std::filesystem::path> target = resolve_file(BALANCE_FILE_NAME);
     const auto* data = reinterpret_cast<const uint8_t*>(text.data());
+    HeldLock replacing = lock_commits(drive_state.current_dir, LockMode::exclusive);   // as the save's files are
     if (write_file_durably(fresh, {data, text.size()}) != WriteResult::ok || !target || !rename_file(fresh, *target)) {
         // The account is saved by now: the user is told, and the program goes on.
         std::error_code reason(errno, std::generic_category());
         remove_file(fresh);
+        replacing = HeldLock{};   // never held over the key the report waits for
         report_file_failure(MSG_SUMMARY_FAILED, BALANCE_FILE_NAME, reason);
         return;
     }

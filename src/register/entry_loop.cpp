@@ -106,6 +106,10 @@ void read_date(int n) {
 void run_account() {
     LedrikState& s = state();
     Register& reg = s.reg;
+    // However the account closes, its drive is free for another ledrik afterwards.
+    struct DriveRelease {
+        ~DriveRelease() { ledrik_state.drive_lock = HeldLock{}; }
+    } release_drive;
     open_account();
     if (quitting()) return;
     s.slots_left = static_cast<int16_t>(s.slots_left - reg.next_slot);

@@ -1,6 +1,7 @@
 // The program-wide state of ledrik: the buffers and tables allocated once at start-up,
 // the two capacity budgets, the default drive and the command-keys switch.
 #pragma once
+#include "files/drive_lock.h"
 #include "files/drives.h"
 #include "files/records.h"
 #include "register_list.h"
@@ -65,6 +66,9 @@ struct LedrikState {
     int16_t commands_off = 0;
     unsigned memory_bytes = 0;   // what memory_budget works from
     OpenAccount account;
+    // The drive of the open account, from open_account until run_account returns; apart
+    // from OpenAccount, which a failed save copies back, since a lock is not copied.
+    HeldLock drive_lock;
 };
 
 extern LedrikState ledrik_state;

@@ -7,6 +7,7 @@
 #include "balance_summary.h"
 #include "files/catalog.h"
 #include "console/console.h"
+#include "files/drive_lock.h"
 #include "files/drives.h"
 #include "editors.h"
 #include "console/keyboard.h"
@@ -36,6 +37,29 @@ void reset_account_state() {
 void refuse_file(const char* message) {
     scr_printf(message, state().account_name);
     scr_puts(MSG_TYPE_ANY_KEY);
+    kbd_raw_first();
+    account().quit_flag = 1;
+}
+
+// Takes the drive for the account and finishes a save that was cut short, before
+// anything is read. Both happen under the commit lock, so that a report never sees a
+// drive half recovered, and so that ledrep, which holds the drive only under that lock,
+// is never taken for another ledrik. False when another ledrik holds the drive.
+bool take_drive(std::string_view name, RecoveryResult& recovery) {
+    HeldLock commits = lock_commits(drive_state.current_dir, LockMode::exclusive);
+    DriveLock drive = try_lock_drive(drive_state.current_dir);
+    if (drive.status == DriveLockStatus::in_use) return false;
+    ledrik_state.drive_lock = std::move(drive.lock);
+    recovery = finish_interrupted_save(name);
+    return true;
+}
+
+// Another ledrik has an account of the drive open: nothing is read or changed, and a
+// key leads back.
+void refuse_drive_in_use() {
+    scr_goto(25, 1);
+    scr_clear_eol();
+    scr_printf(MSG_DRIVE_IN_USE, 7, current_drive_letter());
     kbd_raw_first();
     account().quit_flag = 1;
 }
@@ -128,8 +152,11 @@ void open_account() {
     disk_budget();
     std::fill(s.reg.entry_table.begin(), s.reg.entry_table.end(), RegisterEntry{});
     clear_category_table(s.category_table);
-    // A save that was cut short is finished (or undone) before anything is read.
-    RecoveryResult recovery = finish_interrupted_save(parsed.name);
+    RecoveryResult recovery = RecoveryResult::nothing;
+    if (!take_drive(parsed.name, recovery)) {
+        refuse_drive_in_use();
+        return;
+    }
     if (recovery == RecoveryResult::failed) {
         refuse_file(MSG_UNFINISHED_SAVE);
         return;

@@ -8,6 +8,8 @@ inline constexpr char MSG_DAMAGED_FILE[] = "%s IS DAMAGED: ITS HEADER OR ITS ENT
 inline constexpr char MSG_CANNOT_READ_FILE[] = "%s IS THERE BUT CANNOT BE READ.\n\n";
 inline constexpr char MSG_UNFINISHED_SAVE[] = "A SAVE ON THIS DRIVE COULD NOT BE FINISHED: %s IS NOT OPENED.\n\n";
 inline constexpr char MSG_TYPE_ANY_KEY[] = "Type any key to continue.";
+// Row 25 when another ledrik has an account of the drive open: the bell and the drive.
+inline constexpr char MSG_DRIVE_IN_USE[] = "%cDRIVE %c: IS IN USE BY ANOTHER LEDRIK - TYPE ANY KEY";
 
 // Opens the account named in account_name, or sets quit_flag when it is not opened.
 void open_account();

@@ -5,6 +5,8 @@
 #include "save_session.h"
 
 #include "files/catalog.h"
+#include "files/drive_lock.h"
+#include "files/drives.h"
 #include "files/save_commit.h"
 
 #include <algorithm>
@@ -22,6 +24,13 @@ void remove_blanks(char* name) {
     for (char* in = name; *in; ++in)
         if (*in != ' ') *out++ = *in;
     *out = '\0';
+}
+
+// The commit under the drive's commit lock, so that a report waits while the files
+// are put in place and never lists half a save.
+CommitOutcome commit_locked(const SaveCommit& commit) {
+    HeldLock committing = lock_commits(drive_state.current_dir, LockMode::exclusive);
+    return commit_save(commit);
 }
 
 }  // namespace
@@ -59,7 +68,7 @@ SaveOutcome save_account(int16_t n) {
     commit.files.push_back({s.account_name, encode_current_file(h, records)});
     commit.account = account_part(s.account_name);
     commit.removals.push_back(TEMP_FILE_NAME);
-    CommitOutcome outcome = commit_save(commit);
+    CommitOutcome outcome = commit_locked(commit);
     switch (outcome.result) {
     case CommitResult::done: break;
     case CommitResult::pending: report_file_failure(MSG_SAVE_PENDING, outcome.file, outcome.error); break;

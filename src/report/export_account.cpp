@@ -46,6 +46,9 @@ bool read_account_export(std::optional<int> year, AccountExport& out) {
     out = AccountExport{};
     if (!take_report_names()) return false;
     const ReportRun& run = report_run;
+    // Every file of the export is read under one lock, so they all show the same save.
+    HeldLock reading = lock_for_reading();
+    read_data_file(run.current_file, false);
     std::optional<ReportDataFile> current = open_data_file(run.current_file, false);
     if (!current) return false;
     // Damage in the current file is told before any year file is read.
@@ -74,6 +77,7 @@ bool read_account_export(std::optional<int> year, AccountExport& out) {
     const int to = year ? *year : has_years ? h.last_year : 0;
     for (int y = from; y <= to; ++y) {
         std::string name = year_file_name(run.current_file, y);
+        read_data_file(name, true);
         std::optional<ReportDataFile> file = open_data_file(name, true);
         if (!file) {
             // A report skips a missing year file; an export cannot skip one the

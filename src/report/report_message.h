@@ -11,6 +11,8 @@ inline constexpr char MSG_CANNOT_READ_CURRENT[] = "CANNOT READ CURRENT DATA FILE
 inline constexpr char MSG_ERROR_READING_INPUT[] = "ERROR READING INPUT FILE.";
 inline constexpr char MSG_ILLEGAL_DRIVE[] = "THERE IS NO DRIVE %c: - DRIVES ARE A: TO P:!!!";
 inline constexpr char MSG_REPORT_UNFINISHED_SAVE[] = "A LEDRIK SAVE ON THIS DRIVE COULD NOT BE FINISHED - OPEN IT IN LEDRIK.";
+// Row 25 while a save of ledrik (or its finishing) keeps the report waiting; the drive.
+inline constexpr char MSG_WAITING_FOR_SAVE[] = "WAITING FOR A SAVE ON DRIVE %c: TO FINISH";
 inline constexpr char MSG_REPORT_ANY_KEY[] = "\n\nTYPE ANY KEY TO CONTINUE.";
 
 // Clears the screen, writes the message so that it ends on row 23 with the request

@@ -5,6 +5,8 @@
 #include "report_run.h"
 
 #include "console/console.h"
+#include "console/terminal.h"
+#include "files/drive_lock.h"
 #include "files/drives.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
@@ -125,6 +127,35 @@ void prepare_screen() {
     scr_goto(1, 1);
 }
 
+// Said on row 25 when the commit lock keeps the report waiting for more than a moment.
+void show_save_wait() {
+    scr_goto(SCREEN_ROWS, 1);
+    scr_clear_eol();
+    scr_printf(MSG_WAITING_FOR_SAVE, current_drive_letter());
+    terminal_present();
+}
+
+// A save of ledrik that was cut short after its commit is finished first, so the report
+// never lists an account half old and half new; but only on a drive no ledrik holds (one
+// that does finished it on opening, and may be saving now). Undoing a save that did not
+// commit is left to ledrik.
+RecoveryResult finish_saves_of_free_drive() {
+    HeldLock commits = lock_commits(drive_state.current_dir, LockMode::exclusive, show_save_wait);
+    DriveLock drive = try_lock_drive(drive_state.current_dir);
+    if (drive.status != DriveLockStatus::held) return RecoveryResult::nothing;
+    return finish_committed_saves();
+}
+
+// The data files of the run, read together under the commit lock before anything is
+// listed: a save is wholly in them or not at all, and however long the listing takes
+// (paused, on a slow printer) no save waits for it.
+void read_account_files() {
+    ReportRun& run = report_run;
+    HeldLock reading = lock_for_reading();
+    read_data_file(run.current_file, false);
+    if (report_settings.selection != Selection::current) read_data_file(run.reconciled_file, true);
+}
+
 // The names of the run from the typed name; false when they name no drive.
 bool take_names() {
     ReportSettings& s = report_settings;
@@ -139,10 +170,7 @@ bool take_names() {
     run.account_name = names.account;
     run.current_file = names.current_file;
     run.reconciled_file = names.reconciled_file;
-    // A save of ledrik that was cut short after its commit is finished first, so the
-    // report never lists an account half old and half new. (Undoing a save that did
-    // not commit is left to ledrik: it may be running.)
-    if (finish_committed_saves() == RecoveryResult::failed) {
+    if (finish_saves_of_free_drive() == RecoveryResult::failed) {
         show_report_message(MSG_REPORT_UNFINISHED_SAVE);
         return false;
     }
@@ -167,6 +195,12 @@ void end_listing() {
 
 }  // namespace
 
+HeldLock lock_for_reading() { return lock_commits(drive_state.current_dir, LockMode::shared, show_save_wait); }
+
+void read_data_file(const std::string& name, bool reconciled) {
+    (reconciled ? report_run.reconciled_bytes : report_run.current_bytes) = read_drive_file(remove_blanks(name));
+}
+
 EntryRecord ReportDataFile::entry(std::size_t i) const {
     return record_at(std::span<const uint8_t>(bytes).subspan(header_size), i);
 }
@@ -177,7 +211,7 @@ std::optional<ReportDataFile> open_data_file(const std::string& name, bool recon
     run.missing_file = false;
     std::string file_name = remove_blanks(name);
     run.listing_file = file_name;
-    std::optional<std::vector<uint8_t>> bytes = read_drive_file(file_name);
+    std::optional<std::vector<uint8_t>>& bytes = reconciled ? run.reconciled_bytes : run.current_bytes;
     if (!bytes) {
         if (!reconciled) show_message_in_run(format_text(MSG_NO_FILE, {file_name}));
         run.missing_file = true;
@@ -256,6 +290,7 @@ void run_report() {
         if (s.given_category) run.category_number = *s.given_category; else choose_report_category();
         if (run.abort) return;
     }
+    read_account_files();
     prepare_screen();
     run.lines_per_page = printing() ? PRINTER_PAGE_ENTRIES : SCREEN_PAGE_ENTRIES;
     run.line_in_page = 1;

@@ -2,6 +2,7 @@
 // file and the current file read, filtered and balanced entry by entry, the pause and
 // abandon keys, and the ending on the screen or the printer.
 #pragma once
+#include "files/drive_lock.h"
 #include "files/records.h"
 
 #include <cstddef>
@@ -34,9 +35,15 @@ void run_report();
 // cannot be had. Exports read the account after this, as a report does.
 bool take_report_names();
 
-// Reads a data file and its header: sets the run's entry count, account type and, as
-// the selection asks, its running balance. Empty, with the missing-file flag set,
-// when the file cannot be read.
+// The commit lock held shared while a run reads its data files, so a ledrik save is
+// wholly in them or not at all; the wait is told on the screen when it lasts.
+HeldLock lock_for_reading();
+// Reads a data file of the run now, for open_data_file to take.
+void read_data_file(const std::string& name, bool reconciled);
+
+// Takes a data file the run has read and its header: sets the run's entry count,
+// account type and, as the selection asks, its running balance. Empty, with the
+// missing-file flag set, when the file could not be read.
 std::optional<ReportDataFile> open_data_file(const std::string& name, bool reconciled);
 // Lists the year file (reconciled) or the current file, entry by entry.
 void list_data_file(bool reconciled);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 enum class OutputDevice { screen, printer };
 enum class Selection { current, all, category };
@@ -51,6 +52,8 @@ struct ReportRun {
     std::string current_file;      // the names of the two data files, blanks removed
     std::string reconciled_file;
     std::string listing_file;      // the data file opened last, for messages without a screen
+    // The two files as read together before the listing; empty when a file is not there.
+    std::optional<std::vector<uint8_t>> current_bytes, reconciled_bytes;
     const ReportFrame* frame = nullptr;   // the frame of the run's output device
 };
 

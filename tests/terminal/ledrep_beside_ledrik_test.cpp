@@ -1,0 +1,197 @@
+// The real ledrep beside the real ledrik on one drive: a report while ledrik has the
+// account open shows the last save and writes nothing; a report waits, saying so, while
+// a save holds the commit lock; and reports in a loop beside saves in a loop each show
+// the account exactly as before or as after the save they met, with no fatal end.
+#include "drive_files.h"
+#include "files/drive_lock.h"
+#include "pty_terminal.h"
+
+#include <sys/stat.h>
+
+#include <iostream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char REGISTER_OPEN[] = "RECONCILED BALANCE =";
+const std::string LEDRIK_CHOOSER = "The following LEDRIK files are on default disk C";
+const std::string OPTIONS_HEADING = "        The following Ledrik files are on default disk C";
+const std::string END_OF_REPORT = "End of Report, Type Any Key to Return To Menu.";
+
+VTermKey function_key(int n) { return static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)); }
+
+// A row of ledrep's screen report: a deposit of 1 January with its credit and balance.
+std::string report_row(long credit, long balance) {
+    return "│ JAN  1 │ DEPOSIT                 │      │   │          │" + units_column(credit) + " │" +
+           units_column(balance) + " │";
+}
+
+void start_ledrep(PtyTerminal& t) {
+    ASSERT_TRUE(t.wait_for_row(5, "What is todays date?"));
+    t.type_text("12/31/86\r");
+}
+
+TEST(LedrepBesideLedrik, AReportWhileTheAccountIsOpenShowsTheLastSave) {
+    TestDrive drive("ledrep-open");
+    drive.put("HOUSE.CUR", current_file_of({deposit_entry(100)}));
+    PtyOptions options;
+    options.dir = drive.dir.string();
+    options.args = {"HOUSE"};
+    PtyTerminal ledrik(led_binary("ledrik"), options);
+    ASSERT_TRUE(ledrik.wait_for_text(REGISTER_OPEN));
+    ledrik.type_text("\rd\r5\r");
+    ASSERT_TRUE(ledrik.wait_for_text(deposit_register_row(5, 6)));
+    ledrik.press(function_key(4));
+    ASSERT_TRUE(ledrik.wait_for_text(LEDRIK_CHOOSER));
+    ledrik.type_text("HOUSE\r");
+    ASSERT_TRUE(ledrik.wait_for_text(REGISTER_OPEN));
+    ledrik.type_text("\rd\r7\r");   // typed, not saved
+    ASSERT_TRUE(ledrik.wait_for_text(deposit_register_row(7, 13)));
+
+    // A committed save of another account that a report on a free drive would finish.
+    drive.put("OTHER.$00", current_file_of({deposit_entry(300)}));
+    drive.put("OTHER.$$C", "LEDRIK SAVE\nRENAME\tOTHER.$00\tOTHER.CUR\nEND\n");
+    const auto before = drive.files();
+
+    PtyTerminal ledrep(led_binary("ledrep"), options);
+    start_ledrep(ledrep);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ledrep.wait_for_screen(rows_are({{6, report_row(1, 1)}, {7, report_row(5, 6)}, {25, END_OF_REPORT}})));
+    EXPECT_EQ(ledrep.row_text(8), "└────────┴─────────────────────────┴──────┴───┴──────────┴──────────┴──────────┘");
+    EXPECT_EQ(drive.files(), before) << "ledrep wrote while ledrik held the drive";
+
+    // Once ledrik has ended, the drive is free and the report finishes OTHER's save.
+    ledrik.press(VTERM_KEY_END);
+    std::optional<int> status = ledrik.wait_for_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(describe_status(*status), "exited with 0");
+    ledrep.type_text(" ");
+    ASSERT_TRUE(ledrep.wait_for_row(4, OPTIONS_HEADING));
+    ledrep.type_text("OTHER\r");
+    ASSERT_TRUE(ledrep.wait_for_screen(rows_are({{6, report_row(3, 3)}, {25, END_OF_REPORT}})));
+    EXPECT_FALSE(fs::exists(drive.dir / "OTHER.$$C"));
+    EXPECT_EQ(drive.bytes("HOUSE.CUR"), current_file_of({deposit_entry(100), deposit_entry(500)}));
+}
+
+// The test holds the commit lock as a saving ledrik does; the report waits, says so
+// after a second, and once the lock is let go lists the files as the save left them.
+TEST(LedrepBesideLedrik, AReportWaitsForACommitAndSaysSo) {
+    TestDrive drive("ledrep-wait");
+    drive.put("HOUSE.CUR", current_file_of({deposit_entry(100)}));
+    PtyOptions options;
+    options.dir = drive.dir.string();
+    PtyTerminal ledrep(led_binary("ledrep"), options);
+    start_ledrep(ledrep);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(ledrep.wait_for_row(7, "        HOUSE"));
+
+    HeldLock saving = lock_commits(drive.dir, LockMode::exclusive);
+    ASSERT_TRUE(saving.held());
+    ledrep.type_text("HOUSE\r");
+    ASSERT_TRUE(ledrep.wait_for_row(25, "WAITING FOR A SAVE ON DRIVE C: TO FINISH"));
+    EXPECT_EQ(ledrep.row_text(4), OPTIONS_HEADING) << "nothing listed while the save holds the drive's files";
+    drive.put("HOUSE.$00", current_file_of({deposit_entry(100), deposit_entry(200)}));
+    fs::rename(drive.dir / "HOUSE.$00", drive.dir / "HOUSE.CUR");
+    saving = HeldLock{};
+    ASSERT_TRUE(ledrep.wait_for_screen(rows_are({{6, report_row(1, 1)}, {7, report_row(2, 3)}, {25, END_OF_REPORT}})));
+    EXPECT_FALSE(fs::exists(*commit_lock_path(drive.dir))) << "the last holder removes the lock file";
+}
+
+// The printer file of ledrep: each report is appended whole, ending in a form feed.
+struct PrinterFile {
+    fs::path path;
+    std::size_t read = 0;
+    // Waits for the next report and returns it.
+    std::string next(PtyTerminal& ledrep) {
+        std::string report;
+        auto complete = [&](const PtyTerminal&) {
+            std::ifstream in(path, std::ios::binary);
+            std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            if (all.size() <= read || all.back() != '\f') return false;
+            report = all.substr(read);
+            read = all.size();
+            return true;
+        };
+        EXPECT_TRUE(ledrep.wait_for_screen(complete));
+        return report;
+    }
+};
+
+// Each round ledrik marks the last entry cleared and types a deposit of one unit more,
+// and F4 saves (the cleared entry moves into the year file, the new one stays in the
+// current file). From the F4 until ledrik is back at its chooser, ledrep prints report
+// after report of ALL 1986; each must equal the report before the save or the one
+// after it (a mix would list an entry twice or miss one), and none may go back.
+TEST(LedrepBesideLedrik, ReportsInALoopBesideSavesInALoop) {
+    constexpr int ROUNDS = 49;   // 50 entries at the end: one printer page
+    TestDrive drive("ledrep-loop");
+    TestDrive printer_dir("ledrep-loop-printer");
+    drive.put("HOUSE.CUR", current_file_of({deposit_entry(100)}));
+    PrinterFile printed{printer_dir.dir / "printer.txt"};
+
+    PtyOptions ledrep_options;
+    ledrep_options.dir = drive.dir.string();
+    ledrep_options.args = {"--printer=" + printed.path.string()};
+    PtyTerminal ledrep(led_binary("ledrep"), ledrep_options);
+    start_ledrep(ledrep);
+    if (HasFatalFailure()) return;
+    ledrep.press(function_key(2));
+    ledrep.press(function_key(7));
+    ASSERT_TRUE(ledrep.wait_for_row(25, "      F1RESET F2PRINT           F5EXIT               F7  ALL       F81986"));
+    auto report = [&] {
+        ledrep.type_text("HOUSE\r");
+        return printed.next(ledrep);
+    };
+
+    PtyOptions ledrik_options;
+    ledrik_options.dir = drive.dir.string();
+    PtyTerminal ledrik(led_binary("ledrik"), ledrik_options);
+    ASSERT_TRUE(ledrik.wait_for_text(LEDRIK_CHOOSER));
+
+    std::string settled = report();
+    ASSERT_NE(settled.find("DEPOSIT                                             1.00       1.00"), std::string::npos)
+        << settled;
+    std::size_t reports = 0, before = 0, after = 0;
+    for (int round = 1; round <= ROUNDS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        long balance = static_cast<long>(round) * (round + 1) / 2;
+        ledrik.type_text("HOUSE\r");
+        ASSERT_TRUE(ledrik.wait_for_text(deposit_register_row(round, balance)));
+        ASSERT_TRUE(ledrik.wait_for_text("F4MENU"));
+        ledrik.press(VTERM_KEY_UP);
+        ASSERT_TRUE(ledrik.wait_for_text("F1CATEGORY"));
+        ledrik.press(VTERM_KEY_TAB);
+        ledrik.type_text("x");
+        ASSERT_TRUE(ledrik.wait_for_text(deposit_register_row(round, balance, 'X')));
+        ledrik.press(VTERM_KEY_ESCAPE);
+        ASSERT_TRUE(ledrik.wait_for_text("F4MENU"));
+        ledrik.type_text("\rd\r" + std::to_string(round + 1) + "\r");
+        ASSERT_TRUE(ledrik.wait_for_text(deposit_register_row(round + 1, balance + round + 1)));
+
+        ledrik.press(function_key(4));
+        std::vector<std::string> met;
+        auto saved = [](const PtyTerminal& t) { return t.screen_contains(LEDRIK_CHOOSER); };
+        do met.push_back(report());
+        while (!ledrik.wait_for_screen(saved, 0ms) && !ledrik.exited());
+        ASSERT_TRUE(ledrik.wait_for_text(LEDRIK_CHOOSER)) << "the save must end well";
+        std::string now = report();
+        ASSERT_NE(now, settled) << "the save changed the report";
+        bool went_on = false;
+        for (const std::string& r : met) {
+            if (r == settled && !went_on) ++before;
+            else if (r == now) ++after, went_on = true;
+            else ADD_FAILURE() << "a report mixed two saves or went back:\n" << r << "\nbefore:\n" << settled << "\nafter:\n" << now;
+        }
+        reports += met.size();
+        settled = now;
+    }
+    std::cout << reports << " reports during " << ROUNDS << " saves: " << before << " before the save, " << after
+              << " after it\n";
+    ledrik.press(function_key(5));
+    std::optional<int> status = ledrik.wait_for_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(describe_status(*status), "exited with 0");
+}
+
+}  // namespace
