@@ -11,9 +11,18 @@
 
 constexpr int SCREEN_ROWS = 25;
 constexpr int SCREEN_COLS = 80;
+constexpr int FIRST_ROW = 1;   // the top row and the first column, where home is
+constexpr int FIRST_COL = 1;
+// The bottom row: both programs keep their key bars, prompts and messages there.
+constexpr int STATUS_ROW = SCREEN_ROWS;
 
 constexpr uint8_t ATTR_NORMAL = 0x07;
 constexpr uint8_t ATTR_REVERSE = 0x70;
+
+// The control characters the programs write: the bell (counted, and sounded by the
+// presenter) and the backspace.
+constexpr uint8_t BELL = 7;
+constexpr uint8_t BACKSPACE = 8;
 
 constexpr uint8_t COLUMN_BAR = 0xB3;
 constexpr uint8_t CATEGORY_MARK = 0xC5;
@@ -52,8 +61,12 @@ void scr_right();
 void scr_save_cursor();
 void scr_restore_cursor();
 void scr_clear_eol();
+// Clears a row from its first column, as far as scr_clear_eol clears; the cursor
+// is left at the row's start.
+void scr_clear_line(int row);
 void scr_scroll(int top, int bottom, int left, int right, int16_t n);
 void scr_putc(uint8_t c);
+void scr_bell();
 void scr_puts(std::string_view text);
 void scr_reverse_on();
 void scr_reverse_off();

@@ -76,9 +76,8 @@ void update_balance_summary(int16_t k) {
         // A 33rd account is not added, so the file stays readable by the next save;
         // the account itself is saved already.
         if (count == static_cast<int>(BALANCE_ROWS) - 1) {
-            scr_goto(25, 1);
-            scr_clear_eol();
-            scr_printf("%cTHERE ARE TO MANY FILES FOR THE BALANCE DATA FILE - TYPE ANY KEY", 7);
+            scr_clear_line(STATUS_ROW);
+            scr_printf("%cTHERE ARE TO MANY FILES FOR THE BALANCE DATA FILE - TYPE ANY KEY", BELL);
             kbd_raw_first();
             return;
         }

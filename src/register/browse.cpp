@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr uint8_t BELL = 7;
 constexpr int16_t KEY_TAB = 9;
 // The entries the window holds: rows 4 to 23.
 constexpr int WINDOW_LINES = WINDOW_BOTTOM_ROW - WINDOW_TOP_ROW + 1;
@@ -24,8 +23,6 @@ constexpr int LINES_ABOVE_NEW_ENTRY = WINDOW_LINES - 1;
 constexpr int FAR_ABOVE_LAST = 24;
 // The cursor column of each field that Tab moves to.
 constexpr int FIELD_COLS[] = {DATE_COL, DESCRIPTION_FIRST_COL, CHECK_NUMBER_COL, MARK_COL, DEBIT_COL, CREDIT_COL};
-
-void ring_bell() { scr_putc(BELL); }
 
 const EntryRecord& entry_in(int slot) { return ledrik_state.reg.entry_table[slot].entry; }
 
@@ -47,7 +44,7 @@ void follow_year(int from_slot, int to_slot) {
 // One entry up; above row 4 the window scrolls down and the entry is drawn on row 4.
 void move_up(BrowseState& b) {
     if (b.slot == 1) {
-        ring_bell();
+        scr_bell();
         return;
     }
     --b.row;
@@ -71,14 +68,14 @@ void column_right(BrowseState& b) {
     case CHECK_NUMBER_COL: put_cursor(b, MARK_COL, FIELD_MARK); break;
     case MARK_COL:
         if (has_flag(b, FLAG_CLEARED | FLAG_DELETED))
-            ring_bell();
+            scr_bell();
         else if (has_flag(b, FLAG_CREDIT))
             put_cursor(b, CREDIT_COL, FIELD_CREDIT);
         else
             put_cursor(b, DEBIT_COL, FIELD_DEBIT);
         break;
     case DEBIT_COL:
-    case CREDIT_COL: ring_bell(); break;
+    case CREDIT_COL: scr_bell(); break;
     default: ++b.col; break;   // inside the description
     }
 }
@@ -90,7 +87,7 @@ void column_left(BrowseState& b) {
     case MARK_COL: put_cursor(b, CHECK_NUMBER_COL, FIELD_CHECK_NUMBER); break;
     case CHECK_NUMBER_COL: put_cursor(b, DESCRIPTION_LAST_COL, FIELD_DESCRIPTION); break;
     case DESCRIPTION_FIRST_COL: put_cursor(b, DATE_COL, FIELD_DATE); break;
-    case DATE_COL: ring_bell(); break;
+    case DATE_COL: scr_bell(); break;
     default: --b.col; break;   // inside the description
     }
 }
@@ -99,7 +96,7 @@ void column_left(BrowseState& b) {
 void next_field(BrowseState& b) {
     int field = b.field + 1;
     if (field > FIELD_DEBIT) {
-        ring_bell();
+        scr_bell();
         return;
     }
     put_cursor(b, FIELD_COLS[field], field);
@@ -133,7 +130,7 @@ void apply_field_rules(BrowseState& b, int key) {
     if (b.col > MARK_COL) {
         if (has_flag(b, FLAG_CLEARED | FLAG_DELETED)) {
             put_cursor(b, MARK_COL, FIELD_MARK);
-            if (key != KEY_UP && key != KEY_DOWN) ring_bell();
+            if (key != KEY_UP && key != KEY_DOWN) scr_bell();
         }
         bool credit = has_flag(b, FLAG_CREDIT);
         if (credit && b.col == DEBIT_COL)

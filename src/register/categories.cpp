@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "editors.h"
 #include "console/keyboard.h"
+#include "console/keys.h"
 #include "ledrik_state.h"
 #include "files/records.h"
 #include "register_screen.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr uint8_t BELL = 7;
-constexpr int STATUS_ROW = 25;
 constexpr int CURRENT_ROW = 23;
 constexpr int CATEGORY_COL = 10;        // the rule or cross of a register line
 constexpr int DESCRIPTION_COL = 12;     // where the description column starts
@@ -62,8 +61,7 @@ void draw_list_item(int k, int row, int col, bool line_feed) {
 }  // namespace
 
 void choose_category(int count, int i) {
-    scr_goto(STATUS_ROW, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_puts(CATEGORY_PROMPT);
     char name[CATEGORY_NAME_SIZE] = {};
     int length = edit_category_name(name, CATEGORY_NAME_MAXIMUM);
@@ -83,13 +81,13 @@ void assign_category(std::string_view name, int i) {
         } else if (t.category_count >= static_cast<int>(CATEGORY_SLOTS)) {
             scr_puts(MSG_NO_MORE_CATEGORIES);
             scr_puts(MSG_TYPE_SPACE);
-            scr_putc(BELL);
+            scr_bell();
             kbd_raw_first();
         } else {
             scr_puts(MSG_NEW_CATEGORY);
             scr_puts(MSG_ADD_IT);
             int key = kbd_raw_first();
-            if (key == 'y' || key == 'Y') {
+            if (is_yes_key(key)) {
                 set_category_name(t, t.category_count, name);
                 e.flags |= static_cast<uint16_t>(t.category_count);
                 ++t.category_count;
@@ -108,8 +106,7 @@ void list_categories(int count, int i) {
         draw_list_item(r, row, LIST_LEFT_COL, false);
         if (r <= LIST_RIGHT_ROWS) draw_list_item(r + LIST_LEFT_ROWS, row, LIST_RIGHT_COL, true);
     }
-    scr_goto(STATUS_ROW, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_puts(MSG_ANY_KEY);
     kbd_raw_first();
 

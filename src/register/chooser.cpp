@@ -20,8 +20,7 @@ namespace {
 constexpr char KEY_BAR[] = "       F1\x1bpRESET\x1bq                   F5\x1bpEXIT\x1bq";
 
 void draw_key_bar() {
-    scr_goto(25, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_puts(KEY_BAR);
 }
 
@@ -39,17 +38,16 @@ void ask_for_drive() {
     scr_clear_eol();
     int key = kbd_raw_first();
     if (key == 0) return;  // a special key names no drive: the drive stays
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    ledrik_state.default_drive = static_cast<char>(key);
-    scr_putc(static_cast<uint8_t>(key));
+    char drive = upper_case(key);
+    ledrik_state.default_drive = drive;
+    scr_putc(static_cast<uint8_t>(drive));
 }
 
 }  // namespace
 
 void show_illegal_filename() {
-    scr_goto(25, 1);
-    scr_clear_eol();
-    scr_printf(MSG_ILLEGAL_FILENAME, 7);
+    scr_clear_line(STATUS_ROW);
+    scr_printf(MSG_ILLEGAL_FILENAME, BELL);
     pause(20000);
 }
 

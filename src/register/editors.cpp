@@ -20,8 +20,6 @@ namespace {
 constexpr char MSG_ABORT_QUESTION[] = "Abort - Are You Sure (Y/N)? ";
 constexpr char MSG_CHANGE_YEAR[] = "\tDO YOU WANT TO CHANGE THE YEAR TO %d?";
 
-constexpr uint8_t BELL = 7;
-constexpr uint8_t BACKSPACE = 8;
 constexpr int AMOUNT_INTEGER_DIGITS = 6;
 constexpr int DECIMALS = 2;
 constexpr int NUMBER_TEXT_SIZE = 8;          // edit_number's own buffer
@@ -29,21 +27,7 @@ constexpr int MONTH_TEXT_SIZE = 5;           // three letters, a space, the term
 constexpr int DAY_DIGITS = 2;
 constexpr int YEAR_DIGITS = 4;
 constexpr int DATE_FIELD_WIDTH = 6;          // columns 3 to 8 of the line
-constexpr int KEYPAD_DIGIT_BASE = 60;        // PgUp -11 types '1' ... Del -3 types '9'
 constexpr char BLANK_DATE_FIELD[] = "      \b\b\b\b\b\b";
-
-void ring_bell() { scr_putc(BELL); }
-
-bool is_erase_key(int key) { return key == KEY_BACKSPACE_CHAR || key == KEY_DEL_CHAR; }
-
-bool is_digit(int key) { return key >= '0' && key <= '9'; }
-
-bool is_yes(int key) { return key == 'y' || key == 'Y'; }
-
-char upper_case(int key) {
-    if (key >= 'a' && key <= 'z') return static_cast<char>(key - 'a' + 'A');
-    return static_cast<char>(key);
-}
 
 // The common backspace rule: a backspace on the screen, then the erase of the
 // character it moved onto; the count drops by one unless it was 0.
@@ -70,10 +54,9 @@ RegisterEntry& slot(int i) { return ledrik_state.reg.entry_table[i]; }
 // The Ctrl-C question; true when the user confirms the abandon.
 bool confirm_abort(int i) {
     scr_save_cursor();
-    scr_goto(EDIT_PROMPT_ROW, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_puts(MSG_ABORT_QUESTION);
-    if (is_yes(kbd_key())) {
+    if (is_yes_key(kbd_key())) {
         scr_goto(1, 1);
         return true;
     }
@@ -103,7 +86,7 @@ struct DigitField {
 // right, blanking its old first column.
 void erase_digit(DigitField& f, int row, int right_col) {
     if (f.count == 0) {
-        ring_bell();
+        scr_bell();
         return;
     }
     if (f.text[--f.count] == '.') {
@@ -117,12 +100,12 @@ void erase_digit(DigitField& f, int row, int right_col) {
 }
 
 void type_digit(DigitField& f, int key, int row, int right_col) {
-    if (key >= KEY_PGUP && key <= KEY_DEL) key = KEYPAD_DIGIT_BASE + key;
+    key = keypad_digit(key);
     if (f.allow_point && key == '.' && !f.point_typed) {
         f.point_typed = true;
         f.limit = f.count + 1 + DECIMALS;
-    } else if (!is_digit(key) || f.count >= f.limit) {
-        ring_bell();
+    } else if (!is_digit_key(key) || f.count >= f.limit) {
+        scr_bell();
         return;
     }
     f.text[f.count++] = static_cast<char>(key);
@@ -180,10 +163,9 @@ void show_old_year(int year_field) {
 // A year two or more away from the old one is taken only when the user agrees.
 int confirm_far_year(int i, int year_field, int old_field) {
     scr_save_cursor();
-    scr_goto(EDIT_PROMPT_ROW, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_printf(MSG_CHANGE_YEAR, year_field + DATE_BASE_YEAR);
-    if (!is_yes(kbd_raw_first())) year_field = old_field;
+    if (!is_yes_key(kbd_raw_first())) year_field = old_field;
     draw_status_line(24, 1, i);
     scr_restore_cursor();
     return year_field;
@@ -204,25 +186,25 @@ int read_year(int i, int old_field) {
                 erase_back(count);
                 digits[count] = '\0';
                 if (count == 0) show_old_year(old_field);
-            } else if (is_digit(key) && count < YEAR_DIGITS) {
+            } else if (is_digit_key(key) && count < YEAR_DIGITS) {
                 if (count == 0) scr_puts(BLANK_DATE_FIELD);
                 accept_char(digits, count, static_cast<char>(key));
             } else {
-                ring_bell();
+                scr_bell();
             }
         }
         if (count == 0) return old_field;
         int value = digits_value(digits, count);
         if (value > DATE_YEAR_FIELD_MAX) value -= DATE_BASE_YEAR;
         if (value >= 0 && value <= DATE_YEAR_FIELD_MAX) return value;
-        ring_bell();
+        scr_bell();
     }
 }
 
 // Whether a digit may be typed as the next day digit: no leading 0, a second digit
 // only after 1, 2 or 3, and after 3 only 0 or 1, so the day stays within 1 to 31.
 bool day_digit_allowed(const char* digits, int count, int key) {
-    if (!is_digit(key)) return false;
+    if (!is_digit_key(key)) return false;
     if (count == 0) return key != '0';
     if (digits[0] == '3') return key <= '1';
     return digits[0] >= '1' && digits[0] <= '2';
@@ -273,7 +255,7 @@ int edit_name(char* buffer, int maximum) {
         } else if (key == KEY_F5 || key == KEY_F1) {
             return key;
         } else if (key < ' ' || count >= maximum - 1) {
-            ring_bell();
+            scr_bell();
         } else {
             char c = upper_case(key);
             scr_putc(static_cast<uint8_t>(c));
@@ -303,11 +285,11 @@ int edit_description(int i) {
             erase_back(count);
             e.description[count] = '\0';
         } else if (key < ' ' || count >= static_cast<int>(DESCRIPTION_MAX_LENGTH)) {
-            ring_bell();
+            scr_bell();
         } else {
             char c = upper_case(key);
             if (savings && (count > 0 || !is_savings_letter(c)))
-                ring_bell();
+                scr_bell();
             else
                 accept_char(e.description, count, c);
         }
@@ -343,7 +325,7 @@ int edit_category_name(char* buffer, int maximum) {
         if (is_erase_key(key)) {
             erase_back(count);
         } else if (key < ' ' || count >= maximum - 1) {
-            ring_bell();
+            scr_bell();
         } else {
             accept_char(buffer, count, upper_case(key));
             if (count == 1) {
@@ -374,7 +356,7 @@ int32_t edit_date(int i, PackedDate d, int first_key) {
         if (key == KEY_UP && count == 0) return EDIT_UP_FIRST;
         if (is_erase_key(key)) {
             if (count == 0) {
-                ring_bell();
+                scr_bell();
                 continue;
             }
             erase_back(count);
@@ -383,7 +365,7 @@ int32_t edit_date(int i, PackedDate d, int first_key) {
             continue;
         }
         if (key < ' ' || (count >= 3 && key != ' ')) {
-            ring_bell();
+            scr_bell();
             continue;
         }
         char c = upper_case(key);
@@ -392,7 +374,7 @@ int32_t edit_date(int i, PackedDate d, int first_key) {
         if (c != ' ') {
             int found = month_from_prefix(text);
             if (found < 0) {
-                ring_bell();
+                scr_bell();
                 text[--count] = '\0';
             } else {
                 month = found;
@@ -453,7 +435,7 @@ int32_t edit_day(int i, PackedDate d, int month) {
         if (day_digit_allowed(digits, count, key))
             accept_char(digits, count, static_cast<char>(key));
         else
-            ring_bell();
+            scr_bell();
     }
     int day = count > 0 ? digits_value(digits, count) : date_day(d);
     return year_field * 512 + day;

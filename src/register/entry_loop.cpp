@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "editors.h"
 #include "console/keyboard.h"
+#include "console/keys.h"
 #include "kinds.h"
 #include "ledrik_state.h"
 #include "open_account.h"
@@ -27,8 +28,7 @@ bool quitting() { return account().quit_flag != 0; }
 // True when typing goes on.
 bool handle_full_disk() {
     LedrikState& s = state();
-    scr_goto(25, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_puts(MSG_DISK_FULL);
     if (account().header.entry_count == 0 || account().keep_backup != 1) {
         save_account(s.reg.next_slot);
@@ -36,7 +36,7 @@ bool handle_full_disk() {
     }
     scr_puts(MSG_DELETE_BACKUP);
     int key = kbd_raw_first();
-    if (key != 'y' && key != 'Y') {
+    if (!is_yes_key(key)) {
         save_account(s.reg.next_slot);
         return false;
     }
@@ -97,8 +97,7 @@ void run_account() {
     // Memory is full: the entry that took the last slot is dropped.
     --reg.next_slot;
     register_unlink(reg, reg.next_slot);
-    scr_goto(25, 1);
-    scr_clear_eol();
-    scr_printf(MSG_MEMORY_FULL, 7);
+    scr_clear_line(STATUS_ROW);
+    scr_printf(MSG_MEMORY_FULL, BELL);
     save_account(reg.next_slot);
 }

@@ -27,8 +27,7 @@ OpenAccount& account() { return ledrik_state.account; }
 
 void reset_account_state() {
     account() = OpenAccount{};
-    scr_goto(25, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_clear();
 }
 
@@ -83,7 +82,7 @@ bool create_account() {
             h.account_type = static_cast<AccountType>(key - '0');
             break;
         }
-        scr_putc(7);
+        scr_bell();
     }
     scr_printf("%d\n\n\n\tWHAT IS THE OPENING BALANCE $", h.account_type);
     h.opening_balance = h.reconciled_balance = edit_amount(state().amount_text, 0, 14, 46);
@@ -97,7 +96,7 @@ bool create_account() {
             h.last_date = static_cast<PackedDate>(value * 512 + 1);
             break;
         }
-        scr_putc(7);
+        scr_bell();
     }
     state().commands_off = 0;
     h.first_year = h.last_year = 0;

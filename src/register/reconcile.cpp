@@ -146,8 +146,7 @@ void keep_year_files_in_range() {
                 ++unmarked;
             }
         }
-        scr_goto(25, 1);
-        scr_clear_eol();
+        scr_clear_line(STATUS_ROW);
         scr_printf(MSG_YEAR_FILE_FULL, year_name(year), static_cast<int>(unmarked));
         kbd_raw_first();
     }

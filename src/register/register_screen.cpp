@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int STATUS_ROW = 25;
 constexpr int YEAR_COL = 19;
 constexpr int CURRENT_ROW = 23;
 constexpr int PARKING_ROW = 24;

@@ -28,7 +28,6 @@ constexpr int DEVICE_COLUMN = 17;
 constexpr int SELECTION_COLUMN = 54;
 constexpr int YEAR_COLUMN = 70;
 constexpr int NAMES_PER_LINE = 4;
-constexpr uint8_t BELL = 7;
 
 const char* device_word(OutputDevice device) {
     return device == OutputDevice::printer ? DEVICE_PRINTER : DEVICE_SCREEN;
@@ -42,8 +41,7 @@ void write_selection() {
 
 void draw_key_bar() {
     const ReportSettings& s = report_settings;
-    scr_goto(SCREEN_ROWS, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_puts(KEY_BAR_START);
     scr_puts(device_word(s.device));
     scr_puts(KEY_BAR_END);
@@ -70,9 +68,9 @@ void ask_for_drive() {
     scr_puts(MSG_DRIVE_PROMPT);
     scr_clear_eol();
     int key = kbd_raw_first();
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    report_settings.default_drive = static_cast<char>(key);
-    scr_putc(static_cast<uint8_t>(key));
+    char drive = upper_case(key);
+    report_settings.default_drive = drive;
+    scr_putc(static_cast<uint8_t>(drive));
 }
 
 void toggle_device() {
@@ -135,7 +133,7 @@ void read_options() {
         case KEY_F8:
             // The year belongs to ALL and CATEGORY; under CURRENT the typing goes on.
             if (s.selection == Selection::current) {
-                scr_putc(BELL);
+                scr_bell();
                 break;
             }
             ask_for_year();

@@ -119,8 +119,7 @@ void finish_printing() {
 
 void prepare_screen() {
     scr_clear();
-    scr_goto(SCREEN_ROWS, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_puts(MSG_START_STOP);
     scr_goto(1, 1);
 }
