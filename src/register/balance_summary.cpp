@@ -50,7 +50,7 @@ void update_balance_summary(int16_t k) {
     std::memset(key, ' ', KEY_LENGTH);
     key[KEY_LENGTH] = 0;
     for (size_t i = 0; i < KEY_LENGTH && s.account_name[i] && s.account_name[i] != '.'; ++i) key[i] = s.account_name[i];
-    Amount balance = s.reg.entry_table[k].balance;
+    Amount balance = slot(k).balance;
 
     int count = 0;
     bool found = false;

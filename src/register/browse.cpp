@@ -24,11 +24,9 @@ constexpr int FAR_ABOVE_LAST = 24;
 // The cursor column of each field that Tab moves to.
 constexpr int FIELD_COLS[] = {DATE_COL, DESCRIPTION_FIRST_COL, CHECK_NUMBER_COL, MARK_COL, DEBIT_COL, CREDIT_COL};
 
-const EntryRecord& entry_in(int slot) { return ledrik_state.reg.entry_table[slot].entry; }
+int year_field_of(SlotRef s) { return date_year_field(entry_at(s).date); }
 
-int year_field_of(int slot) { return date_year_field(entry_in(slot).date); }
-
-bool has_flag(const BrowseState& b, uint16_t flag) { return (entry_in(b.slot).flags & flag) != 0; }
+bool has_flag(const BrowseState& b, uint16_t flag) { return (entry_at(b.slot).flags & flag) != 0; }
 
 void put_cursor(BrowseState& b, int col, int field) {
     b.col = col;

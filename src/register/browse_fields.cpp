@@ -28,9 +28,7 @@ constexpr int KEY_BAR_NAME_COL = 27;         // over the key bar's CATEGORY
 constexpr int KEY_BAR_NAME_WIDTH = 9;
 constexpr char DELETED_TEXT[] = "DELETED";
 
-RegisterEntry& slot_at(int i) { return ledrik_state.reg.entry_table[i]; }
-EntryRecord& current_entry(const BrowseState& b) { return slot_at(b.slot).entry; }
-OpenAccount& account() { return ledrik_state.account; }
+EntryRecord& current_entry(const BrowseState& b) { return entry_at(b.slot); }
 
 // Cents added with the two's-complement wrap, so no sum of stored amounts can overflow.
 Amount plus(Amount a, Amount b) { return static_cast<Amount>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
@@ -270,9 +268,9 @@ void recompute_balances(const BrowseState& b) {
     draw_register_line(b.slot);
     int row = b.row;
     for (int s = b.slot; s <= b.last_slot; ++s, ++row) {
-        RegisterEntry& r = slot_at(s);
+        RegisterEntry& r = slot(s);
         Amount counted = (r.entry.flags & FLAG_DELETED) ? 0 : r.entry.amount;
-        r.balance = plus(slot_at(s - 1).balance, counted);
+        r.balance = plus(slot(s - 1).balance, counted);
         if (row <= WINDOW_BOTTOM_ROW) {
             char text[AMOUNT_TEXT_SIZE];
             amount_to_text(r.balance, text);

@@ -37,8 +37,6 @@ constexpr char MSG_ANY_KEY[] = "\tTYPE ANY KEY TO CONTINUE";
 constexpr char LIST_ITEM_FORMAT[] = "%2d - %12s";
 constexpr char LIST_UNUSED_FORMAT[] = "%2d -     NOT USED";
 
-EntryRecord& entry_at(int i) { return ledrik_state.reg.entry_table[i].entry; }
-
 // The slot holding exactly this name among categories 1 to category_count - 1; 0 if none.
 int find_category(const CategoryTable& t, std::string_view name) {
     for (int k = 1; k < t.category_count; ++k)

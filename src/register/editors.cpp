@@ -49,8 +49,6 @@ int digits_value(const char* text, int count) {
     return value;
 }
 
-RegisterEntry& slot(int i) { return ledrik_state.reg.entry_table[i]; }
-
 // The Ctrl-C question; true when the user confirms the abandon.
 bool confirm_abort(int i) {
     scr_save_cursor();
@@ -125,7 +123,7 @@ void edit_digit_field(char* text, int limit, int i, int row, int right_col, bool
             if (key != KEY_CR) push_back_key(static_cast<int16_t>(key));
             return;
         }
-        if (ledrik_state.account.quit_flag) return;
+        if (quitting()) return;
         if (is_erase_key(key))
             erase_digit(f, row, right_col);
         else
@@ -180,7 +178,7 @@ int read_year(int i, int old_field) {
         for (;;) {
             int key = read_command_key(i);
             if (key == KEY_CR || key == ' ') break;
-            if (ledrik_state.account.quit_flag) return old_field;
+            if (quitting()) return old_field;
             if (is_erase_key(key)) {
                 if (count == 0) return EDIT_BACK_OUT;
                 erase_back(count);
@@ -266,7 +264,7 @@ int edit_name(char* buffer, int maximum) {
 
 int edit_description(int i) {
     EntryRecord& e = slot(i).entry;
-    bool savings = ledrik_state.account.header.account_type == ACCOUNT_SAVINGS;
+    bool savings = account().header.account_type == ACCOUNT_SAVINGS;
     int count = 0;
     e.description[0] = '\0';
     draw_category_keys(EDIT_ROW, EDIT_DESCRIPTION_COL, i);
@@ -276,7 +274,7 @@ int edit_description(int i) {
             draw_status_line(EDIT_ROW, EDIT_DESCRIPTION_COL + count, i);
             return count;
         }
-        if (ledrik_state.account.quit_flag) return key;
+        if (quitting()) return key;
         if (key == KEY_F2) {
             list_categories(count, i);
         } else if (key == KEY_F1) {
@@ -352,7 +350,7 @@ int32_t edit_date(int i, PackedDate d, int first_key) {
         key = first_key;
     }
     for (; key != KEY_CR; key = read_command_key(i)) {
-        if (ledrik_state.account.quit_flag) return d;
+        if (quitting()) return d;
         if (key == KEY_UP && count == 0) return EDIT_UP_FIRST;
         if (is_erase_key(key)) {
             if (count == 0) {
@@ -394,7 +392,7 @@ int32_t edit_date(int i, PackedDate d, int first_key) {
             count = 3;
             continue;
         }
-        if (ledrik_state.account.quit_flag) return d;
+        if (quitting()) return d;
         day_given = true;
         day_part = day;
         break;
@@ -415,7 +413,7 @@ int32_t edit_day(int i, PackedDate d, int month) {
     for (;;) {
         int key = read_command_key(i);
         if (key == KEY_CR) break;
-        if (ledrik_state.account.quit_flag) return 0;
+        if (quitting()) return 0;
         if (is_erase_key(key)) {
             if (count == 0) return EDIT_BACK_OUT;
             erase_back(count);
@@ -428,7 +426,7 @@ int32_t edit_day(int i, PackedDate d, int month) {
                 scr_printf("%s %s", MONTH_NAMES[month], digits);
                 continue;
             }
-            if (ledrik_state.account.quit_flag) return 0;
+            if (quitting()) return 0;
             year_field = year;
             break;
         }
@@ -444,7 +442,7 @@ int32_t edit_day(int i, PackedDate d, int month) {
 int edit_year(int i, PackedDate d) {
     const int old_field = date_year_field(d);
     int year_field = read_year(i, old_field);
-    if (year_field == EDIT_BACK_OUT || ledrik_state.account.quit_flag || year_field == old_field)
+    if (year_field == EDIT_BACK_OUT || quitting() || year_field == old_field)
         return year_field;
     show_year(year_field);
     if (year_field < old_field - 1 || year_field > old_field + 1)

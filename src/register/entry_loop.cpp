@@ -19,11 +19,6 @@
 
 namespace {
 
-LedrikState& state() { return ledrik_state; }
-OpenAccount& account() { return ledrik_state.account; }
-RegisterEntry& slot(int i) { return ledrik_state.reg.entry_table[i]; }
-bool quitting() { return account().quit_flag != 0; }
-
 // The disk is full: save, or with the user's leave give up the backup and go on.
 // True when typing goes on.
 bool handle_full_disk() {

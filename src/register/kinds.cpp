@@ -35,8 +35,6 @@ constexpr char DEBIT_COLUMNS[] = "     %c   %c ";
 constexpr char MARK_COLUMNS[] = "%c   %c ";
 constexpr char NO_CHECK_NUMBER[] = "     ";
 
-RegisterEntry& slot(int i) { return ledrik_state.reg.entry_table[i]; }
-
 // Replaces a description that is exactly the letter by the word.
 void expand(EntryRecord& e, std::string_view letter, std::string_view word) {
     if (entry_description(e) == letter) set_entry_description(e, word);
@@ -105,7 +103,7 @@ void enter_bank_kind(int i) {
             e.flags |= FLAG_DEBIT_PLAIN;
         } else {
             e.check_number = edit_number(CHECK_NUMBER_DIGITS, i, EDIT_ROW, CHECK_NUMBER_RIGHT_COL);
-            if (ledrik_state.account.quit_flag) return;
+            if (quitting()) return;
             scr_goto(EDIT_ROW, MARK_BAR_COL);
             e.flags |= FLAG_DEBIT_ITEM;
         }

@@ -22,9 +22,6 @@
 
 namespace {
 
-LedrikState& state() { return ledrik_state; }
-OpenAccount& account() { return ledrik_state.account; }
-
 void reset_account_state() {
     account() = OpenAccount{};
     scr_clear_line(STATUS_ROW);

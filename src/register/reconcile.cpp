@@ -16,8 +16,7 @@
 namespace {
 
 Register& reg() { return ledrik_state.reg; }
-AccountHeader& header() { return ledrik_state.account.header; }
-RegisterEntry& slot(SlotRef s) { return reg().entry_table[s]; }
+AccountHeader& header() { return account().header; }
 
 Amount add(Amount a, Amount b) {
     return static_cast<Amount>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));

@@ -62,7 +62,7 @@ std::string amount_text(Amount a) {
 // and CREDIT, one of them blank. Credit-card amounts are shown with their sign turned.
 void draw_amount_columns(const EntryRecord& e) {
     scr_printf((e.flags & FLAG_CLEARED) ? "X %c" : "  %c", COLUMN_BAR);
-    Amount a = ledrik_state.account.header.account_type == ACCOUNT_CREDIT_CARD ? negated(e.amount) : e.amount;
+    Amount a = account().header.account_type == ACCOUNT_CREDIT_CARD ? negated(e.amount) : e.amount;
     if (e.flags & FLAG_CREDIT) {
         scr_printf(EMPTY_AMOUNT, COLUMN_BAR);
         scr_printf("%9s", amount_text(a));
@@ -98,8 +98,8 @@ void draw_register_header() {
 }
 
 void draw_register_line(int i) {
-    const RegisterEntry& slot = ledrik_state.reg.entry_table[i];
-    const EntryRecord& e = slot.entry;
+    const RegisterEntry& r = slot(i);
+    const EntryRecord& e = r.entry;
     bool deleted = e.flags & FLAG_DELETED;
     scr_printf("%c ", COLUMN_BAR);
     scr_write(date_text(e.date));
@@ -114,7 +114,7 @@ void draw_register_line(int i) {
         draw_deleted_columns(e);
     else
         draw_amount_columns(e);
-    scr_printf(" %c%9s %c", COLUMN_BAR, amount_text(slot.balance), COLUMN_BAR);
+    scr_printf(" %c%9s %c", COLUMN_BAR, amount_text(r.balance), COLUMN_BAR);
     scr_putc('\n');
 }
 
@@ -122,16 +122,16 @@ void draw_status_line(int row, int col, int i) {
     scr_goto(STATUS_ROW, 1);
     // An entry whose date is not typed yet (the new line's slot is cleared) shows the
     // account's last date rather than the year 1900.
-    PackedDate date = i != 0 ? ledrik_state.reg.entry_table[i].entry.date : 0;
-    if (date == 0) date = ledrik_state.account.header.last_date;
+    PackedDate date = i != 0 ? entry_at(i).date : 0;
+    if (date == 0) date = account().header.last_date;
     scr_printf(LEFT_FORMAT, entries_left());
     scr_reverse_on();
     scr_printf(YEAR_FORMAT, date_year(date));
     scr_reverse_off();
-    scr_puts(ledrik_state.account.key_bar);
+    scr_puts(account().key_bar);
     // The balance text is at most 12 characters, so only trailing blanks can reach
     // past column 78, and those are left off.
-    std::string balance = format_text(BALANCE_FORMAT, {amount_text(ledrik_state.account.reconciled_balance_shown)});
+    std::string balance = format_text(BALANCE_FORMAT, {amount_text(account().reconciled_balance_shown)});
     int row_now = 0, col_now = 0;
     scr_where(row_now, col_now);
     balance.resize(std::min<size_t>(balance.size(), static_cast<size_t>(std::max(0, STATUS_LAST_COL - col_now + 1))));

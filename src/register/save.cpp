@@ -40,14 +40,14 @@ void save_account(int16_t n) {
 
     remove_blanks(s.account_name);
     std::vector<EntryRecord> records;
-    for (SlotRef e = s.reg.head; e != NO_SLOT; e = s.reg.entry_table[e].next) {
-        const RegisterEntry& r = s.reg.entry_table[e];
+    for (SlotRef e = s.reg.head; e != NO_SLOT; e = slot(e).next) {
+        const RegisterEntry& r = slot(e);
         if (e != n && !(r.entry.flags & FLAG_DELETED)) records.push_back(r.entry);
     }
     // The count is what is written, so the file always agrees with itself: that is
     // n - 1 less the reconciled and the deleted entries.
     h.entry_count = static_cast<int16_t>(records.size());
-    if (h.entry_count > 0) h.last_date = s.reg.entry_table[s.reg.tail].entry.date;
+    if (h.entry_count > 0) h.last_date = entry_at(s.reg.tail).date;
     commit.files.push_back({s.account_name, encode_current_file(h, records), MSG_CANNOT_OPEN_OUTPUT,
                             records.empty() ? MSG_WRITING_OUTPUT : MSG_WRITING_CURRENT});
     commit.account = account_part(s.account_name);
