@@ -15,10 +15,6 @@
 namespace {
 
 constexpr int16_t KEY_TAB = 9;
-// The entries the window holds: rows 4 to 23.
-constexpr int WINDOW_LINES = WINDOW_BOTTOM_ROW - WINDOW_TOP_ROW + 1;
-// The earlier entries shown above the new entry's line once the box stands on rows 1-3.
-constexpr int LINES_ABOVE_NEW_ENTRY = WINDOW_LINES - 1;
 // Leaving from further above the last entry than this redraws the screen at once.
 constexpr int FAR_ABOVE_LAST = 24;
 // The cursor column of each field that Tab moves to.
@@ -50,7 +46,7 @@ void move_up(BrowseState& b) {
     if (b.row < WINDOW_TOP_ROW) {
         scroll_register_down();
         b.row = WINDOW_TOP_ROW;
-        scr_goto(WINDOW_TOP_ROW, 1);
+        scr_goto(WINDOW_TOP_ROW, FIRST_COL);
         draw_register_line(b.slot);
         scr_goto(b.row, b.col);
     } else {
@@ -104,16 +100,16 @@ void next_field(BrowseState& b) {
 void first_entry(BrowseState& b) {
     put_cursor(b, DATE_COL, FIELD_DATE);
     if (b.n < WINDOW_LINES) {
-        // every entry is on the screen, the first on row 24 - n
+        // every entry is on the screen, the last on the last entry row
         b.slot = 1;
-        b.row = WINDOW_BOTTOM_ROW + 1 - b.n;
+        b.row = LAST_ENTRY_ROW - (b.n - 2);
     } else if (b.slot == 1) {
         // already there
     } else if (b.row != WINDOW_TOP_ROW) {
         b.slot -= b.row - WINDOW_TOP_ROW;
         b.row = WINDOW_TOP_ROW;
     } else {
-        scr_goto(WINDOW_TOP_ROW, 1);
+        scr_goto(WINDOW_TOP_ROW, FIRST_COL);
         for (int s = 1; s <= WINDOW_LINES; ++s) draw_register_line(s);
         b.slot = 1;
     }
@@ -149,7 +145,7 @@ void apply_field_rules(BrowseState& b, int key) {
 // entries down to row 22 and the start of the new entry's line on row 23.
 void redraw_for_new_entry(int n) {
     scr_clear();
-    scr_goto(WINDOW_BOTTOM_ROW + 1, 1);
+    scr_goto(PARKING_ROW, FIRST_COL);
     draw_register_header();
     for (int s = std::max(1, n - LINES_ABOVE_NEW_ENTRY); s <= n - 1; ++s) draw_register_line(s);
     scr_printf("%c ", COLUMN_BAR);
@@ -174,13 +170,13 @@ BrowseState start_browse(int n) {
 BrowseStep browse_move_down(BrowseState& b) {
     scr_down();
     if (b.row == LAST_ENTRY_ROW && b.slot == b.last_slot) {
-        scr_goto(WINDOW_BOTTOM_ROW, DATE_COL);
+        scr_goto(EDIT_ROW, DATE_COL);
         return BrowseStep::end;
     }
-    if (b.row == WINDOW_BOTTOM_ROW) {
+    if (b.row == EDIT_ROW) {
         ++b.slot;
         scroll_register_up(b.slot);
-        scr_goto(WINDOW_BOTTOM_ROW, 1);
+        scr_goto(EDIT_ROW, FIRST_COL);
         if (b.slot == b.n) {
             scr_printf("%c ", COLUMN_BAR);   // the start of the new entry's line
             return BrowseStep::end;

@@ -20,12 +20,6 @@
 
 namespace {
 
-constexpr int CHECK_NUMBER_DIGITS = 4;
-constexpr int CATEGORY_NAME_MAXIMUM = 10;    // up to 9 characters and the terminator
-constexpr int CATEGORY_MARK_COL = 10;
-constexpr int BALANCE_COL = 69;
-constexpr int KEY_BAR_NAME_COL = 27;         // over the key bar's CATEGORY
-constexpr int KEY_BAR_NAME_WIDTH = 9;
 constexpr char DELETED_TEXT[] = "DELETED";
 
 EntryRecord& current_entry(const BrowseState& b) { return entry_at(b.slot); }
@@ -222,7 +216,7 @@ void edit_entry_mark(BrowseState& b, int key) {
     }
     if (!changed) return;
     // Slot n - 1 on row 23 has the new entry's line below it, not a further entry.
-    if (!(b.slot == b.last_slot && b.row == WINDOW_BOTTOM_ROW)) browse_move_down(b);
+    if (!(b.slot == b.last_slot && b.row == EDIT_ROW)) browse_move_down(b);
     draw_status_line(b.row, b.col, b.slot);
 }
 
@@ -250,7 +244,7 @@ void change_browse_category(const BrowseState& b) {
     // The present name over the key bar's CATEGORY, the cursor on its first letter.
     scr_goto(STATUS_ROW, KEY_BAR_NAME_COL);
     scr_printf(" %-9s", category_name(ledrik_state.category_table, entry_category(e)));
-    for (int k = 0; k < KEY_BAR_NAME_WIDTH; ++k) scr_putc(BACKSPACE);
+    for (int k = 0; k < CATEGORY_NAME_WIDTH; ++k) scr_putc(BACKSPACE);
     char name[CATEGORY_NAME_SIZE] = {};
     int length = edit_category_name(name, CATEGORY_NAME_MAXIMUM);
     assign_category(std::string_view(name, static_cast<size_t>(length)), b.slot);
@@ -264,17 +258,17 @@ void change_browse_category(const BrowseState& b) {
 }
 
 void recompute_balances(const BrowseState& b) {
-    scr_goto(b.row, 1);
+    scr_goto(b.row, FIRST_COL);
     draw_register_line(b.slot);
     int row = b.row;
     for (int s = b.slot; s <= b.last_slot; ++s, ++row) {
         RegisterEntry& r = slot(s);
         Amount counted = (r.entry.flags & FLAG_DELETED) ? 0 : r.entry.amount;
         r.balance = plus(slot(s - 1).balance, counted);
-        if (row <= WINDOW_BOTTOM_ROW) {
+        if (row <= EDIT_ROW) {
             char text[AMOUNT_TEXT_SIZE];
             amount_to_text(r.balance, text);
-            scr_goto(row, BALANCE_COL);
+            scr_goto(row, BALANCE_BAR_COL);
             scr_printf("%c%9s %c", COLUMN_BAR, text, COLUMN_BAR);
         }
     }

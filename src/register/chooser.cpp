@@ -10,6 +10,7 @@
 #include "entry_loop.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
+#include "ledrik_layout.h"
 #include "ledrik_state.h"
 #include "startup.h"
 
@@ -27,7 +28,7 @@ void draw_key_bar() {
 void list_accounts() {
     std::vector<std::string> names = search_directory("????????.CUR");
     for (size_t i = 0; i < names.size(); ++i) {
-        if (i % 4 == 0) scr_puts("\n\t");
+        if (i % CHOOSER_NAMES_PER_LINE == 0) scr_puts("\n\t");
         scr_printf("%s\t", names[i]);
     }
 }
@@ -57,7 +58,7 @@ void choose_account() {
         select_drive(s.default_drive);
         scr_clear();
         draw_key_bar();
-        scr_goto(1, 1);
+        scr_goto(FIRST_ROW, FIRST_COL);
         scr_puts("\n\n\n\tThe following LEDRIK files are on default ");
         scr_printf("disk %c\n\n", s.default_drive);
         list_accounts();

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
+#include "ledrik_layout.h"
 #include "ledrik_state.h"
 #include "reconcile.h"
 #include "register_screen.h"
@@ -26,7 +27,6 @@ constexpr int NUMBER_TEXT_SIZE = 8;          // edit_number's own buffer
 constexpr int MONTH_TEXT_SIZE = 5;           // three letters, a space, the terminator
 constexpr int DAY_DIGITS = 2;
 constexpr int YEAR_DIGITS = 4;
-constexpr int DATE_FIELD_WIDTH = 6;          // columns 3 to 8 of the line
 constexpr char BLANK_DATE_FIELD[] = "      \b\b\b\b\b\b";
 
 // The common backspace rule: a backspace on the screen, then the erase of the
@@ -55,10 +55,10 @@ bool confirm_abort(int i) {
     scr_clear_line(STATUS_ROW);
     scr_puts(MSG_ABORT_QUESTION);
     if (is_yes_key(kbd_key())) {
-        scr_goto(1, 1);
+        scr_goto(FIRST_ROW, FIRST_COL);
         return true;
     }
-    draw_status_line(EDIT_ROW, 3, i);
+    draw_status_line(EDIT_ROW, DATE_COL, i);
     scr_restore_cursor();
     return false;
 }
@@ -164,7 +164,7 @@ int confirm_far_year(int i, int year_field, int old_field) {
     scr_clear_line(STATUS_ROW);
     scr_printf(MSG_CHANGE_YEAR, year_field + DATE_BASE_YEAR);
     if (!is_yes_key(kbd_raw_first())) year_field = old_field;
-    draw_status_line(24, 1, i);
+    draw_status_line(PARKING_ROW, FIRST_COL, i);
     scr_restore_cursor();
     return year_field;
 }
@@ -267,11 +267,11 @@ int edit_description(int i) {
     bool savings = account().header.account_type == ACCOUNT_SAVINGS;
     int count = 0;
     e.description[0] = '\0';
-    draw_category_keys(EDIT_ROW, EDIT_DESCRIPTION_COL, i);
+    draw_category_keys(EDIT_ROW, DESCRIPTION_FIRST_COL, i);
     for (;;) {
         int key = read_command_key(i);
         if (key == KEY_CR) {
-            draw_status_line(EDIT_ROW, EDIT_DESCRIPTION_COL + count, i);
+            draw_status_line(EDIT_ROW, DESCRIPTION_FIRST_COL + count, i);
             return count;
         }
         if (quitting()) return key;

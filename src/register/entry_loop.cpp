@@ -9,6 +9,7 @@
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "kinds.h"
+#include "ledrik_layout.h"
 #include "ledrik_state.h"
 #include "open_account.h"
 #include "reconcile.h"
@@ -37,7 +38,7 @@ bool handle_full_disk() {
     }
     account().keep_backup = 0;
     s.disk_records_left += account().header.entry_count;
-    draw_status_line(24, 1, s.reg.next_slot - 1);
+    draw_status_line(PARKING_ROW, FIRST_COL, s.reg.next_slot - 1);
     return true;
 }
 
@@ -48,7 +49,7 @@ void read_date(int n) {
         account().key_bar = KEY_BAR_BROWSE;
         browse_register(n);
         account().key_bar = KEY_BAR_ENTRY;
-        draw_status_line(23, 3, n - 1);
+        draw_status_line(EDIT_ROW, DATE_COL, n - 1);
         date = edit_date(n, account().header.last_date, -1);
     }
     slot(n).entry.date = static_cast<PackedDate>(date);
@@ -66,7 +67,7 @@ void run_account() {
     while (s.slots_left > 0) {
         if (s.disk_records_left <= 0 && !handle_full_disk()) return;
         int n = reg.next_slot;
-        draw_status_line(23, 1, n - 1);
+        draw_status_line(EDIT_ROW, FIRST_COL, n - 1);
         slot(n).entry.flags = 0;
         scroll_register_up(n);
         scr_printf("%c ", COLUMN_BAR);
@@ -76,12 +77,12 @@ void run_account() {
         scr_printf(" %c ", COLUMN_BAR);
         edit_description(n);
         if (quitting()) return;
-        scr_goto(23, 12);
+        scr_goto(EDIT_ROW, DESCRIPTION_FIRST_COL);
         if (std::strcmp(slot(n).entry.description, "I") == 0) set_entry_description(slot(n).entry, "INTEREST");
         if (account().header.account_type == ACCOUNT_CREDIT_CARD) enter_card_kind(n);
         else enter_bank_kind(n);
         if (quitting()) return;
-        scr_goto(23, 69);
+        scr_goto(EDIT_ROW, BALANCE_BAR_COL);
         scr_putc('\r');
         if (n > 1) register_insert(reg, n);
         draw_register_line(n);

@@ -15,6 +15,7 @@
 #include "register_list.h"
 #include "register_screen.h"
 #include "files/save_commit.h"
+#include "ledrik_layout.h"
 #include "startup.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ bool load_current_file(const std::vector<uint8_t>& bytes) {
 bool create_account() {
     AccountHeader& h = account().header;
     h = AccountHeader{};
-    scr_goto(5, 5);
+    scr_goto(NEW_ACCOUNT_ROW, NEW_ACCOUNT_COL);
     scr_puts("CANNOT FIND DATA FILE WILL CREATE IT!!!\n\n\t");
     scr_puts("CHECKING   = 0\n\tSAVINGS    = 1\n\tCREDITCARD = 2\n");
     scr_puts("\n\tWHAT TYPE OF FILE DO YOU WANT? ");
@@ -82,12 +83,13 @@ bool create_account() {
         scr_bell();
     }
     scr_printf("%d\n\n\n\tWHAT IS THE OPENING BALANCE $", h.account_type);
-    h.opening_balance = h.reconciled_balance = edit_amount(state().amount_text, 0, 14, 46);
+    h.opening_balance = h.reconciled_balance =
+        edit_amount(state().amount_text, 0, OPENING_BALANCE_ROW, OPENING_BALANCE_COL);
     if (account().quit_flag) return false;  // Ctrl-C answered Y: nothing is created
     scr_puts("\n\n\n\tWHAT IS THE YEAR? ");
     state().commands_off = 1;
     for (;;) {
-        int value = edit_number(4, 0, 17, 30);
+        int value = edit_number(NEW_YEAR_DIGITS, 0, NEW_YEAR_ROW, NEW_YEAR_COL);
         if (value != 0 && value > 127) value -= 1900;
         if (static_cast<unsigned>(value) <= 127) {
             h.last_date = static_cast<PackedDate>(value * 512 + 1);
@@ -103,10 +105,11 @@ bool create_account() {
 }
 
 void show_first_screen() {
-    scr_goto(24, 1);
+    scr_goto(PARKING_ROW, FIRST_COL);
     draw_register_header();
+    // The last entries, as many as the window holds.
     int count = account().header.entry_count;
-    for (int k = std::max(1, count - 19); k <= count; ++k) draw_register_line(k);
+    for (int k = std::max(1, count - WINDOW_LINES + 1); k <= count; ++k) draw_register_line(k);
     scr_putc('\n');
 }
 

@@ -4,6 +4,7 @@
 #include "register_screen.h"
 
 #include "console/console.h"
+#include "ledrik_layout.h"
 #include "ledrik_state.h"
 #include "files/records.h"
 #include "files/text.h"
@@ -12,15 +13,6 @@
 #include <string>
 
 namespace {
-
-constexpr int YEAR_COL = 19;
-constexpr int CURRENT_ROW = 23;
-constexpr int PARKING_ROW = 24;
-constexpr int WINDOW_TOP = 4;      // the first entry row under a box on rows 1-3
-// The entries on screen above the current line once the box stands on rows 1-3.
-constexpr int ENTRIES_UNDER_FIXED_BOX = 20;
-// The status line's texts end in column 78; columns 79 and 80 are never written.
-constexpr int STATUS_LAST_COL = 78;
 
 // The widths between the box's vertical rules (columns 1, 10, 36, 43, 47, 58, 69, 80).
 constexpr int BOX_WIDTHS[] = {8, 25, 6, 3, 10, 10, 10};
@@ -84,6 +76,10 @@ void draw_deleted_columns(const EntryRecord& e) {
     }
 }
 
+// Whether the box stands fixed on rows 1 to 3 while entry n comes onto the line being
+// typed: there are more earlier entries than fit above it.
+bool box_fixed_for(int n) { return n - 1 > LINES_ABOVE_NEW_ENTRY; }
+
 // The smaller of the free memory slots and the entries the disk still holds.
 int32_t entries_left() {
     return std::min<int32_t>(ledrik_state.slots_left, ledrik_state.disk_records_left);
@@ -119,7 +115,7 @@ void draw_register_line(int i) {
 }
 
 void draw_status_line(int row, int col, int i) {
-    scr_goto(STATUS_ROW, 1);
+    scr_goto(STATUS_ROW, FIRST_COL);
     // An entry whose date is not typed yet (the new line's slot is cleared) shows the
     // account's last date rather than the year 1900.
     PackedDate date = i != 0 ? entry_at(i).date : 0;
@@ -140,14 +136,14 @@ void draw_status_line(int row, int col, int i) {
 }
 
 void draw_category_keys(int row, int col, int i) {
-    draw_status_line(STATUS_ROW, 1, i);
+    draw_status_line(STATUS_ROW, FIRST_COL, i);
     scr_puts(CATEGORY_LEGEND);
     scr_goto(row, col);
 }
 
 void show_year(int year_field) {
     scr_save_cursor();
-    scr_goto(STATUS_ROW, YEAR_COL);
+    scr_goto(STATUS_ROW, STATUS_YEAR_COL);
     scr_reverse_on();
     scr_printf("%4d", year_field + DATE_BASE_YEAR);
     scr_reverse_off();
@@ -155,24 +151,26 @@ void show_year(int year_field) {
 }
 
 void scroll_register_up(int n) {
-    scr_scroll(n > ENTRIES_UNDER_FIXED_BOX ? WINDOW_TOP : 1, CURRENT_ROW, 1, SCREEN_COLS, 1);
+    scr_scroll(box_fixed_for(n) ? WINDOW_TOP_ROW : FIRST_ROW, EDIT_ROW, FIRST_COL, SCREEN_COLS, 1);
 }
 
 void scroll_register_down() {
-    scr_scroll(WINDOW_TOP, CURRENT_ROW, 1, SCREEN_COLS, -1);
+    scr_scroll(WINDOW_TOP_ROW, EDIT_ROW, FIRST_COL, SCREEN_COLS, -1);
 }
 
 void redraw_register(int c) {
     // The box starts on rows 22-24; from there every line feed on row 25 pushes the
     // whole screen up one line, so the entries rise under it one by one.
     scr_clear();
-    scr_goto(PARKING_ROW, 1);
+    scr_goto(PARKING_ROW, FIRST_COL);
     draw_register_header();
-    for (int k = std::max(1, c - ENTRIES_UNDER_FIXED_BOX); k < c; ++k) draw_register_line(k);
+    // With the box fixed, one entry more than fits is drawn: the window's scroll
+    // takes it off again.
+    for (int k = std::max(1, c - WINDOW_LINES); k < c; ++k) draw_register_line(k);
     scr_putc('\n');
-    if (c > ENTRIES_UNDER_FIXED_BOX)
+    if (box_fixed_for(c))
         scroll_register_up(c);
     else
         scr_putc('\n');
-    draw_status_line(CURRENT_ROW, 1, c);
+    draw_status_line(EDIT_ROW, FIRST_COL, c);
 }
