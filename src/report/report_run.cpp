@@ -16,6 +16,7 @@
 #include "report_names.h"
 #include "report_state.h"
 #include "files/save_commit.h"
+#include "ledrep_layout.h"
 
 #include <span>
 
@@ -72,11 +73,11 @@ bool listing_interrupted() {
     if (kbd_hit()) {
         int key = kbd_raw_first();
         scr_save_cursor();
-        scr_goto(PAUSE_ROW, PAUSE_COLUMN);
+        scr_goto(STATUS_ROW, PAUSE_COL);
         scr_puts(MSG_PAUSED);
         stop = key == KEY_CTRL_C || kbd_raw_first() == KEY_CTRL_C;
         if (!stop || printing()) {
-            scr_goto(PAUSE_ROW, PAUSE_COLUMN);
+            scr_goto(STATUS_ROW, PAUSE_COL);
             scr_clear_eol();
         }
         scr_restore_cursor();
@@ -93,16 +94,16 @@ void start_entry_line() {
 }
 
 // From the last entry row of a screen page on, each entry scrolls the list up one
-// line and the next one is written on row 23.
+// line and the next one is written on the last list row again.
 void end_entry_line() {
     ReportRun& run = report_run;
     if (printing() || run.line_in_page < run.lines_per_page) {
         ++run.line_in_page;
         return;
     }
-    scr_goto(LIST_TOP_ROW, 1);
-    scr_scroll(LIST_TOP_ROW, SCREEN_ROWS, 1, SCREEN_COLS, 1);
-    scr_goto(LIST_NEXT_ROW, 1);
+    scr_goto(LIST_TOP_ROW, FIRST_COL);
+    scr_scroll(LIST_TOP_ROW, SCREEN_ROWS, FIRST_COL, SCREEN_COLS, 1);
+    scr_goto(LIST_LAST_ROW, FIRST_COL);
 }
 
 void print_abort_notice() {
@@ -121,7 +122,7 @@ void prepare_screen() {
     scr_clear();
     scr_clear_line(STATUS_ROW);
     scr_puts(MSG_START_STOP);
-    scr_goto(1, 1);
+    scr_goto(FIRST_ROW, FIRST_COL);
 }
 
 // The names of the run from the typed name; false when they name no drive.
@@ -159,7 +160,7 @@ void end_listing() {
         scr_printf("%c", FORM_FEED);
         return;
     }
-    scr_goto(SCREEN_ROWS, 1);
+    scr_goto(STATUS_ROW, FIRST_COL);
     scr_puts(MSG_END_OF_REPORT);
     kbd_raw_first();
 }

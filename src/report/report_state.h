@@ -2,6 +2,7 @@
 // the program, with the category names loaded at start, and the state of one report.
 #pragma once
 #include "files/records.h"
+#include "ledrep_layout.h"
 
 #include <cstdint>
 #include <string>
@@ -12,8 +13,6 @@ enum class Selection { current, all, category };
 constexpr int DEFAULT_REPORT_YEAR = 1986;
 constexpr int FIRST_REPORT_YEAR = 1900;
 constexpr int LAST_REPORT_YEAR = 2024;
-constexpr int SCREEN_PAGE_ENTRIES = 18;    // a screen page holds eighteen entries
-constexpr int PRINTER_PAGE_ENTRIES = 50;   // a printer page holds fifty entries
 constexpr std::size_t DATE_TEXT_LIMIT = 26;      // 25 characters and the terminator
 constexpr std::size_t FILE_NAME_LIMIT = 15;      // 14 characters and the terminator
 constexpr std::size_t ACCOUNT_NAME_CHARS = 8;
