@@ -24,10 +24,6 @@ constexpr char DELETED_TEXT[] = "DELETED";
 
 EntryRecord& current_entry(const BrowseState& b) { return entry_at(b.slot); }
 
-// Cents added with the two's-complement wrap, so no sum of stored amounts can overflow.
-Amount plus(Amount a, Amount b) { return static_cast<Amount>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-Amount minus(Amount a, Amount b) { return static_cast<Amount>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-
 // Whether a key typed on a digit field would be taken as its first character: a digit,
 // a keypad key that types one, or (amounts only) the point. Any other key is refused
 // before the field opens, so a stray key never clears what the field holds.
@@ -164,7 +160,7 @@ void set_cleared_mark(const BrowseState& b) {
     scr_puts("X\b");
     ++account().cleared_count;
     e.flags |= FLAG_CLEARED;
-    account().reconciled_balance_shown = plus(account().reconciled_balance_shown, e.amount);
+    account().reconciled_balance_shown = amount_plus(account().reconciled_balance_shown, e.amount);
 }
 
 void set_deleted_mark(const BrowseState& b) {
@@ -180,7 +176,7 @@ bool remove_mark(const BrowseState& b) {
     if (e.flags & FLAG_CLEARED) {
         --account().cleared_count;
         e.flags &= static_cast<uint16_t>(~FLAG_CLEARED);
-        account().reconciled_balance_shown = minus(account().reconciled_balance_shown, e.amount);
+        account().reconciled_balance_shown = amount_minus(account().reconciled_balance_shown, e.amount);
         scr_puts(" \b");
         return true;
     }
@@ -264,12 +260,10 @@ void recompute_balances(const BrowseState& b) {
     for (int s = b.slot; s <= b.last_slot; ++s, ++row) {
         RegisterEntry& r = slot(s);
         Amount counted = (r.entry.flags & FLAG_DELETED) ? 0 : r.entry.amount;
-        r.balance = plus(slot(s - 1).balance, counted);
+        r.balance = amount_plus(slot(s - 1).balance, counted);
         if (row <= EDIT_ROW) {
-            char text[AMOUNT_TEXT_SIZE];
-            amount_to_text(r.balance, text);
             scr_goto(row, BALANCE_BAR_COL);
-            scr_printf("%c%9s %c", COLUMN_BAR, text, COLUMN_BAR);
+            scr_printf("%c%9s %c", COLUMN_BAR, amount_string(r.balance), COLUMN_BAR);
         }
     }
     scr_goto(b.row, b.col);

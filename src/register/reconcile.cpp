@@ -18,10 +18,6 @@ namespace {
 Register& reg() { return ledrik_state.reg; }
 AccountHeader& header() { return account().header; }
 
-Amount add(Amount a, Amount b) {
-    return static_cast<Amount>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
 std::string year_name(int year) { return year_file_name(ledrik_state.account_name, year); }
 
 // The year file as the drive holds it, or empty when there is none.
@@ -82,9 +78,9 @@ bool stands_before(SlotRef s, SlotRef p) {
 void swap_with_stored(SaveWork& work, YearFile& f) {
     SlotRef e = work.current;
     f.pos -= ENTRY_RECORD_SIZE;
-    Amount change = add(slot(e).entry.amount, -work.scratch.entry.amount);
-    work.moved_sum = add(work.moved_sum, change);
-    header().reconciled_balance = add(header().reconciled_balance, change);
+    Amount change = amount_plus(slot(e).entry.amount, -work.scratch.entry.amount);
+    work.moved_sum = amount_plus(work.moved_sum, change);
+    header().reconciled_balance = amount_plus(header().reconciled_balance, change);
     EntryBytes b = encode_entry(slot(e).entry);
     file_write(f, b.data(), b.size());
     SlotRef remembered = slot(e).prev;
@@ -186,7 +182,7 @@ YearFile* reopen_year_file(SaveWork& work, int year) {
         return nullptr;
     }
     work.year_header = decode_reconciled_header(std::span<const uint8_t, RECONCILED_HEADER_SIZE>(b, sizeof b));
-    work.year_header.starting_balance = add(work.year_header.starting_balance, work.moved_sum);
+    work.year_header.starting_balance = amount_plus(work.year_header.starting_balance, work.moved_sum);
     work.handle = &f;
     if (work.current != NO_SLOT && date_year(slot(work.current).entry.date) == year) merge_into(work, f);
     else return &f;   // positioned after the header; nothing will be appended
@@ -251,8 +247,8 @@ void reconcile_cleared_entries(SaveWork& work, int16_t n) {
         if (work.current == NO_SLOT) break;  // nothing was left to move after a merge
         if (!work.handle) fatal_error(MSG_WRITING_RECONCILED);
         RegisterEntry& e = slot(work.current);
-        work.moved_sum = add(work.moved_sum, e.entry.amount);
-        header().reconciled_balance = add(header().reconciled_balance, e.entry.amount);
+        work.moved_sum = amount_plus(work.moved_sum, e.entry.amount);
+        header().reconciled_balance = amount_plus(header().reconciled_balance, e.entry.amount);
         EntryBytes b = encode_entry(e.entry);
         file_write(*work.handle, b.data(), b.size());
         --header().entry_count;

@@ -41,25 +41,16 @@ std::string box_rule(char left, char joint, char right) {
     return line;
 }
 
-// Cents negated with the two's-complement wrap, so the smallest amount stays itself.
-Amount negated(Amount a) { return static_cast<Amount>(0u - static_cast<uint32_t>(a)); }
-
-std::string amount_text(Amount a) {
-    char text[13];
-    amount_to_text(a, text);
-    return text;
-}
-
 // The amount columns of an entry that is not deleted: the cleared mark, then DEBIT
 // and CREDIT, one of them blank. Credit-card amounts are shown with their sign turned.
 void draw_amount_columns(const EntryRecord& e) {
     scr_printf((e.flags & FLAG_CLEARED) ? "X %c" : "  %c", COLUMN_BAR);
-    Amount a = account().header.account_type == ACCOUNT_CREDIT_CARD ? negated(e.amount) : e.amount;
+    Amount a = account().header.account_type == ACCOUNT_CREDIT_CARD ? amount_negated(e.amount) : e.amount;
     if (e.flags & FLAG_CREDIT) {
         scr_printf(EMPTY_AMOUNT, COLUMN_BAR);
-        scr_printf("%9s", amount_text(a));
+        scr_printf("%9s", amount_string(a));
     } else {
-        scr_printf("%9s", amount_text(negated(a)));
+        scr_printf("%9s", amount_string(amount_negated(a)));
         scr_printf(AMOUNT_THEN_EMPTY, COLUMN_BAR);
     }
 }
@@ -110,7 +101,7 @@ void draw_register_line(int i) {
         draw_deleted_columns(e);
     else
         draw_amount_columns(e);
-    scr_printf(" %c%9s %c", COLUMN_BAR, amount_text(r.balance), COLUMN_BAR);
+    scr_printf(" %c%9s %c", COLUMN_BAR, amount_string(r.balance), COLUMN_BAR);
     scr_putc('\n');
 }
 
@@ -127,7 +118,7 @@ void draw_status_line(int row, int col, int i) {
     scr_puts(account().key_bar);
     // The balance text is at most 12 characters, so only trailing blanks can reach
     // past column 78, and those are left off.
-    std::string balance = format_text(BALANCE_FORMAT, {amount_text(account().reconciled_balance_shown)});
+    std::string balance = format_text(BALANCE_FORMAT, {amount_string(account().reconciled_balance_shown)});
     int row_now = 0, col_now = 0;
     scr_where(row_now, col_now);
     balance.resize(std::min<size_t>(balance.size(), static_cast<size_t>(std::max(0, STATUS_LAST_COL - col_now + 1))));

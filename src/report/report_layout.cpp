@@ -76,10 +76,6 @@ std::string amount_column(Amount amount) {
     return format_text("%9s", {amount_string(amount)});
 }
 
-Amount negated(Amount amount) {
-    return static_cast<Amount>(0u - static_cast<uint32_t>(amount));
-}
-
 }  // namespace
 
 const ReportFrame& screen_frame() {
@@ -119,12 +115,12 @@ std::string entry_line(const EntryRecord& e, Amount balance, AccountType type, c
     std::string line = format_text("%c %s %c %-23s %c ", {v, date_text(e.date), v, entry_description(e), v});
     line += e.check_number != 0 ? format_text("%4d", {e.check_number}) : "    ";
     line += format_text((e.flags & FLAG_CLEARED) ? " %c X %c" : " %c   %c", {v, v});
-    Amount shown = type == ACCOUNT_CREDIT_CARD ? negated(e.amount) : e.amount;
+    Amount shown = type == ACCOUNT_CREDIT_CARD ? amount_negated(e.amount) : e.amount;
     const std::string empty_column(10, ' ');
     if (e.flags & FLAG_CREDIT)
         line += empty_column + v + amount_column(shown) + " " + v;
     else
-        line += amount_column(negated(shown)) + " " + v + empty_column + v;
+        line += amount_column(amount_negated(shown)) + " " + v + empty_column + v;
     line += amount_column(balance) + " " + v + "\n";
     return line;
 }

@@ -45,8 +45,7 @@ void show_message_in_run(std::string_view message) {
 
 // The running balance after an entry, in 32 bits as stored.
 Amount add_to_balance(Amount balance, int sign, Amount amount) {
-    uint32_t b = static_cast<uint32_t>(balance), a = static_cast<uint32_t>(amount);
-    return static_cast<Amount>(sign < 0 ? b - a : b + a);
+    return sign < 0 ? amount_minus(balance, amount) : amount_plus(balance, amount);
 }
 
 // Whether the selection lists the entry. Under CATEGORY the first entry of the
