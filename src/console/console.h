@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <initializer_list>
+#include <span>
 
 constexpr int SCREEN_ROWS = 25;
 constexpr int SCREEN_COLS = 80;
@@ -24,8 +25,14 @@ constexpr uint8_t ATTR_REVERSE = 0x70;
 constexpr uint8_t BELL = 7;
 constexpr uint8_t BACKSPACE = 8;
 
-constexpr uint8_t COLUMN_BAR = 0xB3;
-constexpr uint8_t CATEGORY_MARK = 0xC5;
+// Code page 437 box characters: the single rules, their corners and their joints.
+constexpr uint8_t BOX_HORIZONTAL = 0xC4;
+constexpr uint8_t BOX_TOP_LEFT = 0xDA, BOX_TOP_RIGHT = 0xBF;
+constexpr uint8_t BOX_BOTTOM_LEFT = 0xC0, BOX_BOTTOM_RIGHT = 0xD9;
+constexpr uint8_t BOX_LEFT_TEE = 0xC3, BOX_RIGHT_TEE = 0xB4;
+constexpr uint8_t BOX_DOWN_TEE = 0xC2, BOX_UP_TEE = 0xC1, BOX_CROSS = 0xC5;
+constexpr uint8_t COLUMN_BAR = 0xB3;             // the vertical rule between columns
+constexpr uint8_t CATEGORY_MARK = BOX_CROSS;     // the rule of an entry with a category
 
 enum class OutputRoute { screen, stream };
 
@@ -92,6 +99,10 @@ struct PrintArg {
 // The formatting of scr_printf: %c, %s, %d (signed 16-bit), %x (16-bit hexadecimal),
 // %%, each with an optional "-" flag and field width that pads but never cuts.
 std::string format_text(std::string_view format, std::initializer_list<PrintArg> args);
+
+// One rule line of a box: the left character, the horizontal rule over each column's
+// width with the joint between two columns, the right character and a line feed.
+std::string ruled_line(std::span<const int> widths, uint8_t left, uint8_t joint, uint8_t right);
 
 // Writes formatted text through the output route.
 void scr_write(std::string_view text);

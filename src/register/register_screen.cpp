@@ -28,19 +28,6 @@ constexpr char AMOUNT_MASK[] = " *****.**";
 constexpr char EMPTY_AMOUNT[] = "          %c";   // nine blanks and the rule behind them
 constexpr char AMOUNT_THEN_EMPTY[] = " %c         ";  // the rule, then nine blanks
 
-// One rule line of the box: its corner, the dashes of every column with the joints
-// between them, its other corner, and the line feed.
-std::string box_rule(char left, char joint, char right) {
-    std::string line(1, left);
-    for (int k = 0; k < static_cast<int>(std::size(BOX_WIDTHS)); ++k) {
-        if (k > 0) line += joint;
-        line.append(BOX_WIDTHS[k], '\xC4');
-    }
-    line += right;
-    line += '\n';
-    return line;
-}
-
 // The amount columns of an entry that is not deleted: the cleared mark, then DEBIT
 // and CREDIT, one of them blank. Credit-card amounts are shown with their sign turned.
 void draw_amount_columns(const EntryRecord& e) {
@@ -79,9 +66,9 @@ int32_t entries_left() {
 }  // namespace
 
 void draw_register_header() {
-    scr_puts(box_rule('\xDA', '\xC2', '\xBF'));
+    scr_puts(ruled_line(BOX_WIDTHS, BOX_TOP_LEFT, BOX_DOWN_TEE, BOX_TOP_RIGHT));
     scr_puts(BOX_TITLES);
-    scr_puts(box_rule('\xC3', '\xC5', '\xB4'));
+    scr_puts(ruled_line(BOX_WIDTHS, BOX_LEFT_TEE, BOX_CROSS, BOX_RIGHT_TEE));
 }
 
 void draw_register_line(int i) {
