@@ -1,4 +1,4 @@
-// The account name rules shared by the command line, the chooser and opening.
+// The account name rules shared by the command line, the chooser, opening and saving.
 #include "account_name.h"
 
 #include "console/keys.h"
@@ -17,6 +17,10 @@ bool legal_char(char c) {
 }
 
 }  // namespace
+
+std::string account_part(std::string_view file_name) {
+    return std::string(file_name.substr(0, file_name.find('.')));
+}
 
 AccountName parse_account_name(std::string_view typed) {
     AccountName out;

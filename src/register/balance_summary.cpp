@@ -2,6 +2,7 @@
 // account's record, write the file back whole (fresh file, flushed, renamed).
 #include "balance_summary.h"
 
+#include "account_name.h"
 #include "console/console.h"
 #include "files/drives.h"
 #include "console/keyboard.h"
@@ -90,8 +91,7 @@ void update_balance_summary(int16_t k) {
         text += std::string(s.balance_table[i].key) + "\r\n" + s.balance_table[i].balance + "\r\n";
     // The fresh file is named for the account, so that opening the account removes it
     // if the program dies before it is in place.
-    std::string account(s.account_name);
-    std::filesystem::path fresh = drive_state.current_dir / (account.substr(0, account.find('.')) + ".$$B");
+    std::filesystem::path fresh = drive_state.current_dir / (account_part(s.account_name) + ".$$B");
     std::optional<std::filesystem::path> target = resolve_file(BALANCE_FILE_NAME);
     const auto* data = reinterpret_cast<const uint8_t*>(text.data());
     WriteResult written = write_file_durably(fresh, {data, text.size()});

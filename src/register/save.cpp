@@ -1,5 +1,6 @@
 // save_account: the reconciliation pass, then the category file and the current file
 // rewritten from the register, all committed together; then the balance summary.
+#include "account_name.h"
 #include "balance_summary.h"
 #include "reconcile.h"
 
@@ -9,12 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-// The account name before its full stop: it names the save's own working files.
-std::string account_part(const char* name) {
-    std::string s(name);
-    return s.substr(0, s.find('.'));
-}
 
 void remove_blanks(char* name) {
     char* out = name;
