@@ -24,7 +24,8 @@ constexpr char MSG_CHANGE_YEAR[] = "\tDO YOU WANT TO CHANGE THE YEAR TO %d?";
 constexpr int AMOUNT_INTEGER_DIGITS = 6;
 constexpr int DECIMALS = 2;
 constexpr int NUMBER_TEXT_SIZE = 8;          // edit_number's own buffer
-constexpr int MONTH_TEXT_SIZE = 5;           // three letters, a space, the terminator
+constexpr int MONTH_LETTERS = 3;             // a month is typed as the first three of its name
+constexpr int MONTH_TEXT_SIZE = MONTH_LETTERS + 2;   // the letters, a space, the terminator
 constexpr int DAY_DIGITS = 2;
 constexpr int YEAR_DIGITS = 4;
 constexpr char BLANK_DATE_FIELD[] = "      \b\b\b\b\b\b";
@@ -362,7 +363,7 @@ int32_t edit_date(int i, PackedDate d, int first_key) {
             if (count == 0) month = default_month;
             continue;
         }
-        if (key < ' ' || (count >= 3 && key != ' ')) {
+        if (key < ' ' || (count >= MONTH_LETTERS && key != ' ')) {
             scr_bell();
             continue;
         }
@@ -387,9 +388,9 @@ int32_t edit_date(int i, PackedDate d, int first_key) {
             // back onto the space behind the month name, whose three letters now
             // stand for the text typed
             scr_putc(BACKSPACE);
-            std::memcpy(text, MONTH_NAMES[month], 3);
-            text[3] = '\0';
-            count = 3;
+            std::memcpy(text, MONTH_NAMES[month], MONTH_LETTERS);
+            text[MONTH_LETTERS] = '\0';
+            count = MONTH_LETTERS;
             continue;
         }
         if (quitting()) return d;
@@ -398,7 +399,7 @@ int32_t edit_date(int i, PackedDate d, int first_key) {
         break;
     }
     int32_t base = day_given ? day_part : pack_date(date_year_field(d), 0, date_day(d));
-    PackedDate result = static_cast<PackedDate>(base | (month << 5));
+    PackedDate result = static_cast<PackedDate>(base | pack_date(0, month, 0));
     scr_putc('\r');
     scr_right();
     scr_putc(' ');
@@ -436,7 +437,7 @@ int32_t edit_day(int i, PackedDate d, int month) {
             scr_bell();
     }
     int day = count > 0 ? digits_value(digits, count) : date_day(d);
-    return year_field * 512 + day;
+    return pack_date(year_field, 0, day);
 }
 
 int edit_year(int i, PackedDate d) {

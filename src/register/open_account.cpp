@@ -90,9 +90,9 @@ bool create_account() {
     state().commands_off = 1;
     for (;;) {
         int value = edit_number(NEW_YEAR_DIGITS, 0, NEW_YEAR_ROW, NEW_YEAR_COL);
-        if (value != 0 && value > 127) value -= 1900;
-        if (static_cast<unsigned>(value) <= 127) {
-            h.last_date = static_cast<PackedDate>(value * 512 + 1);
+        if (value != 0 && value > DATE_YEAR_FIELD_MAX) value -= DATE_BASE_YEAR;
+        if (value >= 0 && value <= DATE_YEAR_FIELD_MAX) {
+            h.last_date = pack_date(value, 0, 1);   // the first of January
             break;
         }
         scr_bell();
