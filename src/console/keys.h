@@ -30,7 +30,6 @@ constexpr int16_t KEY_DEL_CHAR = 127;
 
 // PC scan codes, the second byte after 0 in the kbd_raw stream.
 constexpr uint8_t SCAN_F1 = 59;   // F1 to F10 are 59 to 68
-constexpr uint8_t SCAN_F10 = 68;
 constexpr uint8_t SCAN_HOME = 71;
 constexpr uint8_t SCAN_UP = 72;
 constexpr uint8_t SCAN_PGUP = 73;

@@ -15,6 +15,7 @@ constexpr int LAST_ENTRY_ROW = EDIT_ROW - 1;   // the last entry, above the line
 // The row between the line being typed and the status line: the cursor waits there,
 // and a redraw starts the box there, so that every line feed lifts the whole screen.
 constexpr int PARKING_ROW = EDIT_ROW + 1;
+static_assert(PARKING_ROW + 1 == STATUS_ROW, "the status line is the row under the parking row");
 
 // The entries the window holds, and the earlier ones that fit above the new entry's
 // line. A new entry with more earlier entries than that finds the box fixed on rows

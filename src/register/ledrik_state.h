@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 // The entry table holds 10,000 slots: slot 0 anchors the balance, so 9,999 entries
 // fit and LEFT keeps to its four-digit field.

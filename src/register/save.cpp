@@ -7,8 +7,6 @@
 #include "files/catalog.h"
 #include "files/save_commit.h"
 
-#include <algorithm>
-
 namespace {
 
 void remove_blanks(char* name) {

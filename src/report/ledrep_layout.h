@@ -3,7 +3,6 @@
 // the entries of a screen page and of a printer page. Row 25 (the key bar and the
 // messages) and column 1 are the console's STATUS_ROW and FIRST_COL.
 #pragma once
-#include "console/console.h"
 
 // ---- The options screen --------------------------------------------------------------
 

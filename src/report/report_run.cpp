@@ -10,7 +10,6 @@
 #include "console/keys.h"
 #include "printer.h"
 #include "report_category.h"
-#include "report_input.h"
 #include "report_layout.h"
 #include "report_message.h"
 #include "report_names.h"

@@ -4,7 +4,7 @@
 #include "files/records.h"
 #include "ledrep_layout.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 
 enum class OutputDevice { screen, printer };
