@@ -11,6 +11,8 @@ Screen screen_state;
 namespace {
 
 constexpr uint8_t ESC = 27;
+// A clear to the end of the line stops at column 78; the last two are left as they are.
+constexpr int CLEAR_LAST_COL = 78;
 
 bool on_screen(int row, int col) {
     return row >= 1 && row <= SCREEN_ROWS && col >= 1 && col <= SCREEN_COLS;
@@ -41,10 +43,9 @@ void scr_reset() {
     screen_state = Screen{};
 }
 
+// Setting the text mode clears the screen, as the PC's mode switch does.
 void scr_text_mode() {
-    blank_all();
-    screen_state.row = 1;
-    screen_state.col = 1;
+    scr_clear();
 }
 
 void quit_now() {
@@ -84,8 +85,13 @@ void scr_restore_cursor() {
 
 void scr_clear_eol() {
     int row = screen_state.row, col = screen_state.col;
-    for (int k = col; k <= 78; ++k) scr_putc(' ');
+    for (int k = col; k <= CLEAR_LAST_COL; ++k) scr_putc(' ');
     scr_goto(row, col);
+}
+
+void scr_clear_line(int row) {
+    scr_goto(row, FIRST_COL);
+    scr_clear_eol();
 }
 
 void scr_scroll(int top, int bottom, int left, int right, int16_t n) {
@@ -145,10 +151,10 @@ void scr_putc(uint8_t c) {
     case '\r':
         s.col = 1;
         return;
-    case '\b':
+    case BACKSPACE:
         if (s.col > 1) --s.col;
         return;
-    case 7:
+    case BELL:
         ++s.bell_count;
         terminal_bell();
         return;
@@ -156,6 +162,8 @@ void scr_putc(uint8_t c) {
         return;  // no other control character is ever printed
     }
 }
+
+void scr_bell() { scr_putc(BELL); }
 
 void scr_puts(std::string_view text) {
     scr_write(text);

@@ -1,5 +1,6 @@
 // The formatting of scr_printf: %c, %s, %d (signed 16-bit), %x (16-bit hexadecimal)
-// and %%, with an optional "-" flag and a field width that pads and never cuts.
+// and %%, with an optional "-" flag and a field width that pads and never cuts; and
+// the rule lines of a box.
 #include "console/console.h"
 
 #include <cstdint>
@@ -90,4 +91,15 @@ std::string format_text(std::string_view format, std::initializer_list<PrintArg>
         out += value;
     }
     return out;
+}
+
+std::string ruled_line(std::span<const int> widths, uint8_t left, uint8_t joint, uint8_t right) {
+    std::string line(1, static_cast<char>(left));
+    for (std::size_t k = 0; k < widths.size(); ++k) {
+        if (k > 0) line += static_cast<char>(joint);
+        line.append(static_cast<std::size_t>(widths[k]), static_cast<char>(BOX_HORIZONTAL));
+    }
+    line += static_cast<char>(right);
+    line += '\n';
+    return line;
 }

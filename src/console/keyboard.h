@@ -4,7 +4,6 @@
 #pragma once
 #include <cstdint>
 #include <deque>
-#include <string_view>
 #include <vector>
 
 // A key script entry: a byte 0..255, or SCRIPT_IDLE, which makes one kbd_hit answer

@@ -1,6 +1,6 @@
 // Key codes returned by kbd_key: ordinary characters as themselves, special keys as
 // small negative numbers, 0 for a special key without meaning. -1 and -2 are kept
-// for the editors' own results.
+// for the editors' own results. Then the PC scan codes, and what a key stands for.
 #pragma once
 #include <cstdint>
 
@@ -30,7 +30,6 @@ constexpr int16_t KEY_DEL_CHAR = 127;
 
 // PC scan codes, the second byte after 0 in the kbd_raw stream.
 constexpr uint8_t SCAN_F1 = 59;   // F1 to F10 are 59 to 68
-constexpr uint8_t SCAN_F10 = 68;
 constexpr uint8_t SCAN_HOME = 71;
 constexpr uint8_t SCAN_UP = 72;
 constexpr uint8_t SCAN_PGUP = 73;
@@ -42,3 +41,20 @@ constexpr uint8_t SCAN_PGDN = 81;
 constexpr uint8_t SCAN_INS = 82;
 constexpr uint8_t SCAN_DEL = 83;
 constexpr uint8_t SCAN_UNUSED = 0xFF;  // keys the PC had no code for
+
+// ---- What a key stands for -----------------------------------------------------------
+
+// The upper case of a typed character: a to z become A to Z, any other key stays itself.
+constexpr char upper_case(int key) {
+    return static_cast<char>(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
+}
+// The yes of a yes/no question, in either case; every other key is a no.
+constexpr bool is_yes_key(int key) { return key == 'y' || key == 'Y'; }
+// Backspace, or the DEL that some terminals send for it: both erase the last character.
+constexpr bool is_erase_key(int key) { return key == KEY_BACKSPACE_CHAR || key == KEY_DEL_CHAR; }
+constexpr bool is_digit_key(int key) { return key >= '0' && key <= '9'; }
+
+// In a digit field the keypad's special keys type its digits: PgUp (-11) types '1'
+// and so on to Del (-3), which types '9'. Any other key stays itself.
+constexpr int KEYPAD_DIGIT_BASE = '1' - KEY_PGUP;
+constexpr int keypad_digit(int key) { return key >= KEY_PGUP && key <= KEY_DEL ? KEYPAD_DIGIT_BASE + key : key; }

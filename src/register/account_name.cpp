@@ -1,14 +1,15 @@
-// The account name rules shared by the command line, the chooser and opening.
+// The account name rules shared by the command line, the chooser, opening and saving.
 #include "account_name.h"
+
+#include "console/keys.h"
 
 namespace {
 
 constexpr size_t NAME_CHARS = 8;
 
+// A character of a name counts by its low seven bits, in upper case.
 char name_char(char c) {
-    unsigned char u = static_cast<unsigned char>(c) & 0x7F;
-    if (u >= 'a' && u <= 'z') u = static_cast<unsigned char>(u - 'a' + 'A');
-    return static_cast<char>(u);
+    return upper_case(static_cast<unsigned char>(c) & 0x7F);
 }
 
 bool legal_char(char c) {
@@ -16,6 +17,10 @@ bool legal_char(char c) {
 }
 
 }  // namespace
+
+std::string account_part(std::string_view file_name) {
+    return std::string(file_name.substr(0, file_name.find('.')));
+}
 
 AccountName parse_account_name(std::string_view typed) {
     AccountName out;

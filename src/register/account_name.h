@@ -1,5 +1,6 @@
 // Account names as typed: an optional drive prefix A: to P:, a name of at most eight
-// characters that count, an optional extension that is dropped.
+// characters that count, an optional extension that is dropped; and the account part
+// of an account's file name.
 #pragma once
 #include <string>
 #include <string_view>
@@ -15,3 +16,7 @@ struct AccountName {
 // extension, upper-cased and reduced to 7 bits, is above the blank and is neither
 // "/" nor "\" (so a name never leads outside the drive's directory).
 AccountName parse_account_name(std::string_view typed);
+
+// The account part of an account's file name, up to its full stop (HOUSE.CUR gives
+// HOUSE): it names the save's own working files.
+std::string account_part(std::string_view file_name);

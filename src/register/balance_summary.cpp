@@ -2,6 +2,7 @@
 // account's record, write the file back whole (fresh file, flushed, renamed).
 #include "balance_summary.h"
 
+#include "account_name.h"
 #include "console/console.h"
 #include "files/drives.h"
 #include "console/keyboard.h"
@@ -52,7 +53,7 @@ void update_balance_summary(int16_t k) {
     std::memset(key, ' ', KEY_LENGTH);
     key[KEY_LENGTH] = 0;
     for (size_t i = 0; i < KEY_LENGTH && s.account_name[i] && s.account_name[i] != '.'; ++i) key[i] = s.account_name[i];
-    Amount balance = s.reg.entry_table[k].balance;
+    Amount balance = slot(k).balance;
 
     int count = 0;
     bool found = false;
@@ -78,9 +79,8 @@ void update_balance_summary(int16_t k) {
         // A 33rd account is not added, so the file stays readable by the next save;
         // the account itself is saved already.
         if (count == static_cast<int>(BALANCE_ROWS) - 1) {
-            scr_goto(25, 1);
-            scr_clear_eol();
-            scr_printf("%cTHERE ARE TO MANY FILES FOR THE BALANCE DATA FILE - TYPE ANY KEY", 7);
+            scr_clear_line(STATUS_ROW);
+            scr_printf("%cTHERE ARE TO MANY FILES FOR THE BALANCE DATA FILE - TYPE ANY KEY", BELL);
             kbd_raw_first();
             return;
         }
@@ -93,8 +93,7 @@ void update_balance_summary(int16_t k) {
         text += std::string(s.balance_table[i].key) + "\r\n" + s.balance_table[i].balance + "\r\n";
     // The fresh file is named for the account, so that opening the account removes it
     // if the program dies before it is in place.
-    std::string account(s.account_name);
-    std::filesystem::path fresh = drive_state.current_dir / (account.substr(0, account.find('.')) + ".$$B");
+    std::filesystem::path fresh = drive_state.current_dir / (account_part(s.account_name) + ".$$B");
     std::optional<std::filesystem::path> target = resolve_file(BALANCE_FILE_NAME);
     const auto* data = reinterpret_cast<const uint8_t*>(text.data());
     HeldLock replacing = lock_commits(drive_state.current_dir, LockMode::exclusive);   // as the save's files are

@@ -14,24 +14,15 @@
 
 namespace {
 
-constexpr uint8_t BELL = 7;
 constexpr int16_t KEY_TAB = 9;
-// The entries the window holds: rows 4 to 23.
-constexpr int WINDOW_LINES = WINDOW_BOTTOM_ROW - WINDOW_TOP_ROW + 1;
-// The earlier entries shown above the new entry's line once the box stands on rows 1-3.
-constexpr int LINES_ABOVE_NEW_ENTRY = WINDOW_LINES - 1;
 // Leaving from further above the last entry than this redraws the screen at once.
 constexpr int FAR_ABOVE_LAST = 24;
 // The cursor column of each field that Tab moves to.
 constexpr int FIELD_COLS[] = {DATE_COL, DESCRIPTION_FIRST_COL, CHECK_NUMBER_COL, MARK_COL, DEBIT_COL, CREDIT_COL};
 
-void ring_bell() { scr_putc(BELL); }
+int year_field_of(SlotRef s) { return date_year_field(entry_at(s).date); }
 
-const EntryRecord& entry_in(int slot) { return ledrik_state.reg.entry_table[slot].entry; }
-
-int year_field_of(int slot) { return date_year_field(entry_in(slot).date); }
-
-bool has_flag(const BrowseState& b, uint16_t flag) { return (entry_in(b.slot).flags & flag) != 0; }
+bool has_flag(const BrowseState& b, uint16_t flag) { return (entry_at(b.slot).flags & flag) != 0; }
 
 void put_cursor(BrowseState& b, int col, int field) {
     b.col = col;
@@ -47,7 +38,7 @@ void follow_year(int from_slot, int to_slot) {
 // One entry up; above row 4 the window scrolls down and the entry is drawn on row 4.
 void move_up(BrowseState& b) {
     if (b.slot == 1) {
-        ring_bell();
+        scr_bell();
         return;
     }
     --b.row;
@@ -55,7 +46,7 @@ void move_up(BrowseState& b) {
     if (b.row < WINDOW_TOP_ROW) {
         scroll_register_down();
         b.row = WINDOW_TOP_ROW;
-        scr_goto(WINDOW_TOP_ROW, 1);
+        scr_goto(WINDOW_TOP_ROW, FIRST_COL);
         draw_register_line(b.slot);
         scr_goto(b.row, b.col);
     } else {
@@ -71,14 +62,14 @@ void column_right(BrowseState& b) {
     case CHECK_NUMBER_COL: put_cursor(b, MARK_COL, FIELD_MARK); break;
     case MARK_COL:
         if (has_flag(b, FLAG_CLEARED | FLAG_DELETED))
-            ring_bell();
+            scr_bell();
         else if (has_flag(b, FLAG_CREDIT))
             put_cursor(b, CREDIT_COL, FIELD_CREDIT);
         else
             put_cursor(b, DEBIT_COL, FIELD_DEBIT);
         break;
     case DEBIT_COL:
-    case CREDIT_COL: ring_bell(); break;
+    case CREDIT_COL: scr_bell(); break;
     default: ++b.col; break;   // inside the description
     }
 }
@@ -90,7 +81,7 @@ void column_left(BrowseState& b) {
     case MARK_COL: put_cursor(b, CHECK_NUMBER_COL, FIELD_CHECK_NUMBER); break;
     case CHECK_NUMBER_COL: put_cursor(b, DESCRIPTION_LAST_COL, FIELD_DESCRIPTION); break;
     case DESCRIPTION_FIRST_COL: put_cursor(b, DATE_COL, FIELD_DATE); break;
-    case DATE_COL: ring_bell(); break;
+    case DATE_COL: scr_bell(); break;
     default: --b.col; break;   // inside the description
     }
 }
@@ -99,7 +90,7 @@ void column_left(BrowseState& b) {
 void next_field(BrowseState& b) {
     int field = b.field + 1;
     if (field > FIELD_DEBIT) {
-        ring_bell();
+        scr_bell();
         return;
     }
     put_cursor(b, FIELD_COLS[field], field);
@@ -109,16 +100,16 @@ void next_field(BrowseState& b) {
 void first_entry(BrowseState& b) {
     put_cursor(b, DATE_COL, FIELD_DATE);
     if (b.n < WINDOW_LINES) {
-        // every entry is on the screen, the first on row 24 - n
+        // every entry is on the screen, the last on the last entry row
         b.slot = 1;
-        b.row = WINDOW_BOTTOM_ROW + 1 - b.n;
+        b.row = LAST_ENTRY_ROW - (b.n - 2);
     } else if (b.slot == 1) {
         // already there
     } else if (b.row != WINDOW_TOP_ROW) {
         b.slot -= b.row - WINDOW_TOP_ROW;
         b.row = WINDOW_TOP_ROW;
     } else {
-        scr_goto(WINDOW_TOP_ROW, 1);
+        scr_goto(WINDOW_TOP_ROW, FIRST_COL);
         for (int s = 1; s <= WINDOW_LINES; ++s) draw_register_line(s);
         b.slot = 1;
     }
@@ -133,7 +124,7 @@ void apply_field_rules(BrowseState& b, int key) {
     if (b.col > MARK_COL) {
         if (has_flag(b, FLAG_CLEARED | FLAG_DELETED)) {
             put_cursor(b, MARK_COL, FIELD_MARK);
-            if (key != KEY_UP && key != KEY_DOWN) ring_bell();
+            if (key != KEY_UP && key != KEY_DOWN) scr_bell();
         }
         bool credit = has_flag(b, FLAG_CREDIT);
         if (credit && b.col == DEBIT_COL)
@@ -154,7 +145,7 @@ void apply_field_rules(BrowseState& b, int key) {
 // entries down to row 22 and the start of the new entry's line on row 23.
 void redraw_for_new_entry(int n) {
     scr_clear();
-    scr_goto(WINDOW_BOTTOM_ROW + 1, 1);
+    scr_goto(PARKING_ROW, FIRST_COL);
     draw_register_header();
     for (int s = std::max(1, n - LINES_ABOVE_NEW_ENTRY); s <= n - 1; ++s) draw_register_line(s);
     scr_printf("%c ", COLUMN_BAR);
@@ -179,13 +170,13 @@ BrowseState start_browse(int n) {
 BrowseStep browse_move_down(BrowseState& b) {
     scr_down();
     if (b.row == LAST_ENTRY_ROW && b.slot == b.last_slot) {
-        scr_goto(WINDOW_BOTTOM_ROW, DATE_COL);
+        scr_goto(EDIT_ROW, DATE_COL);
         return BrowseStep::end;
     }
-    if (b.row == WINDOW_BOTTOM_ROW) {
+    if (b.row == EDIT_ROW) {
         ++b.slot;
         scroll_register_up(b.slot);
-        scr_goto(WINDOW_BOTTOM_ROW, 1);
+        scr_goto(EDIT_ROW, FIRST_COL);
         if (b.slot == b.n) {
             scr_printf("%c ", COLUMN_BAR);   // the start of the new entry's line
             return BrowseStep::end;

@@ -2,6 +2,7 @@
 // changes them in place (date, description, check number, amount, category), and
 // marks them cleared ("X") or deleted ("D") or takes the mark off again.
 #pragma once
+#include "ledrik_layout.h"
 
 // Browses the entries of slots 1 to n - 1, n being next_slot; returns when the cursor
 // is moved below the last entry or on ESC. Nothing happens when n is 1.
@@ -18,22 +19,6 @@ enum BrowseField {
     FIELD_DEBIT = 4,
     FIELD_CREDIT = 5,
 };
-
-// The cursor columns of the fields: the date's first column, each description
-// character, the right ends of the check number and of the two amounts.
-constexpr int DATE_COL = 3;
-constexpr int DESCRIPTION_FIRST_COL = 12;
-constexpr int DESCRIPTION_LAST_COL = 34;
-constexpr int CHECK_NUMBER_COL = 41;
-constexpr int MARK_COL = 45;
-constexpr int DEBIT_COL = 56;
-constexpr int CREDIT_COL = 67;
-
-// The register window: rows 4 to 23; the last entry stands on row 22 above the new
-// entry's line on row 23 when browsing starts and ends.
-constexpr int WINDOW_TOP_ROW = 4;
-constexpr int WINDOW_BOTTOM_ROW = 23;
-constexpr int LAST_ENTRY_ROW = 22;
 
 // Where the cursor is: the current entry's screen row and slot, the column and field.
 struct BrowseState {

@@ -20,34 +20,16 @@
 
 namespace {
 
-constexpr uint8_t BELL = 7;
-constexpr uint8_t BACKSPACE = 8;
-constexpr int CHECK_NUMBER_DIGITS = 4;
-constexpr int CATEGORY_NAME_MAXIMUM = 10;    // up to 9 characters and the terminator
-constexpr int CATEGORY_MARK_COL = 10;
-constexpr int BALANCE_COL = 69;
-constexpr int STATUS_ROW = 25;
-constexpr int KEY_BAR_NAME_COL = 27;         // over the key bar's CATEGORY
-constexpr int KEY_BAR_NAME_WIDTH = 9;
-constexpr int KEYPAD_DIGIT_BASE = 60;        // PgUp -11 types '1' ... Del -3 types '9'
 constexpr char DELETED_TEXT[] = "DELETED";
 
-RegisterEntry& slot_at(int i) { return ledrik_state.reg.entry_table[i]; }
-EntryRecord& current_entry(const BrowseState& b) { return slot_at(b.slot).entry; }
-OpenAccount& account() { return ledrik_state.account; }
-
-void ring_bell() { scr_putc(BELL); }
-
-// Cents added with the two's-complement wrap, so no sum of stored amounts can overflow.
-Amount plus(Amount a, Amount b) { return static_cast<Amount>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-Amount minus(Amount a, Amount b) { return static_cast<Amount>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+EntryRecord& current_entry(const BrowseState& b) { return entry_at(b.slot); }
 
 // Whether a key typed on a digit field would be taken as its first character: a digit,
 // a keypad key that types one, or (amounts only) the point. Any other key is refused
 // before the field opens, so a stray key never clears what the field holds.
 bool starts_digit_field(int key, bool allow_point) {
-    if (key >= KEY_PGUP && key <= KEY_DEL) key = KEYPAD_DIGIT_BASE + key;
-    return (key >= '0' && key <= '9') || (allow_point && key == '.');
+    key = keypad_digit(key);
+    return is_digit_key(key) || (allow_point && key == '.');
 }
 
 // Draws the current entry's line again over its row and puts the cursor back.
@@ -113,11 +95,6 @@ void remove_character(PaddedDescription& d, int position) {
     d.text[sizeof d.text - 1] = ' ';
 }
 
-char upper_case(int key) {
-    if (key >= 'a' && key <= 'z') return static_cast<char>(key - 'a' + 'A');
-    return static_cast<char>(key);
-}
-
 // One key on the description: Ins opens a blank, Del closes up, a character is typed
 // over the one under the cursor, and the cursor moves on but never past column 34.
 void edit_entry_description(BrowseState& b, int key) {
@@ -138,10 +115,10 @@ void edit_entry_description(BrowseState& b, int key) {
             ++b.col;
         } else {
             scr_putc(BACKSPACE);
-            ring_bell();
+            scr_bell();
         }
     } else {
-        ring_bell();
+        scr_bell();
     }
     store_description(e, d);
 }
@@ -150,7 +127,7 @@ void edit_entry_description(BrowseState& b, int key) {
 
 void edit_entry_check_number(const BrowseState& b, int key) {
     if (!starts_digit_field(key, false)) {
-        ring_bell();
+        scr_bell();
         return;
     }
     push_back_key(static_cast<int16_t>(key));
@@ -163,7 +140,7 @@ void edit_entry_check_number(const BrowseState& b, int key) {
 // for the account's type: a bank account's debits and a card's credits are negative.
 void edit_entry_amount(const BrowseState& b, int key) {
     if (!starts_digit_field(key, true)) {
-        ring_bell();
+        scr_bell();
         return;
     }
     push_back_key(static_cast<int16_t>(key));
@@ -183,7 +160,7 @@ void set_cleared_mark(const BrowseState& b) {
     scr_puts("X\b");
     ++account().cleared_count;
     e.flags |= FLAG_CLEARED;
-    account().reconciled_balance_shown = plus(account().reconciled_balance_shown, e.amount);
+    account().reconciled_balance_shown = amount_plus(account().reconciled_balance_shown, e.amount);
 }
 
 void set_deleted_mark(const BrowseState& b) {
@@ -199,7 +176,7 @@ bool remove_mark(const BrowseState& b) {
     if (e.flags & FLAG_CLEARED) {
         --account().cleared_count;
         e.flags &= static_cast<uint16_t>(~FLAG_CLEARED);
-        account().reconciled_balance_shown = minus(account().reconciled_balance_shown, e.amount);
+        account().reconciled_balance_shown = amount_minus(account().reconciled_balance_shown, e.amount);
         scr_puts(" \b");
         return true;
     }
@@ -220,7 +197,7 @@ void edit_entry_mark(BrowseState& b, int key) {
     bool changed = false;
     if (key == 'X' || key == 'x' || key == 'D' || key == 'd') {
         if (marked) {
-            ring_bell();
+            scr_bell();
         } else {
             if (key == 'X' || key == 'x')
                 set_cleared_mark(b);
@@ -231,11 +208,11 @@ void edit_entry_mark(BrowseState& b, int key) {
     } else if (key == ' ') {
         changed = remove_mark(b);
     } else {
-        ring_bell();
+        scr_bell();
     }
     if (!changed) return;
     // Slot n - 1 on row 23 has the new entry's line below it, not a further entry.
-    if (!(b.slot == b.last_slot && b.row == WINDOW_BOTTOM_ROW)) browse_move_down(b);
+    if (!(b.slot == b.last_slot && b.row == EDIT_ROW)) browse_move_down(b);
     draw_status_line(b.row, b.col, b.slot);
 }
 
@@ -263,7 +240,7 @@ void change_browse_category(const BrowseState& b) {
     // The present name over the key bar's CATEGORY, the cursor on its first letter.
     scr_goto(STATUS_ROW, KEY_BAR_NAME_COL);
     scr_printf(" %-9s", category_name(ledrik_state.category_table, entry_category(e)));
-    for (int k = 0; k < KEY_BAR_NAME_WIDTH; ++k) scr_putc(BACKSPACE);
+    for (int k = 0; k < CATEGORY_NAME_WIDTH; ++k) scr_putc(BACKSPACE);
     char name[CATEGORY_NAME_SIZE] = {};
     int length = edit_category_name(name, CATEGORY_NAME_MAXIMUM);
     assign_category(std::string_view(name, static_cast<size_t>(length)), b.slot);
@@ -277,18 +254,16 @@ void change_browse_category(const BrowseState& b) {
 }
 
 void recompute_balances(const BrowseState& b) {
-    scr_goto(b.row, 1);
+    scr_goto(b.row, FIRST_COL);
     draw_register_line(b.slot);
     int row = b.row;
     for (int s = b.slot; s <= b.last_slot; ++s, ++row) {
-        RegisterEntry& r = slot_at(s);
+        RegisterEntry& r = slot(s);
         Amount counted = (r.entry.flags & FLAG_DELETED) ? 0 : r.entry.amount;
-        r.balance = plus(slot_at(s - 1).balance, counted);
-        if (row <= WINDOW_BOTTOM_ROW) {
-            char text[AMOUNT_TEXT_SIZE];
-            amount_to_text(r.balance, text);
-            scr_goto(row, BALANCE_COL);
-            scr_printf("%c%9s %c", COLUMN_BAR, text, COLUMN_BAR);
+        r.balance = amount_plus(slot(s - 1).balance, counted);
+        if (row <= EDIT_ROW) {
+            scr_goto(row, BALANCE_BAR_COL);
+            scr_printf("%c%9s %c", COLUMN_BAR, amount_string(r.balance), COLUMN_BAR);
         }
     }
     scr_goto(b.row, b.col);

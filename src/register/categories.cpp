@@ -6,6 +6,8 @@
 #include "console/console.h"
 #include "editors.h"
 #include "console/keyboard.h"
+#include "console/keys.h"
+#include "ledrik_layout.h"
 #include "ledrik_state.h"
 #include "files/records.h"
 #include "register_screen.h"
@@ -15,20 +17,6 @@
 
 namespace {
 
-constexpr uint8_t BELL = 7;
-constexpr int STATUS_ROW = 25;
-constexpr int CURRENT_ROW = 23;
-constexpr int CATEGORY_COL = 10;        // the rule or cross of a register line
-constexpr int DESCRIPTION_COL = 12;     // where the description column starts
-constexpr int CATEGORY_NAME_MAXIMUM = 10;   // up to 9 characters and the terminator
-
-// The list: categories 1-16 on the left, 17-31 on the right, from row 4.
-constexpr int LIST_FIRST_ROW = 4;
-constexpr int LIST_LEFT_ROWS = 16;
-constexpr int LIST_RIGHT_ROWS = 15;
-constexpr int LIST_LEFT_COL = 8;
-constexpr int LIST_RIGHT_COL = 40;
-
 constexpr char CATEGORY_PROMPT[] = "   CATEGORY = ";
 constexpr char MSG_NO_MORE_CATEGORIES[] = "\rNO MORE CATEGORY'S AVAILABLE! ";
 constexpr char MSG_TYPE_SPACE[] = "TYPE SPACE TO CONTINUE.";
@@ -37,8 +25,6 @@ constexpr char MSG_ADD_IT[] = "DO YOU WANT TO ADD IT (Y/N)? ";
 constexpr char MSG_ANY_KEY[] = "\tTYPE ANY KEY TO CONTINUE";
 constexpr char LIST_ITEM_FORMAT[] = "%2d - %12s";
 constexpr char LIST_UNUSED_FORMAT[] = "%2d -     NOT USED";
-
-EntryRecord& entry_at(int i) { return ledrik_state.reg.entry_table[i].entry; }
 
 // The slot holding exactly this name among categories 1 to category_count - 1; 0 if none.
 int find_category(const CategoryTable& t, std::string_view name) {
@@ -62,15 +48,14 @@ void draw_list_item(int k, int row, int col, bool line_feed) {
 }  // namespace
 
 void choose_category(int count, int i) {
-    scr_goto(STATUS_ROW, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_puts(CATEGORY_PROMPT);
     char name[CATEGORY_NAME_SIZE] = {};
     int length = edit_category_name(name, CATEGORY_NAME_MAXIMUM);
     assign_category(std::string_view(name, static_cast<size_t>(std::max(0, length))), i);
-    scr_goto(CURRENT_ROW, CATEGORY_COL);
+    scr_goto(EDIT_ROW, CATEGORY_MARK_COL);
     scr_putc(entry_category(entry_at(i)) != 0 ? CATEGORY_MARK : COLUMN_BAR);
-    scr_goto(CURRENT_ROW, count + DESCRIPTION_COL);
+    scr_goto(EDIT_ROW, DESCRIPTION_FIRST_COL + count);
 }
 
 void assign_category(std::string_view name, int i) {
@@ -83,38 +68,38 @@ void assign_category(std::string_view name, int i) {
         } else if (t.category_count >= static_cast<int>(CATEGORY_SLOTS)) {
             scr_puts(MSG_NO_MORE_CATEGORIES);
             scr_puts(MSG_TYPE_SPACE);
-            scr_putc(BELL);
+            scr_bell();
             kbd_raw_first();
         } else {
             scr_puts(MSG_NEW_CATEGORY);
             scr_puts(MSG_ADD_IT);
             int key = kbd_raw_first();
-            if (key == 'y' || key == 'Y') {
+            if (is_yes_key(key)) {
                 set_category_name(t, t.category_count, name);
                 e.flags |= static_cast<uint16_t>(t.category_count);
                 ++t.category_count;
             }
         }
     }
-    draw_category_keys(1, 1, i);
+    draw_category_keys(FIRST_ROW, FIRST_COL, i);
 }
 
 void list_categories(int count, int i) {
     scr_clear();
-    scr_goto(1, 1);
+    scr_goto(FIRST_ROW, FIRST_COL);
     scr_puts("\n\n\n");
-    for (int r = 1; r <= LIST_LEFT_ROWS; ++r) {
-        int row = r + LIST_FIRST_ROW - 1;
-        draw_list_item(r, row, LIST_LEFT_COL, false);
-        if (r <= LIST_RIGHT_ROWS) draw_list_item(r + LIST_LEFT_ROWS, row, LIST_RIGHT_COL, true);
+    for (int r = 1; r <= CATEGORY_LIST_LEFT_ROWS; ++r) {
+        int row = r + CATEGORY_LIST_FIRST_ROW - 1;
+        draw_list_item(r, row, CATEGORY_LIST_LEFT_COL, false);
+        if (r <= CATEGORY_LIST_RIGHT_ROWS)
+            draw_list_item(r + CATEGORY_LIST_LEFT_ROWS, row, CATEGORY_LIST_RIGHT_COL, true);
     }
-    scr_goto(STATUS_ROW, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_puts(MSG_ANY_KEY);
     kbd_raw_first();
 
     redraw_register(i);
-    draw_category_keys(CURRENT_ROW, 1, i);
+    draw_category_keys(EDIT_ROW, FIRST_COL, i);
     // The line as far as it was typed; column 10 shows the rule whatever the category.
     const EntryRecord& e = entry_at(i);
     scr_printf("%c ", COLUMN_BAR);

@@ -10,6 +10,7 @@
 #include "entry_loop.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
+#include "ledrik_layout.h"
 #include "ledrik_state.h"
 #include "startup.h"
 
@@ -20,15 +21,14 @@ namespace {
 constexpr char KEY_BAR[] = "       F1\x1bpRESET\x1bq                   F5\x1bpEXIT\x1bq";
 
 void draw_key_bar() {
-    scr_goto(25, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_puts(KEY_BAR);
 }
 
 void list_accounts() {
     std::vector<std::string> names = search_directory("????????.CUR");
     for (size_t i = 0; i < names.size(); ++i) {
-        if (i % 4 == 0) scr_puts("\n\t");
+        if (i % CHOOSER_NAMES_PER_LINE == 0) scr_puts("\n\t");
         scr_printf("%s\t", names[i]);
     }
 }
@@ -39,17 +39,16 @@ void ask_for_drive() {
     scr_clear_eol();
     int key = kbd_raw_first();
     if (key == 0) return;  // a special key names no drive: the drive stays
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    ledrik_state.default_drive = static_cast<char>(key);
-    scr_putc(static_cast<uint8_t>(key));
+    char drive = upper_case(key);
+    ledrik_state.default_drive = drive;
+    scr_putc(static_cast<uint8_t>(drive));
 }
 
 }  // namespace
 
 void show_illegal_filename() {
-    scr_goto(25, 1);
-    scr_clear_eol();
-    scr_printf(MSG_ILLEGAL_FILENAME, 7);
+    scr_clear_line(STATUS_ROW);
+    scr_printf(MSG_ILLEGAL_FILENAME, BELL);
     pause(20000);
 }
 
@@ -59,7 +58,7 @@ void choose_account() {
         select_drive(s.default_drive);
         scr_clear();
         draw_key_bar();
-        scr_goto(1, 1);
+        scr_goto(FIRST_ROW, FIRST_COL);
         scr_puts("\n\n\n\tThe following LEDRIK files are on default ");
         scr_printf("disk %c\n\n", s.default_drive);
         list_accounts();

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
+#include "ledrik_layout.h"
 #include "ledrik_state.h"
 #include "reconcile.h"
 #include "register_screen.h"
@@ -20,30 +21,14 @@ namespace {
 constexpr char MSG_ABORT_QUESTION[] = "Abort - Are You Sure (Y/N)? ";
 constexpr char MSG_CHANGE_YEAR[] = "\tDO YOU WANT TO CHANGE THE YEAR TO %d?";
 
-constexpr uint8_t BELL = 7;
-constexpr uint8_t BACKSPACE = 8;
 constexpr int AMOUNT_INTEGER_DIGITS = 6;
 constexpr int DECIMALS = 2;
 constexpr int NUMBER_TEXT_SIZE = 8;          // edit_number's own buffer
-constexpr int MONTH_TEXT_SIZE = 5;           // three letters, a space, the terminator
+constexpr int MONTH_LETTERS = 3;             // a month is typed as the first three of its name
+constexpr int MONTH_TEXT_SIZE = MONTH_LETTERS + 2;   // the letters, a space, the terminator
 constexpr int DAY_DIGITS = 2;
 constexpr int YEAR_DIGITS = 4;
-constexpr int DATE_FIELD_WIDTH = 6;          // columns 3 to 8 of the line
-constexpr int KEYPAD_DIGIT_BASE = 60;        // PgUp -11 types '1' ... Del -3 types '9'
 constexpr char BLANK_DATE_FIELD[] = "      \b\b\b\b\b\b";
-
-void ring_bell() { scr_putc(BELL); }
-
-bool is_erase_key(int key) { return key == KEY_BACKSPACE_CHAR || key == KEY_DEL_CHAR; }
-
-bool is_digit(int key) { return key >= '0' && key <= '9'; }
-
-bool is_yes(int key) { return key == 'y' || key == 'Y'; }
-
-char upper_case(int key) {
-    if (key >= 'a' && key <= 'z') return static_cast<char>(key - 'a' + 'A');
-    return static_cast<char>(key);
-}
 
 // The common backspace rule: a backspace on the screen, then the erase of the
 // character it moved onto; the count drops by one unless it was 0.
@@ -65,19 +50,16 @@ int digits_value(const char* text, int count) {
     return value;
 }
 
-RegisterEntry& slot(int i) { return ledrik_state.reg.entry_table[i]; }
-
 // The Ctrl-C question; true when the user confirms the abandon.
 bool confirm_abort(int i) {
     scr_save_cursor();
-    scr_goto(EDIT_PROMPT_ROW, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_puts(MSG_ABORT_QUESTION);
-    if (is_yes(kbd_key())) {
-        scr_goto(1, 1);
+    if (is_yes_key(kbd_key())) {
+        scr_goto(FIRST_ROW, FIRST_COL);
         return true;
     }
-    draw_status_line(EDIT_ROW, 3, i);
+    draw_status_line(EDIT_ROW, DATE_COL, i);
     scr_restore_cursor();
     return false;
 }
@@ -103,7 +85,7 @@ struct DigitField {
 // right, blanking its old first column.
 void erase_digit(DigitField& f, int row, int right_col) {
     if (f.count == 0) {
-        ring_bell();
+        scr_bell();
         return;
     }
     if (f.text[--f.count] == '.') {
@@ -117,12 +99,12 @@ void erase_digit(DigitField& f, int row, int right_col) {
 }
 
 void type_digit(DigitField& f, int key, int row, int right_col) {
-    if (key >= KEY_PGUP && key <= KEY_DEL) key = KEYPAD_DIGIT_BASE + key;
+    key = keypad_digit(key);
     if (f.allow_point && key == '.' && !f.point_typed) {
         f.point_typed = true;
         f.limit = f.count + 1 + DECIMALS;
-    } else if (!is_digit(key) || f.count >= f.limit) {
-        ring_bell();
+    } else if (!is_digit_key(key) || f.count >= f.limit) {
+        scr_bell();
         return;
     }
     f.text[f.count++] = static_cast<char>(key);
@@ -142,7 +124,7 @@ void edit_digit_field(char* text, int limit, int i, int row, int right_col, bool
             if (key != KEY_CR) push_back_key(static_cast<int16_t>(key));
             return;
         }
-        if (ledrik_state.account.quit_flag) return;
+        if (quitting()) return;
         if (is_erase_key(key))
             erase_digit(f, row, right_col);
         else
@@ -180,11 +162,10 @@ void show_old_year(int year_field) {
 // A year two or more away from the old one is taken only when the user agrees.
 int confirm_far_year(int i, int year_field, int old_field) {
     scr_save_cursor();
-    scr_goto(EDIT_PROMPT_ROW, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_printf(MSG_CHANGE_YEAR, year_field + DATE_BASE_YEAR);
-    if (!is_yes(kbd_raw_first())) year_field = old_field;
-    draw_status_line(24, 1, i);
+    if (!is_yes_key(kbd_raw_first())) year_field = old_field;
+    draw_status_line(PARKING_ROW, FIRST_COL, i);
     scr_restore_cursor();
     return year_field;
 }
@@ -198,31 +179,31 @@ int read_year(int i, int old_field) {
         for (;;) {
             int key = read_command_key(i);
             if (key == KEY_CR || key == ' ') break;
-            if (ledrik_state.account.quit_flag) return old_field;
+            if (quitting()) return old_field;
             if (is_erase_key(key)) {
                 if (count == 0) return EDIT_BACK_OUT;
                 erase_back(count);
                 digits[count] = '\0';
                 if (count == 0) show_old_year(old_field);
-            } else if (is_digit(key) && count < YEAR_DIGITS) {
+            } else if (is_digit_key(key) && count < YEAR_DIGITS) {
                 if (count == 0) scr_puts(BLANK_DATE_FIELD);
                 accept_char(digits, count, static_cast<char>(key));
             } else {
-                ring_bell();
+                scr_bell();
             }
         }
         if (count == 0) return old_field;
         int value = digits_value(digits, count);
         if (value > DATE_YEAR_FIELD_MAX) value -= DATE_BASE_YEAR;
         if (value >= 0 && value <= DATE_YEAR_FIELD_MAX) return value;
-        ring_bell();
+        scr_bell();
     }
 }
 
 // Whether a digit may be typed as the next day digit: no leading 0, a second digit
 // only after 1, 2 or 3, and after 3 only 0 or 1, so the day stays within 1 to 31.
 bool day_digit_allowed(const char* digits, int count, int key) {
-    if (!is_digit(key)) return false;
+    if (!is_digit_key(key)) return false;
     if (count == 0) return key != '0';
     if (digits[0] == '3') return key <= '1';
     return digits[0] >= '1' && digits[0] <= '2';
@@ -275,7 +256,7 @@ int edit_name(char* buffer, int maximum) {
         } else if (key == KEY_F5 || key == KEY_F1) {
             return key;
         } else if (key < ' ' || count >= maximum - 1) {
-            ring_bell();
+            scr_bell();
         } else {
             char c = upper_case(key);
             scr_putc(static_cast<uint8_t>(c));
@@ -286,17 +267,17 @@ int edit_name(char* buffer, int maximum) {
 
 int edit_description(int i) {
     EntryRecord& e = slot(i).entry;
-    bool savings = ledrik_state.account.header.account_type == ACCOUNT_SAVINGS;
+    bool savings = account().header.account_type == ACCOUNT_SAVINGS;
     int count = 0;
     e.description[0] = '\0';
-    draw_category_keys(EDIT_ROW, EDIT_DESCRIPTION_COL, i);
+    draw_category_keys(EDIT_ROW, DESCRIPTION_FIRST_COL, i);
     for (;;) {
         int key = read_command_key(i);
         if (key == KEY_CR) {
-            draw_status_line(EDIT_ROW, EDIT_DESCRIPTION_COL + count, i);
+            draw_status_line(EDIT_ROW, DESCRIPTION_FIRST_COL + count, i);
             return count;
         }
-        if (ledrik_state.account.quit_flag) return key;
+        if (quitting()) return key;
         if (key == KEY_F2) {
             list_categories(count, i);
         } else if (key == KEY_F1) {
@@ -305,11 +286,11 @@ int edit_description(int i) {
             erase_back(count);
             e.description[count] = '\0';
         } else if (key < ' ' || count >= static_cast<int>(DESCRIPTION_MAX_LENGTH)) {
-            ring_bell();
+            scr_bell();
         } else {
             char c = upper_case(key);
             if (savings && (count > 0 || !is_savings_letter(c)))
-                ring_bell();
+                scr_bell();
             else
                 accept_char(e.description, count, c);
         }
@@ -345,7 +326,7 @@ int edit_category_name(char* buffer, int maximum) {
         if (is_erase_key(key)) {
             erase_back(count);
         } else if (key < ' ' || count >= maximum - 1) {
-            ring_bell();
+            scr_bell();
         } else {
             accept_char(buffer, count, upper_case(key));
             if (count == 1) {
@@ -372,11 +353,11 @@ int32_t edit_date(int i, PackedDate d, int first_key) {
         key = first_key;
     }
     for (; key != KEY_CR; key = read_command_key(i)) {
-        if (ledrik_state.account.quit_flag) return d;
+        if (quitting()) return d;
         if (key == KEY_UP && count == 0) return EDIT_UP_FIRST;
         if (is_erase_key(key)) {
             if (count == 0) {
-                ring_bell();
+                scr_bell();
                 continue;
             }
             erase_back(count);
@@ -384,8 +365,8 @@ int32_t edit_date(int i, PackedDate d, int first_key) {
             if (count == 0) month = default_month;
             continue;
         }
-        if (key < ' ' || (count >= 3 && key != ' ')) {
-            ring_bell();
+        if (key < ' ' || (count >= MONTH_LETTERS && key != ' ')) {
+            scr_bell();
             continue;
         }
         char c = upper_case(key);
@@ -394,7 +375,7 @@ int32_t edit_date(int i, PackedDate d, int first_key) {
         if (c != ' ') {
             int found = month_from_prefix(text);
             if (found < 0) {
-                ring_bell();
+                scr_bell();
                 text[--count] = '\0';
             } else {
                 month = found;
@@ -409,18 +390,18 @@ int32_t edit_date(int i, PackedDate d, int first_key) {
             // back onto the space behind the month name, whose three letters now
             // stand for the text typed
             scr_putc(BACKSPACE);
-            std::memcpy(text, MONTH_NAMES[month], 3);
-            text[3] = '\0';
-            count = 3;
+            std::memcpy(text, MONTH_NAMES[month], MONTH_LETTERS);
+            text[MONTH_LETTERS] = '\0';
+            count = MONTH_LETTERS;
             continue;
         }
-        if (ledrik_state.account.quit_flag) return d;
+        if (quitting()) return d;
         day_given = true;
         day_part = day;
         break;
     }
     int32_t base = day_given ? day_part : pack_date(date_year_field(d), 0, date_day(d));
-    PackedDate result = static_cast<PackedDate>(base | (month << 5));
+    PackedDate result = static_cast<PackedDate>(base | pack_date(0, month, 0));
     scr_putc('\r');
     scr_right();
     scr_putc(' ');
@@ -435,7 +416,7 @@ int32_t edit_day(int i, PackedDate d, int month) {
     for (;;) {
         int key = read_command_key(i);
         if (key == KEY_CR) break;
-        if (ledrik_state.account.quit_flag) return 0;
+        if (quitting()) return 0;
         if (is_erase_key(key)) {
             if (count == 0) return EDIT_BACK_OUT;
             erase_back(count);
@@ -448,23 +429,23 @@ int32_t edit_day(int i, PackedDate d, int month) {
                 scr_printf("%s %s", MONTH_NAMES[month], digits);
                 continue;
             }
-            if (ledrik_state.account.quit_flag) return 0;
+            if (quitting()) return 0;
             year_field = year;
             break;
         }
         if (day_digit_allowed(digits, count, key))
             accept_char(digits, count, static_cast<char>(key));
         else
-            ring_bell();
+            scr_bell();
     }
     int day = count > 0 ? digits_value(digits, count) : date_day(d);
-    return year_field * 512 + day;
+    return pack_date(year_field, 0, day);
 }
 
 int edit_year(int i, PackedDate d) {
     const int old_field = date_year_field(d);
     int year_field = read_year(i, old_field);
-    if (year_field == EDIT_BACK_OUT || ledrik_state.account.quit_flag || year_field == old_field)
+    if (year_field == EDIT_BACK_OUT || quitting() || year_field == old_field)
         return year_field;
     show_year(year_field);
     if (year_field < old_field - 1 || year_field > old_field + 1)

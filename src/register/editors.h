@@ -9,11 +9,6 @@
 constexpr int EDIT_UP_FIRST = -2;      // edit_date: cursor-up before anything was typed
 constexpr int EDIT_BACK_OUT = -1;      // edit_day / edit_year: backspace in an empty field
 
-// Where the line being typed stands, and the prompt line below it.
-constexpr int EDIT_ROW = 23;
-constexpr int EDIT_DESCRIPTION_COL = 12;
-constexpr int EDIT_PROMPT_ROW = 25;
-
 // A key for entry i: F4 saves up to entry i - 1 and gives 1 with quit_flag set; F5
 // saves and ends the program; Ctrl-C asks, and on Y gives 1 with quit_flag set. A save
 // that cannot be written leaves everything as it was, and the next key is read.

@@ -9,6 +9,7 @@
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "kinds.h"
+#include "ledrik_layout.h"
 #include "ledrik_state.h"
 #include "open_account.h"
 #include "reconcile.h"
@@ -20,13 +21,6 @@
 #include <cstring>
 
 namespace {
-
-LedrikState& state() { return ledrik_state; }
-OpenAccount& account() { return ledrik_state.account; }
-RegisterEntry& slot(int i) { return ledrik_state.reg.entry_table[i]; }
-bool quitting() { return account().quit_flag != 0; }
-
-constexpr uint8_t BELL = 7;
 
 // The loop's own save, when memory or disk is full. If it cannot be written nothing
 // more can be typed, so the register waits on the new entry's line until the account
@@ -40,10 +34,9 @@ void save_and_close() {
     redraw_register(n);
     scr_printf("%c ", COLUMN_BAR);
     while (!quitting()) {
-        scr_goto(25, 1);
-        scr_clear_eol();
+        scr_clear_line(STATUS_ROW);
         scr_puts(MSG_NOTHING_MORE_TO_TYPE);
-        scr_goto(23, 3);
+        scr_goto(EDIT_ROW, DATE_COL);
         int key = read_command_key(n);
         if (quitting()) return;
         if (key == KEY_UP) {
@@ -51,7 +44,7 @@ void save_and_close() {
             browse_register(n);
             account().key_bar = KEY_BAR_ENTRY;
         } else {
-            scr_putc(BELL);
+            scr_bell();
         }
     }
 }
@@ -60,8 +53,7 @@ void save_and_close() {
 // True when typing goes on.
 bool handle_full_disk() {
     LedrikState& s = state();
-    scr_goto(25, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_puts(MSG_DISK_FULL);
     if (account().header.entry_count == 0 || account().keep_backup != 1) {
         save_and_close();
@@ -69,7 +61,7 @@ bool handle_full_disk() {
     }
     scr_puts(MSG_DELETE_BACKUP);
     int key = kbd_raw_first();
-    if (key != 'y' && key != 'Y') {
+    if (!is_yes_key(key)) {
         save_and_close();
         return false;
     }
@@ -84,7 +76,7 @@ bool handle_full_disk() {
         save_and_close();
         return false;
     }
-    draw_status_line(24, 1, s.reg.next_slot - 1);
+    draw_status_line(PARKING_ROW, FIRST_COL, s.reg.next_slot - 1);
     return true;
 }
 
@@ -95,7 +87,7 @@ void read_date(int n) {
         account().key_bar = KEY_BAR_BROWSE;
         browse_register(n);
         account().key_bar = KEY_BAR_ENTRY;
-        draw_status_line(23, 3, n - 1);
+        draw_status_line(EDIT_ROW, DATE_COL, n - 1);
         date = edit_date(n, account().header.last_date, -1);
     }
     slot(n).entry.date = static_cast<PackedDate>(date);
@@ -117,7 +109,7 @@ void run_account() {
     while (s.slots_left > 0) {
         if (s.disk_records_left <= 0 && !handle_full_disk()) return;
         int n = reg.next_slot;
-        draw_status_line(23, 1, n - 1);
+        draw_status_line(EDIT_ROW, FIRST_COL, n - 1);
         slot(n).entry.flags = 0;
         scroll_register_up(n);
         scr_printf("%c ", COLUMN_BAR);
@@ -127,12 +119,12 @@ void run_account() {
         scr_printf(" %c ", COLUMN_BAR);
         edit_description(n);
         if (quitting()) return;
-        scr_goto(23, 12);
+        scr_goto(EDIT_ROW, DESCRIPTION_FIRST_COL);
         if (std::strcmp(slot(n).entry.description, "I") == 0) set_entry_description(slot(n).entry, "INTEREST");
         if (account().header.account_type == ACCOUNT_CREDIT_CARD) enter_card_kind(n);
         else enter_bank_kind(n);
         if (quitting()) return;
-        scr_goto(23, 69);
+        scr_goto(EDIT_ROW, BALANCE_BAR_COL);
         scr_putc('\r');
         if (n > 1) register_insert(reg, n);
         draw_register_line(n);
@@ -143,8 +135,7 @@ void run_account() {
     // Memory is full: the entry that took the last slot is dropped.
     --reg.next_slot;
     register_unlink(reg, reg.next_slot);
-    scr_goto(25, 1);
-    scr_clear_eol();
-    scr_printf(MSG_MEMORY_FULL, 7);
+    scr_clear_line(STATUS_ROW);
+    scr_printf(MSG_MEMORY_FULL, BELL);
     save_and_close();
 }

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "editors.h"
+#include "ledrik_layout.h"
 #include "ledrik_state.h"
 
 #include <string_view>
@@ -17,15 +18,6 @@ constexpr std::string_view INTEREST = "INTEREST";
 constexpr std::string_view PAYMENT = "PAYMENT";
 constexpr std::string_view CREDIT = "CREDIT";
 
-// Separators of the line being typed, and the right-hand columns of its fields.
-constexpr int CHECK_NUMBER_BAR_COL = 36;
-constexpr int MARK_BAR_COL = 43;
-constexpr int CREDIT_BAR_COL = 58;
-constexpr int CHECK_NUMBER_RIGHT_COL = 41;
-constexpr int DEBIT_RIGHT_COL = 56;
-constexpr int CREDIT_RIGHT_COL = 66;
-constexpr int CHECK_NUMBER_DIGITS = 4;
-
 // From the check-number column on: empty check number, X and DEBIT columns, the
 // cursor in the CREDIT column.
 constexpr char CREDIT_COLUMNS[] = "     %c   %c          %c ";
@@ -35,8 +27,6 @@ constexpr char DEBIT_COLUMNS[] = "     %c   %c ";
 constexpr char MARK_COLUMNS[] = "%c   %c ";
 constexpr char NO_CHECK_NUMBER[] = "     ";
 
-RegisterEntry& slot(int i) { return ledrik_state.reg.entry_table[i]; }
-
 // Replaces a description that is exactly the letter by the word.
 void expand(EntryRecord& e, std::string_view letter, std::string_view word) {
     if (entry_description(e) == letter) set_entry_description(e, word);
@@ -44,7 +34,7 @@ void expand(EntryRecord& e, std::string_view letter, std::string_view word) {
 
 // Shows the expanded description and opens the check-number column.
 void show_description(EntryRecord& e) {
-    scr_goto(EDIT_ROW, EDIT_DESCRIPTION_COL);
+    scr_goto(EDIT_ROW, DESCRIPTION_FIRST_COL);
     scr_puts(entry_description(e));
     scr_goto(EDIT_ROW, CHECK_NUMBER_BAR_COL);
     scr_printf("%c ", COLUMN_BAR);
@@ -54,7 +44,7 @@ void show_description(EntryRecord& e) {
 Amount read_credit_amount(int i) {
     char text[AMOUNT_TEXT_SIZE];
     scr_printf(CREDIT_COLUMNS, COLUMN_BAR, COLUMN_BAR, COLUMN_BAR);
-    return edit_amount(text, i, EDIT_ROW, CREDIT_RIGHT_COL);
+    return edit_amount(text, i, EDIT_ROW, NEW_CREDIT_COL);
 }
 
 // The DEBIT column's amount, from the X mark's separator on (or, with the empty
@@ -62,7 +52,7 @@ Amount read_credit_amount(int i) {
 Amount read_debit_amount(int i, const char* columns) {
     char text[AMOUNT_TEXT_SIZE];
     scr_printf(columns, COLUMN_BAR, COLUMN_BAR);
-    Amount amount = edit_amount(text, i, EDIT_ROW, DEBIT_RIGHT_COL);
+    Amount amount = edit_amount(text, i, EDIT_ROW, DEBIT_COL);
     scr_goto(EDIT_ROW, CREDIT_BAR_COL);
     scr_putc(COLUMN_BAR);
     return amount;
@@ -104,8 +94,8 @@ void enter_bank_kind(int i) {
             scr_puts(NO_CHECK_NUMBER);
             e.flags |= FLAG_DEBIT_PLAIN;
         } else {
-            e.check_number = edit_number(CHECK_NUMBER_DIGITS, i, EDIT_ROW, CHECK_NUMBER_RIGHT_COL);
-            if (ledrik_state.account.quit_flag) return;
+            e.check_number = edit_number(CHECK_NUMBER_DIGITS, i, EDIT_ROW, CHECK_NUMBER_COL);
+            if (quitting()) return;
             scr_goto(EDIT_ROW, MARK_BAR_COL);
             e.flags |= FLAG_DEBIT_ITEM;
         }

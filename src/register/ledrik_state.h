@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 // The entry table holds 10,000 slots: slot 0 anchors the balance, so 9,999 entries
 // fit and LEFT keeps to its four-digit field.
@@ -72,3 +71,11 @@ struct LedrikState {
 };
 
 extern LedrikState ledrik_state;
+
+// The parts of the state the register code works on, by short names.
+inline LedrikState& state() { return ledrik_state; }
+inline OpenAccount& account() { return ledrik_state.account; }
+inline RegisterEntry& slot(SlotRef i) { return ledrik_state.reg.entry_table[i]; }
+inline EntryRecord& entry_at(SlotRef i) { return slot(i).entry; }
+// Ctrl-C, F4 or a refused file has ended the work on the open account.
+inline bool quitting() { return ledrik_state.account.quit_flag != 0; }

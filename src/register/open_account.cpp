@@ -16,6 +16,7 @@
 #include "register_list.h"
 #include "register_screen.h"
 #include "files/save_commit.h"
+#include "ledrik_layout.h"
 #include "startup.h"
 
 #include <algorithm>
@@ -23,13 +24,9 @@
 
 namespace {
 
-LedrikState& state() { return ledrik_state; }
-OpenAccount& account() { return ledrik_state.account; }
-
 void reset_account_state() {
     account() = OpenAccount{};
-    scr_goto(25, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_clear();
 }
 
@@ -57,9 +54,8 @@ bool take_drive(std::string_view name, RecoveryResult& recovery) {
 // Another ledrik has an account of the drive open: nothing is read or changed, and a
 // key leads back.
 void refuse_drive_in_use() {
-    scr_goto(25, 1);
-    scr_clear_eol();
-    scr_printf(MSG_DRIVE_IN_USE, 7, current_drive_letter());
+    scr_clear_line(STATUS_ROW);
+    scr_printf(MSG_DRIVE_IN_USE, BELL, current_drive_letter());
     kbd_raw_first();
     account().quit_flag = 1;
 }
@@ -93,7 +89,7 @@ bool load_current_file(const std::vector<uint8_t>& bytes) {
 bool create_account() {
     AccountHeader& h = account().header;
     h = AccountHeader{};
-    scr_goto(5, 5);
+    scr_goto(NEW_ACCOUNT_ROW, NEW_ACCOUNT_COL);
     scr_puts("CANNOT FIND DATA FILE WILL CREATE IT!!!\n\n\t");
     scr_puts("CHECKING   = 0\n\tSAVINGS    = 1\n\tCREDITCARD = 2\n");
     scr_puts("\n\tWHAT TYPE OF FILE DO YOU WANT? ");
@@ -107,21 +103,22 @@ bool create_account() {
             h.account_type = static_cast<AccountType>(key - '0');
             break;
         }
-        scr_putc(7);
+        scr_bell();
     }
     scr_printf("%d\n\n\n\tWHAT IS THE OPENING BALANCE $", h.account_type);
-    h.opening_balance = h.reconciled_balance = edit_amount(state().amount_text, 0, 14, 46);
+    h.opening_balance = h.reconciled_balance =
+        edit_amount(state().amount_text, 0, OPENING_BALANCE_ROW, OPENING_BALANCE_COL);
     if (account().quit_flag) return false;  // Ctrl-C answered Y: nothing is created
     scr_puts("\n\n\n\tWHAT IS THE YEAR? ");
     state().commands_off = 1;
     for (;;) {
-        int value = edit_number(4, 0, 17, 30);
-        if (value != 0 && value > 127) value -= 1900;
-        if (static_cast<unsigned>(value) <= 127) {
-            h.last_date = static_cast<PackedDate>(value * 512 + 1);
+        int value = edit_number(NEW_YEAR_DIGITS, 0, NEW_YEAR_ROW, NEW_YEAR_COL);
+        if (value != 0 && value > DATE_YEAR_FIELD_MAX) value -= DATE_BASE_YEAR;
+        if (value >= 0 && value <= DATE_YEAR_FIELD_MAX) {
+            h.last_date = pack_date(value, 0, 1);   // the first of January
             break;
         }
-        scr_putc(7);
+        scr_bell();
     }
     state().commands_off = 0;
     h.first_year = h.last_year = 0;
@@ -131,10 +128,11 @@ bool create_account() {
 }
 
 void show_first_screen() {
-    scr_goto(24, 1);
+    scr_goto(PARKING_ROW, FIRST_COL);
     draw_register_header();
+    // The last entries, as many as the window holds.
     int count = account().header.entry_count;
-    for (int k = std::max(1, count - 19); k <= count; ++k) draw_register_line(k);
+    for (int k = std::max(1, count - WINDOW_LINES + 1); k <= count; ++k) draw_register_line(k);
     scr_putc('\n');
 }
 

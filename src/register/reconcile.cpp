@@ -15,12 +15,7 @@
 namespace {
 
 Register& reg() { return ledrik_state.reg; }
-AccountHeader& header() { return ledrik_state.account.header; }
-RegisterEntry& slot(SlotRef s) { return reg().entry_table[s]; }
-
-Amount add(Amount a, Amount b) {
-    return static_cast<Amount>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
+AccountHeader& header() { return account().header; }
 
 std::string year_name(int year) { return year_file_name(ledrik_state.account_name, year); }
 
@@ -82,9 +77,9 @@ bool stands_before(SlotRef s, SlotRef p) {
 void swap_with_stored(SaveWork& work, YearFile& f) {
     SlotRef e = work.current;
     f.pos -= ENTRY_RECORD_SIZE;
-    Amount change = add(slot(e).entry.amount, -work.scratch.entry.amount);
-    work.moved_sum = add(work.moved_sum, change);
-    header().reconciled_balance = add(header().reconciled_balance, change);
+    Amount change = amount_plus(slot(e).entry.amount, -work.scratch.entry.amount);
+    work.moved_sum = amount_plus(work.moved_sum, change);
+    header().reconciled_balance = amount_plus(header().reconciled_balance, change);
     EntryBytes b = encode_entry(slot(e).entry);
     file_write(f, b.data(), b.size());
     SlotRef remembered = slot(e).prev;
@@ -129,8 +124,7 @@ void unmark_year(int year, long keep, const char* message) {
     }
     OpenAccount& a = ledrik_state.account;
     a.cleared_count = static_cast<int16_t>(a.cleared_count - unmarked);
-    scr_goto(25, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_printf(message, year_name(year), static_cast<int>(unmarked));
     kbd_raw_first();
 }
@@ -204,7 +198,7 @@ YearFile* reopen_year_file(SaveWork& work, int year) {
         return nullptr;
     }
     work.year_header = decode_reconciled_header(std::span<const uint8_t, RECONCILED_HEADER_SIZE>(b, sizeof b));
-    work.year_header.starting_balance = add(work.year_header.starting_balance, work.moved_sum);
+    work.year_header.starting_balance = amount_plus(work.year_header.starting_balance, work.moved_sum);
     work.handle = &f;
     if (work.current == NO_SLOT || date_year(slot(work.current).entry.date) != year)
         return &f;   // positioned after the header; nothing will be appended
@@ -272,8 +266,8 @@ std::optional<std::string> reconcile_cleared_entries(SaveWork& work, int16_t n) 
         if (work.current == NO_SLOT) break;  // nothing was left to move after a merge
         if (!work.handle) return year_name(y);   // the save cannot go on: nothing is written
         RegisterEntry& e = slot(work.current);
-        work.moved_sum = add(work.moved_sum, e.entry.amount);
-        header().reconciled_balance = add(header().reconciled_balance, e.entry.amount);
+        work.moved_sum = amount_plus(work.moved_sum, e.entry.amount);
+        header().reconciled_balance = amount_plus(header().reconciled_balance, e.entry.amount);
         EntryBytes b = encode_entry(e.entry);
         file_write(*work.handle, b.data(), b.size());
         --header().entry_count;

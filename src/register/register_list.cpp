@@ -21,8 +21,7 @@ RegisterLoadStatus register_load(Register& reg, const AccountHeader& header, std
         slot.prev = k == 1 ? NO_SLOT : static_cast<SlotRef>(k - 1);
         if (k > 1) reg.entry_table[k - 1].next = static_cast<SlotRef>(k);
         slot.next = NO_SLOT;
-        slot.balance = static_cast<Amount>(static_cast<uint32_t>(reg.entry_table[k - 1].balance) +
-                                           static_cast<uint32_t>(slot.entry.amount));
+        slot.balance = amount_plus(reg.entry_table[k - 1].balance, slot.entry.amount);
     }
     reg.head = 1;
     reg.tail = static_cast<SlotRef>(records.size());

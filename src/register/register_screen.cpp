@@ -4,6 +4,7 @@
 #include "register_screen.h"
 
 #include "console/console.h"
+#include "ledrik_layout.h"
 #include "ledrik_state.h"
 #include "files/records.h"
 #include "files/text.h"
@@ -12,16 +13,6 @@
 #include <string>
 
 namespace {
-
-constexpr int STATUS_ROW = 25;
-constexpr int YEAR_COL = 19;
-constexpr int CURRENT_ROW = 23;
-constexpr int PARKING_ROW = 24;
-constexpr int WINDOW_TOP = 4;      // the first entry row under a box on rows 1-3
-// The entries on screen above the current line once the box stands on rows 1-3.
-constexpr int ENTRIES_UNDER_FIXED_BOX = 20;
-// The status line's texts end in column 78; columns 79 and 80 are never written.
-constexpr int STATUS_LAST_COL = 78;
 
 // The widths between the box's vertical rules (columns 1, 10, 36, 43, 47, 58, 69, 80).
 constexpr int BOX_WIDTHS[] = {8, 25, 6, 3, 10, 10, 10};
@@ -37,38 +28,16 @@ constexpr char AMOUNT_MASK[] = " *****.**";
 constexpr char EMPTY_AMOUNT[] = "          %c";   // nine blanks and the rule behind them
 constexpr char AMOUNT_THEN_EMPTY[] = " %c         ";  // the rule, then nine blanks
 
-// One rule line of the box: its corner, the dashes of every column with the joints
-// between them, its other corner, and the line feed.
-std::string box_rule(char left, char joint, char right) {
-    std::string line(1, left);
-    for (int k = 0; k < static_cast<int>(std::size(BOX_WIDTHS)); ++k) {
-        if (k > 0) line += joint;
-        line.append(BOX_WIDTHS[k], '\xC4');
-    }
-    line += right;
-    line += '\n';
-    return line;
-}
-
-// Cents negated with the two's-complement wrap, so the smallest amount stays itself.
-Amount negated(Amount a) { return static_cast<Amount>(0u - static_cast<uint32_t>(a)); }
-
-std::string amount_text(Amount a) {
-    char text[13];
-    amount_to_text(a, text);
-    return text;
-}
-
 // The amount columns of an entry that is not deleted: the cleared mark, then DEBIT
 // and CREDIT, one of them blank. Credit-card amounts are shown with their sign turned.
 void draw_amount_columns(const EntryRecord& e) {
     scr_printf((e.flags & FLAG_CLEARED) ? "X %c" : "  %c", COLUMN_BAR);
-    Amount a = ledrik_state.account.header.account_type == ACCOUNT_CREDIT_CARD ? negated(e.amount) : e.amount;
+    Amount a = account().header.account_type == ACCOUNT_CREDIT_CARD ? amount_negated(e.amount) : e.amount;
     if (e.flags & FLAG_CREDIT) {
         scr_printf(EMPTY_AMOUNT, COLUMN_BAR);
-        scr_printf("%9s", amount_text(a));
+        scr_printf("%9s", amount_string(a));
     } else {
-        scr_printf("%9s", amount_text(negated(a)));
+        scr_printf("%9s", amount_string(amount_negated(a)));
         scr_printf(AMOUNT_THEN_EMPTY, COLUMN_BAR);
     }
 }
@@ -85,6 +54,10 @@ void draw_deleted_columns(const EntryRecord& e) {
     }
 }
 
+// Whether the box stands fixed on rows 1 to 3 while entry n comes onto the line being
+// typed: there are more earlier entries than fit above it.
+bool box_fixed_for(int n) { return n - 1 > LINES_ABOVE_NEW_ENTRY; }
+
 // The smaller of the free memory slots and the entries the disk still holds.
 int32_t entries_left() {
     return std::min<int32_t>(ledrik_state.slots_left, ledrik_state.disk_records_left);
@@ -93,14 +66,14 @@ int32_t entries_left() {
 }  // namespace
 
 void draw_register_header() {
-    scr_puts(box_rule('\xDA', '\xC2', '\xBF'));
+    scr_puts(ruled_line(BOX_WIDTHS, BOX_TOP_LEFT, BOX_DOWN_TEE, BOX_TOP_RIGHT));
     scr_puts(BOX_TITLES);
-    scr_puts(box_rule('\xC3', '\xC5', '\xB4'));
+    scr_puts(ruled_line(BOX_WIDTHS, BOX_LEFT_TEE, BOX_CROSS, BOX_RIGHT_TEE));
 }
 
 void draw_register_line(int i) {
-    const RegisterEntry& slot = ledrik_state.reg.entry_table[i];
-    const EntryRecord& e = slot.entry;
+    const RegisterEntry& r = slot(i);
+    const EntryRecord& e = r.entry;
     bool deleted = e.flags & FLAG_DELETED;
     scr_printf("%c ", COLUMN_BAR);
     scr_write(date_text(e.date));
@@ -115,24 +88,24 @@ void draw_register_line(int i) {
         draw_deleted_columns(e);
     else
         draw_amount_columns(e);
-    scr_printf(" %c%9s %c", COLUMN_BAR, amount_text(slot.balance), COLUMN_BAR);
+    scr_printf(" %c%9s %c", COLUMN_BAR, amount_string(r.balance), COLUMN_BAR);
     scr_putc('\n');
 }
 
 void draw_status_line(int row, int col, int i) {
-    scr_goto(STATUS_ROW, 1);
+    scr_goto(STATUS_ROW, FIRST_COL);
     // An entry whose date is not typed yet (the new line's slot is cleared) shows the
     // account's last date rather than the year 1900.
-    PackedDate date = i != 0 ? ledrik_state.reg.entry_table[i].entry.date : 0;
-    if (date == 0) date = ledrik_state.account.header.last_date;
+    PackedDate date = i != 0 ? entry_at(i).date : 0;
+    if (date == 0) date = account().header.last_date;
     scr_printf(LEFT_FORMAT, entries_left());
     scr_reverse_on();
     scr_printf(YEAR_FORMAT, date_year(date));
     scr_reverse_off();
-    scr_puts(ledrik_state.account.key_bar);
+    scr_puts(account().key_bar);
     // The balance text is at most 12 characters, so only trailing blanks can reach
     // past column 78, and those are left off.
-    std::string balance = format_text(BALANCE_FORMAT, {amount_text(ledrik_state.account.reconciled_balance_shown)});
+    std::string balance = format_text(BALANCE_FORMAT, {amount_string(account().reconciled_balance_shown)});
     int row_now = 0, col_now = 0;
     scr_where(row_now, col_now);
     balance.resize(std::min<size_t>(balance.size(), static_cast<size_t>(std::max(0, STATUS_LAST_COL - col_now + 1))));
@@ -141,14 +114,14 @@ void draw_status_line(int row, int col, int i) {
 }
 
 void draw_category_keys(int row, int col, int i) {
-    draw_status_line(STATUS_ROW, 1, i);
+    draw_status_line(STATUS_ROW, FIRST_COL, i);
     scr_puts(CATEGORY_LEGEND);
     scr_goto(row, col);
 }
 
 void show_year(int year_field) {
     scr_save_cursor();
-    scr_goto(STATUS_ROW, YEAR_COL);
+    scr_goto(STATUS_ROW, STATUS_YEAR_COL);
     scr_reverse_on();
     scr_printf("%4d", year_field + DATE_BASE_YEAR);
     scr_reverse_off();
@@ -156,24 +129,26 @@ void show_year(int year_field) {
 }
 
 void scroll_register_up(int n) {
-    scr_scroll(n > ENTRIES_UNDER_FIXED_BOX ? WINDOW_TOP : 1, CURRENT_ROW, 1, SCREEN_COLS, 1);
+    scr_scroll(box_fixed_for(n) ? WINDOW_TOP_ROW : FIRST_ROW, EDIT_ROW, FIRST_COL, SCREEN_COLS, 1);
 }
 
 void scroll_register_down() {
-    scr_scroll(WINDOW_TOP, CURRENT_ROW, 1, SCREEN_COLS, -1);
+    scr_scroll(WINDOW_TOP_ROW, EDIT_ROW, FIRST_COL, SCREEN_COLS, -1);
 }
 
 void redraw_register(int c) {
     // The box starts on rows 22-24; from there every line feed on row 25 pushes the
     // whole screen up one line, so the entries rise under it one by one.
     scr_clear();
-    scr_goto(PARKING_ROW, 1);
+    scr_goto(PARKING_ROW, FIRST_COL);
     draw_register_header();
-    for (int k = std::max(1, c - ENTRIES_UNDER_FIXED_BOX); k < c; ++k) draw_register_line(k);
+    // With the box fixed, one entry more than fits is drawn: the window's scroll
+    // takes it off again.
+    for (int k = std::max(1, c - WINDOW_LINES); k < c; ++k) draw_register_line(k);
     scr_putc('\n');
-    if (c > ENTRIES_UNDER_FIXED_BOX)
+    if (box_fixed_for(c))
         scroll_register_up(c);
     else
         scr_putc('\n');
-    draw_status_line(CURRENT_ROW, 1, c);
+    draw_status_line(EDIT_ROW, FIRST_COL, c);
 }

@@ -1,5 +1,6 @@
 // save_account: the reconciliation pass, then the category file and the current file
 // rewritten from the register, all committed together; then the balance summary.
+#include "account_name.h"
 #include "balance_summary.h"
 #include "reconcile.h"
 #include "save_session.h"
@@ -9,15 +10,7 @@
 #include "files/drives.h"
 #include "files/save_commit.h"
 
-#include <algorithm>
-
 namespace {
-
-// The account name before its full stop: it names the save's own working files.
-std::string account_part(const char* name) {
-    std::string s(name);
-    return s.substr(0, s.find('.'));
-}
 
 void remove_blanks(char* name) {
     char* out = name;
@@ -57,14 +50,14 @@ SaveOutcome save_account(int16_t n) {
 
     remove_blanks(s.account_name);
     std::vector<EntryRecord> records;
-    for (SlotRef e = s.reg.head; e != NO_SLOT; e = s.reg.entry_table[e].next) {
-        const RegisterEntry& r = s.reg.entry_table[e];
+    for (SlotRef e = s.reg.head; e != NO_SLOT; e = slot(e).next) {
+        const RegisterEntry& r = slot(e);
         if (e != n && !(r.entry.flags & FLAG_DELETED)) records.push_back(r.entry);
     }
     // The count is what is written, so the file always agrees with itself: that is
     // n - 1 less the reconciled and the deleted entries.
     h.entry_count = static_cast<int16_t>(records.size());
-    if (h.entry_count > 0) h.last_date = s.reg.entry_table[s.reg.tail].entry.date;
+    if (h.entry_count > 0) h.last_date = entry_at(s.reg.tail).date;
     commit.files.push_back({s.account_name, encode_current_file(h, records)});
     commit.account = account_part(s.account_name);
     commit.removals.push_back(TEMP_FILE_NAME);

@@ -9,6 +9,7 @@
 #include "console/keys.h"
 #include "printer.h"
 #include "files/records.h"
+#include "ledrep_layout.h"
 #include "report_input.h"
 #include "report_run.h"
 
@@ -24,26 +25,20 @@ constexpr char NO_YEAR_FIELD[] = "          ";
 constexpr char BLANK_YEAR[] = "    \b\b\b\b";
 constexpr char CURRENT_PATTERN[] = "????????.CUR";
 constexpr char YEAR_PATTERN_STEM[] = "????????.";
-constexpr int DEVICE_COLUMN = 17;
-constexpr int SELECTION_COLUMN = 54;
-constexpr int YEAR_COLUMN = 70;
-constexpr int NAMES_PER_LINE = 4;
-constexpr uint8_t BELL = 7;
 
 const char* device_word(OutputDevice device) {
     return device == OutputDevice::printer ? DEVICE_PRINTER : DEVICE_SCREEN;
 }
 
 void write_selection() {
-    scr_goto(SCREEN_ROWS, SELECTION_COLUMN);
+    scr_goto(STATUS_ROW, SELECTION_COL);
     scr_puts("F7");
     scr_puts(selection_label(report_settings.selection));
 }
 
 void draw_key_bar() {
     const ReportSettings& s = report_settings;
-    scr_goto(SCREEN_ROWS, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_puts(KEY_BAR_START);
     scr_puts(device_word(s.device));
     scr_puts(KEY_BAR_END);
@@ -60,7 +55,7 @@ void draw_key_bar() {
 void list_files() {
     std::vector<std::string> names = search_directory(options_file_pattern(report_settings));
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i % NAMES_PER_LINE == 0) scr_puts("\n\t");
+        if (i % FILE_NAMES_PER_LINE == 0) scr_puts("\n\t");
         scr_printf("%s\t", names[i]);
     }
 }
@@ -70,15 +65,15 @@ void ask_for_drive() {
     scr_puts(MSG_DRIVE_PROMPT);
     scr_clear_eol();
     int key = kbd_raw_first();
-    if (key >= 'a' && key <= 'z') key -= 'a' - 'A';
-    report_settings.default_drive = static_cast<char>(key);
-    scr_putc(static_cast<uint8_t>(key));
+    char drive = upper_case(key);
+    report_settings.default_drive = drive;
+    scr_putc(static_cast<uint8_t>(drive));
 }
 
 void toggle_device() {
     ReportSettings& s = report_settings;
     s.device = s.device == OutputDevice::screen ? OutputDevice::printer : OutputDevice::screen;
-    scr_goto(SCREEN_ROWS, DEVICE_COLUMN);
+    scr_goto(STATUS_ROW, DEVICE_COL);
     scr_reverse_on();
     scr_puts(device_word(s.device));
     scr_reverse_off();
@@ -96,7 +91,7 @@ Selection next_selection(Selection s) {
 void ask_for_year() {
     int year = 0;
     do {
-        scr_goto(SCREEN_ROWS, YEAR_COLUMN);
+        scr_goto(STATUS_ROW, YEAR_COL);
         scr_puts(BLANK_YEAR);
         year = read_year();
     } while (year < FIRST_REPORT_YEAR || year > LAST_REPORT_YEAR);
@@ -135,7 +130,7 @@ void read_options() {
         case KEY_F8:
             // The year belongs to ALL and CATEGORY; under CURRENT the typing goes on.
             if (s.selection == Selection::current) {
-                scr_putc(BELL);
+                scr_bell();
                 break;
             }
             ask_for_year();
@@ -167,10 +162,10 @@ std::string options_file_pattern(const ReportSettings& settings) {
 void options_pass() {
     select_drive(report_settings.default_drive);
     route_to_screen();
-    scr_goto(1, 1);
+    scr_goto(FIRST_ROW, FIRST_COL);
     scr_clear();
     draw_key_bar();
-    scr_goto(1, 1);
+    scr_goto(FIRST_ROW, FIRST_COL);
     scr_puts(MSG_FILES_HEADING);
     scr_printf("disk %c\n\n", report_settings.default_drive);
     list_files();

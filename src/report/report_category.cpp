@@ -3,23 +3,21 @@
 #include "report_category.h"
 
 #include "console/console.h"
+#include "ledrep_layout.h"
 #include "report_input.h"
 #include "report_state.h"
 
 namespace {
 
-constexpr int LIST_ROWS = 16;
-constexpr int LIST_FIRST_ROW = 4;
-constexpr int RIGHT_COLUMN = 40;
 constexpr int NO_SUCH_CATEGORY = 32;
 
 void list_row(const CategoryTable& table, int i) {
-    int j = i + LIST_ROWS;
+    int j = i + CATEGORY_CHOICE_ROWS;
     int count = table.category_count;
-    int row = i + LIST_FIRST_ROW - 1;
+    int row = i + CATEGORY_CHOICE_FIRST_ROW - 1;
     if (i < count) {
         scr_printf("\t%2d - %20s", i, category_name(table, i));
-        scr_goto(row, RIGHT_COLUMN);
+        scr_goto(row, CATEGORY_CHOICE_RIGHT_COL);
         if (j < count)
             scr_printf("%2d - %s\n", j, category_name(table, j));
         else if (j != NO_SUCH_CATEGORY)
@@ -27,7 +25,7 @@ void list_row(const CategoryTable& table, int i) {
     } else {
         scr_printf("\t%2d - NOT USED", i);
         if (j != NO_SUCH_CATEGORY) {
-            scr_goto(row, RIGHT_COLUMN);
+            scr_goto(row, CATEGORY_CHOICE_RIGHT_COL);
             scr_printf("%2d - NOT USED\n", j);
         }
     }
@@ -38,7 +36,7 @@ void list_row(const CategoryTable& table, int i) {
 void choose_report_category() {
     scr_clear();
     scr_puts("\n\n\n");
-    for (int i = 1; i <= LIST_ROWS; ++i) list_row(report_settings.categories, i);
+    for (int i = 1; i <= CATEGORY_CHOICE_ROWS; ++i) list_row(report_settings.categories, i);
     scr_puts(MSG_WHICH_CATEGORY);
     report_run.category_number = read_category_number(CATEGORY_NUMBER_DIGITS);
     scr_clear();

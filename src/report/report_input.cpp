@@ -9,17 +9,7 @@
 
 namespace {
 
-constexpr uint8_t BELL = 7;
-constexpr uint8_t BACKSPACE = 8;
 constexpr std::size_t YEAR_DIGITS = 4;
-
-bool is_erase_key(int key) { return key == KEY_BACKSPACE_CHAR || key == KEY_DEL_CHAR; }
-bool is_digit(int key) { return key >= '0' && key <= '9'; }
-
-char upper_case(int key) {
-    if (key >= 'a' && key <= 'z') return static_cast<char>(key - 'a' + 'A');
-    return static_cast<char>(key);
-}
 
 // A backspace on the screen, then the erase of the character it moved onto; the text
 // loses its last character.
@@ -47,7 +37,7 @@ int read_date_text(std::string& text, std::size_t limit) {
         } else if (key >= ' ' && text.size() + 1 < limit) {
             accept(text, upper_case(key));
         } else {
-            scr_putc(BELL);
+            scr_bell();
         }
     }
 }
@@ -59,10 +49,10 @@ int read_year() {
         if (key == KEY_CR) break;
         if (is_erase_key(key)) {
             erase_back(digits);
-        } else if (is_digit(key) && digits.size() < YEAR_DIGITS) {
+        } else if (is_digit_key(key) && digits.size() < YEAR_DIGITS) {
             accept(digits, static_cast<char>(key));
         } else {
-            scr_putc(BELL);
+            scr_bell();
         }
     }
     return digits.empty() ? 0 : std::stoi(digits);
@@ -95,7 +85,7 @@ int read_category_number(std::size_t limit) {
         }
         if (is_erase_key(key)) {
             erase_back(digits);
-        } else if (is_digit(key) && digits.size() < limit) {
+        } else if (is_digit_key(key) && digits.size() < limit) {
             accept(digits, static_cast<char>(key));
         }
     }

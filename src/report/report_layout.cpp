@@ -14,13 +14,6 @@ namespace {
 // The widths of the seven columns between the separators of a screen frame line.
 constexpr int COLUMN_WIDTHS[] = {8, 25, 6, 3, 10, 10, 10};
 
-// Code page 437 box characters.
-constexpr char BOX_HORIZONTAL = '\xC4';
-constexpr char BOX_TOP_LEFT = '\xDA', BOX_TOP_RIGHT = '\xBF';
-constexpr char BOX_LEFT_TEE = '\xC3', BOX_RIGHT_TEE = '\xB4';
-constexpr char BOX_DOWN_TEE = '\xC2', BOX_UP_TEE = '\xC1', BOX_CROSS = '\xC5';
-constexpr char BOX_BOTTOM_LEFT = '\xC0', BOX_BOTTOM_RIGHT = '\xD9';
-
 constexpr char SCREEN_HEADING[] =
     "\xB3 DATE   \xB3  DESCRIPTION            \xB3  C#  \xB3 X \xB3 DEBIT    \xB3 CREDIT   \xB3 BALANCE  \xB3\n";
 constexpr char PRINTER_HEADING[] =
@@ -30,22 +23,16 @@ constexpr char PRINTER_SEPARATOR[] =
 
 constexpr int CATEGORY_SLOT_COUNT = static_cast<int>(CATEGORY_SLOTS);
 
-std::string ruled_line(char left, char joint, char right) {
-    std::string line(1, left);
-    for (std::size_t i = 0; i < std::size(COLUMN_WIDTHS); ++i) {
-        line.append(static_cast<std::size_t>(COLUMN_WIDTHS[i]), BOX_HORIZONTAL);
-        line += i + 1 < std::size(COLUMN_WIDTHS) ? joint : right;
-    }
-    return line + "\n";
-}
+// The top line runs whole over the title, as one column of the inner width.
+constexpr int TITLE_WIDTHS[] = {FRAME_INNER_WIDTH};
 
 ReportFrame make_screen_frame() {
     ReportFrame f;
-    f.top = std::string(1, BOX_TOP_LEFT) + std::string(FRAME_INNER_WIDTH, BOX_HORIZONTAL) + BOX_TOP_RIGHT + "\n";
-    f.below_title = ruled_line(BOX_LEFT_TEE, BOX_DOWN_TEE, BOX_RIGHT_TEE);
+    f.top = ruled_line(TITLE_WIDTHS, BOX_TOP_LEFT, BOX_HORIZONTAL, BOX_TOP_RIGHT);
+    f.below_title = ruled_line(COLUMN_WIDTHS, BOX_LEFT_TEE, BOX_DOWN_TEE, BOX_RIGHT_TEE);
     f.heading = SCREEN_HEADING;
-    f.separator = ruled_line(BOX_LEFT_TEE, BOX_CROSS, BOX_RIGHT_TEE);
-    f.bottom = ruled_line(BOX_BOTTOM_LEFT, BOX_UP_TEE, BOX_BOTTOM_RIGHT);
+    f.separator = ruled_line(COLUMN_WIDTHS, BOX_LEFT_TEE, BOX_CROSS, BOX_RIGHT_TEE);
+    f.bottom = ruled_line(COLUMN_WIDTHS, BOX_BOTTOM_LEFT, BOX_UP_TEE, BOX_BOTTOM_RIGHT);
     f.column_separator = f.heading[0];
     return f;
 }
@@ -74,10 +61,6 @@ std::string title_category(const CategoryTable& table, int number) {
 
 std::string amount_column(Amount amount) {
     return format_text("%9s", {amount_string(amount)});
-}
-
-Amount negated(Amount amount) {
-    return static_cast<Amount>(0u - static_cast<uint32_t>(amount));
 }
 
 }  // namespace
@@ -119,12 +102,12 @@ std::string entry_line(const EntryRecord& e, Amount balance, AccountType type, c
     std::string line = format_text("%c %s %c %-23s %c ", {v, date_text(e.date), v, entry_description(e), v});
     line += e.check_number != 0 ? format_text("%4d", {e.check_number}) : "    ";
     line += format_text((e.flags & FLAG_CLEARED) ? " %c X %c" : " %c   %c", {v, v});
-    Amount shown = type == ACCOUNT_CREDIT_CARD ? negated(e.amount) : e.amount;
+    Amount shown = type == ACCOUNT_CREDIT_CARD ? amount_negated(e.amount) : e.amount;
     const std::string empty_column(10, ' ');
     if (e.flags & FLAG_CREDIT)
         line += empty_column + v + amount_column(shown) + " " + v;
     else
-        line += amount_column(negated(shown)) + " " + v + empty_column + v;
+        line += amount_column(amount_negated(shown)) + " " + v + empty_column + v;
     line += amount_column(balance) + " " + v + "\n";
     return line;
 }

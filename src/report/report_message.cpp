@@ -14,8 +14,7 @@ void show_report_text(std::string_view message) {
     }
     route_to_screen();
     scr_clear();
-    scr_goto(25, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_puts("\n\n\n");
     scr_puts(message);
     scr_puts(MSG_REPORT_ANY_KEY);

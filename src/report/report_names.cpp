@@ -2,6 +2,7 @@
 // dropped, the name cut to eight characters, and blanks removed from file names.
 #include "report_names.h"
 
+#include "console/keys.h"
 #include "files/records.h"
 #include "report_state.h"
 
@@ -9,8 +10,6 @@ namespace {
 
 constexpr std::string_view DIRECTORY_SEPARATORS = "/\\";
 constexpr std::string_view CURRENT_EXTENSION = ".CUR";
-
-char upper_case(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool is_control(char c) {
     unsigned char u = static_cast<unsigned char>(c);

@@ -12,12 +12,12 @@
 #include "console/keys.h"
 #include "printer.h"
 #include "report_category.h"
-#include "report_input.h"
 #include "report_layout.h"
 #include "report_message.h"
 #include "report_names.h"
 #include "report_state.h"
 #include "files/save_commit.h"
+#include "ledrep_layout.h"
 
 #include <span>
 
@@ -46,8 +46,7 @@ void show_message_in_run(std::string_view message) {
 
 // The running balance after an entry, in 32 bits as stored.
 Amount add_to_balance(Amount balance, int sign, Amount amount) {
-    uint32_t b = static_cast<uint32_t>(balance), a = static_cast<uint32_t>(amount);
-    return static_cast<Amount>(sign < 0 ? b - a : b + a);
+    return sign < 0 ? amount_minus(balance, amount) : amount_plus(balance, amount);
 }
 
 // Whether the selection lists the entry. Under CATEGORY the first entry of the
@@ -74,11 +73,11 @@ bool listing_interrupted() {
     if (kbd_hit()) {
         int key = kbd_raw_first();
         scr_save_cursor();
-        scr_goto(PAUSE_ROW, PAUSE_COLUMN);
+        scr_goto(STATUS_ROW, PAUSE_COL);
         scr_puts(MSG_PAUSED);
         stop = key == KEY_CTRL_C || kbd_raw_first() == KEY_CTRL_C;
         if (!stop || printing()) {
-            scr_goto(PAUSE_ROW, PAUSE_COLUMN);
+            scr_goto(STATUS_ROW, PAUSE_COL);
             scr_clear_eol();
         }
         scr_restore_cursor();
@@ -95,16 +94,16 @@ void start_entry_line() {
 }
 
 // From the last entry row of a screen page on, each entry scrolls the list up one
-// line and the next one is written on row 23.
+// line and the next one is written on the last list row again.
 void end_entry_line() {
     ReportRun& run = report_run;
     if (printing() || run.line_in_page < run.lines_per_page) {
         ++run.line_in_page;
         return;
     }
-    scr_goto(LIST_TOP_ROW, 1);
-    scr_scroll(LIST_TOP_ROW, SCREEN_ROWS, 1, SCREEN_COLS, 1);
-    scr_goto(LIST_NEXT_ROW, 1);
+    scr_goto(LIST_TOP_ROW, FIRST_COL);
+    scr_scroll(LIST_TOP_ROW, SCREEN_ROWS, FIRST_COL, SCREEN_COLS, 1);
+    scr_goto(LIST_LAST_ROW, FIRST_COL);
 }
 
 void print_abort_notice() {
@@ -121,10 +120,9 @@ void finish_printing() {
 
 void prepare_screen() {
     scr_clear();
-    scr_goto(SCREEN_ROWS, 1);
-    scr_clear_eol();
+    scr_clear_line(STATUS_ROW);
     scr_puts(MSG_START_STOP);
-    scr_goto(1, 1);
+    scr_goto(FIRST_ROW, FIRST_COL);
 }
 
 // Said on row 25 when the commit lock keeps the report waiting for more than a moment.
@@ -188,7 +186,7 @@ void end_listing() {
         scr_printf("%c", FORM_FEED);
         return;
     }
-    scr_goto(SCREEN_ROWS, 1);
+    scr_goto(STATUS_ROW, FIRST_COL);
     scr_puts(MSG_END_OF_REPORT);
     kbd_raw_first();
 }

@@ -15,10 +15,6 @@ inline constexpr char MSG_END_OF_REPORT[] = "End of Report, Type Any Key to Retu
 inline constexpr char MSG_PAUSED[] = "\x1bpCONTROL C TO ABORT\x1bq";
 inline constexpr char MSG_REPORT_ABORTED[] = "\n\nINCOMPLETE - REPORT ABORTED.";
 
-constexpr int PAUSE_ROW = 25, PAUSE_COLUMN = 40;
-constexpr int LIST_TOP_ROW = 6;        // the first entry row under the page header
-constexpr int LIST_NEXT_ROW = 23;      // where the next entry goes once the list scrolls
-
 // A data file read whole: its header's fields are in the run, its entries here.
 struct ReportDataFile {
     std::vector<uint8_t> bytes;

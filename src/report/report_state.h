@@ -2,8 +2,9 @@
 // the program, with the category names loaded at start, and the state of one report.
 #pragma once
 #include "files/records.h"
+#include "ledrep_layout.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +16,6 @@ constexpr int DEFAULT_REPORT_YEAR = 1986;
 // Every year a date can hold, so every year ledrik stores can be reported.
 constexpr int FIRST_REPORT_YEAR = DATE_BASE_YEAR;
 constexpr int LAST_REPORT_YEAR = DATE_BASE_YEAR + DATE_YEAR_FIELD_MAX;
-constexpr int SCREEN_PAGE_ENTRIES = 18;    // a screen page holds eighteen entries
-constexpr int PRINTER_PAGE_ENTRIES = 50;   // a printer page holds fifty entries
 constexpr std::size_t DATE_TEXT_LIMIT = 26;      // 25 characters and the terminator
 constexpr std::size_t FILE_NAME_LIMIT = 15;      // 14 characters and the terminator
 constexpr std::size_t ACCOUNT_NAME_CHARS = 8;
