@@ -55,7 +55,7 @@ void type_entry(int year, const DemoEntry& d) {
     e.entry.check_number = static_cast<int16_t>(kind == FLAG_DEBIT_ITEM && !card ? d.check : 0);
     e.entry.flags = static_cast<uint16_t>(kind | d.category | (d.cleared ? FLAG_CLEARED : 0));
     e.entry.amount = static_cast<Amount>(raises ? d.cents : -d.cents);
-    e.balance = s.reg.entry_table[n - 1].balance + e.entry.amount;
+    e.balance = amount_add(s.reg.entry_table[n - 1].balance, e.entry.amount).value();   // the demo stays small
     if (n > 1) register_insert(s.reg, n);
     if (d.cleared) ++s.account.cleared_count;
     s.account.header.last_date = e.entry.date;

@@ -10,9 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "files/amount.h"
+
 // ---- Value types -------------------------------------------------------------------
 
-using Amount = int32_t;        // money in cents
 using PackedDate = uint16_t;   // (year - 1900) * 512 + month * 32 + day; month from 0
 using AccountType = int16_t;
 

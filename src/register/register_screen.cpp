@@ -50,9 +50,6 @@ std::string box_rule(char left, char joint, char right) {
     return line;
 }
 
-// Cents negated with the two's-complement wrap, so the smallest amount stays itself.
-Amount negated(Amount a) { return static_cast<Amount>(0u - static_cast<uint32_t>(a)); }
-
 std::string amount_text(Amount a) {
     char text[13];
     amount_to_text(a, text);
@@ -60,15 +57,17 @@ std::string amount_text(Amount a) {
 }
 
 // The amount columns of an entry that is not deleted: the cleared mark, then DEBIT
-// and CREDIT, one of them blank. Credit-card amounts are shown with their sign turned.
+// and CREDIT, one of them blank. A debit shows its amount with the sign turned, and a
+// credit card turns every sign once more; the text of a turned sign is the true one,
+// also for the smallest amount, which has no negation among amounts.
 void draw_amount_columns(const EntryRecord& e) {
     scr_printf((e.flags & FLAG_CLEARED) ? "X %c" : "  %c", COLUMN_BAR);
-    Amount a = ledrik_state.account.header.account_type == ACCOUNT_CREDIT_CARD ? negated(e.amount) : e.amount;
+    bool card = ledrik_state.account.header.account_type == ACCOUNT_CREDIT_CARD;
     if (e.flags & FLAG_CREDIT) {
         scr_printf(EMPTY_AMOUNT, COLUMN_BAR);
-        scr_printf("%9s", amount_text(a));
+        scr_printf("%9s", card ? negated_amount_string(e.amount) : amount_text(e.amount));
     } else {
-        scr_printf("%9s", amount_text(negated(a)));
+        scr_printf("%9s", card ? amount_text(e.amount) : negated_amount_string(e.amount));
         scr_printf(AMOUNT_THEN_EMPTY, COLUMN_BAR);
     }
 }
