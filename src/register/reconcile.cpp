@@ -19,8 +19,19 @@ Register& reg() { return ledrik_state.reg; }
 AccountHeader& header() { return ledrik_state.account.header; }
 RegisterEntry& slot(SlotRef s) { return reg().entry_table[s]; }
 
+// The sums of the reconciliation in the amount arithmetic. The register keeps its own
+// sums in range, so only the amounts and balances a year file holds can take one out:
+// the save then stops before it has written anything.
 Amount add(Amount a, Amount b) {
-    return static_cast<Amount>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    std::optional<Amount> sum = amount_add(a, b);
+    if (!sum) fatal_error(MSG_WRITING_RECONCILED);
+    return *sum;
+}
+
+Amount sub(Amount a, Amount b) {
+    std::optional<Amount> difference = amount_sub(a, b);
+    if (!difference) fatal_error(MSG_WRITING_RECONCILED);
+    return *difference;
 }
 
 std::string year_name(int year) { return year_file_name(ledrik_state.account_name, year); }
@@ -83,7 +94,7 @@ bool stands_before(SlotRef s, SlotRef p) {
 void swap_with_stored(SaveWork& work, YearFile& f) {
     SlotRef e = work.current;
     f.pos -= ENTRY_RECORD_SIZE;
-    Amount change = add(slot(e).entry.amount, -work.scratch.entry.amount);
+    Amount change = sub(slot(e).entry.amount, work.scratch.entry.amount);
     work.moved_sum = add(work.moved_sum, change);
     header().reconciled_balance = add(header().reconciled_balance, change);
     EntryBytes b = encode_entry(slot(e).entry);
