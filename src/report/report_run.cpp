@@ -16,6 +16,7 @@
 #include "report_names.h"
 #include "report_state.h"
 #include "files/save_commit.h"
+#include "files/text.h"
 
 #include <span>
 
@@ -42,10 +43,11 @@ void show_message_in_run(std::string_view message) {
     route_to_device();
 }
 
-// The running balance after an entry, in 32 bits as stored.
-Amount add_to_balance(Amount balance, int sign, Amount amount) {
-    uint32_t b = static_cast<uint32_t>(balance), a = static_cast<uint32_t>(amount);
-    return static_cast<Amount>(sign < 0 ? b - a : b + a);
+// The running balance after an entry; none when it leaves the range of amounts, and
+// none stays none.
+std::optional<Amount> add_to_balance(std::optional<Amount> balance, int sign, Amount amount) {
+    if (!balance) return std::nullopt;
+    return sign < 0 ? amount_sub(*balance, amount) : amount_add(*balance, amount);
 }
 
 // Whether the selection lists the entry. Under CATEGORY the first entry of the
@@ -233,6 +235,7 @@ void list_data_file(bool reconciled) {
     for (std::size_t i = 0; i < file->whole_records; ++i) {
         EntryRecord e = file->entry(i);
         if (!entry_selected(e, reconciled, first_match, sign)) continue;
+        bool had_balance = run.balance.has_value();
         run.balance = add_to_balance(run.balance, sign, e.amount);
         if (listing_interrupted()) {
             run.abort = true;
@@ -241,6 +244,11 @@ void list_data_file(bool reconciled) {
         start_entry_line();
         print_entry_line(e, run.balance);
         end_entry_line();
+        // The entries go on being listed, without a balance, once it is said why.
+        if (had_balance && !run.balance) {
+            const std::string& name = reconciled ? run.reconciled_file : run.current_file;
+            show_message_in_run(format_text(MSG_REPORT_BALANCE_OUT_OF_RANGE, {name, date_text(e.date)}));
+        }
     }
     // An entry read short ends the listing of its file.
     if (file->short_read) show_message_in_run(MSG_ERROR_READING_INPUT);
