@@ -54,7 +54,7 @@ void type_entry(int year, const DemoEntry& d) {
     e.entry = make_entry(date_of(year, d.month, d.day), static_cast<uint16_t>(kind | (d.cleared ? FLAG_CLEARED : 0)),
                          static_cast<int16_t>(kind == FLAG_DEBIT_ITEM && !card ? d.check : 0), what,
                          static_cast<Amount>(raises ? d.cents : -d.cents), static_cast<uint16_t>(d.category));
-    e.balance = s.reg.entry_table[n - 1].balance + e.entry.amount;
+    e.balance = amount_add(s.reg.entry_table[n - 1].balance, e.entry.amount).value();   // the demo stays small
     if (n > 1) register_insert(s.reg, n);
     if (d.cleared) ++s.account.cleared_count;
     s.account.header.last_date = e.entry.date;

@@ -10,22 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "files/amount.h"
+
 // ---- Value types -------------------------------------------------------------------
 
-using Amount = int32_t;        // money in cents
 using PackedDate = uint16_t;   // (year - 1900) * 512 + month * 32 + day; month from 0
 using AccountType = int16_t;
-
-// Cents added, taken away and negated with the two's-complement wrap of the stored
-// 32-bit field, so that no sum of stored amounts overflows and the smallest amount
-// negates to itself.
-constexpr Amount amount_plus(Amount a, Amount b) {
-    return static_cast<Amount>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-constexpr Amount amount_minus(Amount a, Amount b) {
-    return static_cast<Amount>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-constexpr Amount amount_negated(Amount a) { return static_cast<Amount>(0u - static_cast<uint32_t>(a)); }
 
 constexpr AccountType ACCOUNT_CHECKING = 0;
 constexpr AccountType ACCOUNT_SAVINGS = 1;

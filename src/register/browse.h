@@ -48,5 +48,6 @@ BrowseStep browse_move_down(BrowseState& b);
 void edit_browse_field(BrowseState& b, int key);
 // F1: a category name for the current entry, typed over the key bar.
 void change_browse_category(const BrowseState& b);
-// Running balances from the current slot to the last, redrawn where they are on screen.
+// Running balances from the current slot to the last, redrawn where they are on screen;
+// the change that calls for them has been found to keep them in range (balances.h).
 void recompute_balances(const BrowseState& b);

@@ -1,8 +1,10 @@
 // Browse and edit mode, the fields' side: a key for the date, the description (edited
 // in place), the check number, the mark column or an amount of the current entry, the
-// category by F1, and the running balances recomputed after a change.
+// category by F1, and the running balances recomputed after a change. A change that
+// would take a balance out of range is refused with the bell.
 #include "browse.h"
 
+#include "balances.h"
 #include "categories.h"
 #include "command_keys.h"
 #include "console/console.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -42,9 +45,13 @@ void redraw_current_line(const BrowseState& b) {
 // ---- Date --------------------------------------------------------------------------
 
 // The date is typed from the key on; the entry moves to its new place in date order,
-// while the screen keeps slot order and the balances stay as they are.
+// while the screen keeps slot order and the balances stay as they are. A new place
+// that would take a balance of the saved account out of range is refused with the
+// bell: the entry keeps its date and its place, and the status line its year.
 void edit_entry_date(const BrowseState& b, int key) {
     EntryRecord& e = current_entry(b);
+    const PackedDate old_date = e.date, old_last_date = account().header.last_date;
+    const SlotRef old_prev = slot(b.slot).prev;
     int32_t date = edit_date(b.slot, e.date, key);
     // Up with the field emptied again starts the date over from the same first key.
     while (date == EDIT_UP_FIRST) date = edit_date(b.slot, e.date, key);
@@ -53,6 +60,14 @@ void edit_entry_date(const BrowseState& b, int key) {
     if (b.n > 2) {
         register_unlink(ledrik_state.reg, b.slot);
         register_insert(ledrik_state.reg, b.slot);
+        if (!saved_balances_fit(ledrik_state.reg)) {
+            register_unlink(ledrik_state.reg, b.slot);
+            e.date = old_date;
+            account().header.last_date = old_last_date;
+            register_link_after(ledrik_state.reg, b.slot, old_prev);
+            show_year(date_year_field(old_date));
+            scr_bell();
+        }
     }
     redraw_current_line(b);
 }
@@ -137,7 +152,10 @@ void edit_entry_check_number(const BrowseState& b, int key) {
 }
 
 // The amount typed in the DEBIT or CREDIT column, stored with the sign of that column
-// for the account's type: a bank account's debits and a card's credits are negative.
+// for the account's type: a bank account's debits and a card's credits are negative
+// (the editor types at most 999999.99, so the typed amount always negates). An amount
+// that would take a balance out of range is refused with the bell: the entry keeps
+// its amount, the key that ended the field is dropped and the cursor stays on it.
 void edit_entry_amount(const BrowseState& b, int key) {
     if (!starts_digit_field(key, true)) {
         scr_bell();
@@ -147,7 +165,16 @@ void edit_entry_amount(const BrowseState& b, int key) {
     Amount typed = edit_amount(ledrik_state.amount_text, b.n - 1, b.row, b.col);
     bool card = account().header.account_type == ACCOUNT_CREDIT_CARD;
     bool negative = (b.field == FIELD_DEBIT) != card;
-    current_entry(b).amount = negative ? -typed : typed;
+    EntryRecord& e = current_entry(b);
+    const Amount old_amount = e.amount;
+    e.amount = negative ? -typed : typed;
+    if (!register_balances_fit(ledrik_state.reg, b.slot, b.last_slot)) {
+        e.amount = old_amount;
+        pop_pushed_key();
+        scr_bell();
+        redraw_current_line(b);
+        return;
+    }
     scr_putc('\r');
     draw_register_line(b.slot);
     recompute_balances(b);
@@ -155,62 +182,85 @@ void edit_entry_amount(const BrowseState& b, int key) {
 
 // ---- Marks -------------------------------------------------------------------------
 
-void set_cleared_mark(const BrowseState& b) {
+// What a key did to the mark: a mark that would take a balance out of range (the
+// reconciled balance shown, a running balance, or one the save would write) is
+// refused and the entry keeps the mark it had.
+enum class MarkChange { none, refused, done };
+
+void set_flag(EntryRecord& e, uint16_t flag, bool on) {
+    e.flags = static_cast<uint16_t>(on ? e.flags | flag : e.flags & ~flag);
+}
+
+// Whether the entry's marks, with the one flag turned as given, keep every balance in
+// range; the flag is left as it was when they do not.
+bool mark_fits(const BrowseState& b, uint16_t flag, bool on) {
     EntryRecord& e = current_entry(b);
+    set_flag(e, flag, on);
+    if (register_balances_fit(ledrik_state.reg, b.slot, b.last_slot)) return true;
+    set_flag(e, flag, !on);
+    return false;
+}
+
+MarkChange set_cleared_mark(const BrowseState& b) {
+    EntryRecord& e = current_entry(b);
+    std::optional<Amount> shown = amount_add(account().reconciled_balance_shown, e.amount);
+    if (!shown || !mark_fits(b, FLAG_CLEARED, true)) return MarkChange::refused;
     scr_puts("X\b");
     ++account().cleared_count;
-    e.flags |= FLAG_CLEARED;
-    account().reconciled_balance_shown = amount_plus(account().reconciled_balance_shown, e.amount);
+    account().reconciled_balance_shown = *shown;
+    return MarkChange::done;
 }
 
-void set_deleted_mark(const BrowseState& b) {
+MarkChange set_deleted_mark(const BrowseState& b) {
+    if (!mark_fits(b, FLAG_DELETED, true)) return MarkChange::refused;
     scr_puts("D\b");
     ++account().deleted_count;
-    current_entry(b).flags |= FLAG_DELETED;
     recompute_balances(b);
+    return MarkChange::done;
 }
 
-// Space: the mark comes off again. False when the entry had none.
-bool remove_mark(const BrowseState& b) {
+// Space: the mark comes off again; nothing happens when the entry had none.
+MarkChange remove_mark(const BrowseState& b) {
     EntryRecord& e = current_entry(b);
     if (e.flags & FLAG_CLEARED) {
+        std::optional<Amount> shown = amount_sub(account().reconciled_balance_shown, e.amount);
+        if (!shown || !mark_fits(b, FLAG_CLEARED, false)) return MarkChange::refused;
         --account().cleared_count;
-        e.flags &= static_cast<uint16_t>(~FLAG_CLEARED);
-        account().reconciled_balance_shown = amount_minus(account().reconciled_balance_shown, e.amount);
+        account().reconciled_balance_shown = *shown;
         scr_puts(" \b");
-        return true;
+        return MarkChange::done;
     }
     if (e.flags & FLAG_DELETED) {
+        if (!mark_fits(b, FLAG_DELETED, false)) return MarkChange::refused;
         --account().deleted_count;
-        e.flags &= static_cast<uint16_t>(~FLAG_DELETED);
         recompute_balances(b);
         scr_puts(" \b");
-        return true;
+        return MarkChange::done;
     }
-    return false;
+    return MarkChange::none;
 }
 
 // X, D or space in the mark column; after a change the cursor goes on to the next
 // entry (the last entry keeps it) and the status line shows the new figures.
 void edit_entry_mark(BrowseState& b, int key) {
     bool marked = (current_entry(b).flags & (FLAG_CLEARED | FLAG_DELETED)) != 0;
-    bool changed = false;
+    MarkChange change = MarkChange::none;
     if (key == 'X' || key == 'x' || key == 'D' || key == 'd') {
         if (marked) {
             scr_bell();
         } else {
             if (key == 'X' || key == 'x')
-                set_cleared_mark(b);
+                change = set_cleared_mark(b);
             else
-                set_deleted_mark(b);
-            changed = true;
+                change = set_deleted_mark(b);
         }
     } else if (key == ' ') {
-        changed = remove_mark(b);
+        change = remove_mark(b);
     } else {
         scr_bell();
     }
-    if (!changed) return;
+    if (change == MarkChange::refused) scr_bell();
+    if (change != MarkChange::done) return;
     // Slot n - 1 on row 23 has the new entry's line below it, not a further entry.
     if (!(b.slot == b.last_slot && b.row == EDIT_ROW)) browse_move_down(b);
     draw_status_line(b.row, b.col, b.slot);
@@ -260,7 +310,8 @@ void recompute_balances(const BrowseState& b) {
     for (int s = b.slot; s <= b.last_slot; ++s, ++row) {
         RegisterEntry& r = slot(s);
         Amount counted = (r.entry.flags & FLAG_DELETED) ? 0 : r.entry.amount;
-        r.balance = amount_plus(slot(s - 1).balance, counted);
+        // Every change that comes here was checked with slot_balances_fit first.
+        r.balance = amount_add(slot(s - 1).balance, counted).value();
         if (row <= EDIT_ROW) {
             scr_goto(row, BALANCE_BAR_COL);
             scr_printf("%c%9s %c", COLUMN_BAR, amount_string(r.balance), COLUMN_BAR);

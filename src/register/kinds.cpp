@@ -1,13 +1,17 @@
 // Transaction kinds: the description's expansion letters, then the column and sign of
 // the amount, the check number and the kind flag of a new entry, and its running
-// balance from the slot before.
+// balance from the slot before; an amount that would take a balance out of range is
+// asked again.
 #include "kinds.h"
 
+#include "balances.h"
+#include "command_keys.h"
 #include "console/console.h"
 #include "editors.h"
 #include "ledrik_layout.h"
 #include "ledrik_state.h"
 
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -41,25 +45,63 @@ void show_description(EntryRecord& e) {
     e.check_number = 0;
 }
 
-Amount read_credit_amount(int i) {
+Amount credit_amount(int i) {
     char text[AMOUNT_TEXT_SIZE];
-    scr_printf(CREDIT_COLUMNS, COLUMN_BAR, COLUMN_BAR, COLUMN_BAR);
     return edit_amount(text, i, EDIT_ROW, NEW_CREDIT_COL);
 }
 
-// The DEBIT column's amount, from the X mark's separator on (or, with the empty
-// columns, from the check-number column on).
-Amount read_debit_amount(int i, const char* columns) {
+Amount read_credit_amount(int i) {
+    scr_printf(CREDIT_COLUMNS, COLUMN_BAR, COLUMN_BAR, COLUMN_BAR);
+    return credit_amount(i);
+}
+
+Amount debit_amount(int i) {
     char text[AMOUNT_TEXT_SIZE];
-    scr_printf(columns, COLUMN_BAR, COLUMN_BAR);
     Amount amount = edit_amount(text, i, EDIT_ROW, DEBIT_COL);
     scr_goto(EDIT_ROW, CREDIT_BAR_COL);
     scr_putc(COLUMN_BAR);
     return amount;
 }
 
-void set_balance(int i) {
-    slot(i).balance = slot(i - 1).balance + slot(i).entry.amount;
+// The DEBIT column's amount, from the X mark's separator on (or, with the empty
+// columns, from the check-number column on).
+Amount read_debit_amount(int i, const char* columns) {
+    scr_printf(columns, COLUMN_BAR, COLUMN_BAR);
+    return debit_amount(i);
+}
+
+// Whether entry i with the amount just typed keeps every balance of the register in
+// range: its own running balance, and the balances in date order with the entry in
+// its date place (the first entry of an empty account is in the list already).
+bool amount_fits(int i) {
+    Register& reg = ledrik_state.reg;
+    bool link = i > 1;
+    if (link) register_insert(reg, i);
+    bool fits = register_balances_fit(reg, i, i);
+    if (link) register_unlink(reg, i);
+    return fits;
+}
+
+// An amount that would take a balance out of range is refused: the bell, the amount
+// not kept, the field blank again from its column's separator on as it was before
+// the amount was typed, the key that ended it dropped, and the amount asked anew; an
+// empty field (0) always fits. Then the entry's running balance. Leaving the account
+// drops the entry, so its amount is not asked again then, and its balance is set only
+// when it fits. The editor types at most 999999.99, so the typed amount always negates.
+void settle_amount(int i, bool credit, bool negative) {
+    EntryRecord& e = slot(i).entry;
+    while (!ledrik_state.account.quit_flag && !amount_fits(i)) {
+        scr_bell();
+        e.amount = 0;
+        pop_pushed_key();
+        int bar_col = credit ? CREDIT_BAR_COL : DEBIT_BAR_COL;
+        scr_goto(EDIT_ROW, bar_col);
+        scr_putc(COLUMN_BAR);
+        for (int col = bar_col + 1; col <= NEW_CREDIT_COL; ++col) scr_putc(' ');
+        Amount typed = credit ? credit_amount(i) : debit_amount(i);
+        e.amount = negative ? -typed : typed;
+    }
+    if (std::optional<Amount> balance = amount_add(slot(i - 1).balance, e.amount)) slot(i).balance = *balance;
 }
 
 }  // namespace
@@ -70,14 +112,15 @@ void enter_card_kind(int i) {
     expand(e, "C", CREDIT);
     show_description(e);
     std::string_view description = entry_description(e);
-    if (description == PAYMENT || description == CREDIT) {
+    bool credit = description == PAYMENT || description == CREDIT;
+    if (credit) {
         e.amount = -read_credit_amount(i);
         e.flags |= FLAG_CREDIT;
     } else {
         e.flags |= description == INTEREST ? FLAG_DEBIT_PLAIN : FLAG_DEBIT_ITEM;
         e.amount = read_debit_amount(i, DEBIT_COLUMNS);
     }
-    set_balance(i);
+    settle_amount(i, credit, credit);
 }
 
 void enter_bank_kind(int i) {
@@ -86,7 +129,8 @@ void enter_bank_kind(int i) {
     expand(e, "W", WITHDRAWAL);
     show_description(e);
     std::string_view description = entry_description(e);
-    if (description == DEPOSIT || description == INTEREST) {
+    bool credit = description == DEPOSIT || description == INTEREST;
+    if (credit) {
         e.amount = read_credit_amount(i);
         e.flags |= FLAG_CREDIT;
     } else {
@@ -101,5 +145,5 @@ void enter_bank_kind(int i) {
         }
         e.amount = -read_debit_amount(i, MARK_COLUMNS);
     }
-    set_balance(i);
+    settle_amount(i, credit, !credit);
 }

@@ -31,6 +31,7 @@ constexpr int LINES_ABOVE_NEW_ENTRY = WINDOW_LINES - 1;
 constexpr int CATEGORY_MARK_COL = 10;
 constexpr int CHECK_NUMBER_BAR_COL = 36;
 constexpr int MARK_BAR_COL = 43;
+constexpr int DEBIT_BAR_COL = 47;
 constexpr int CREDIT_BAR_COL = 58;
 constexpr int BALANCE_BAR_COL = 69;
 

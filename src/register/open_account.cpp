@@ -81,7 +81,10 @@ bool load_current_file(const std::vector<uint8_t>& bytes) {
     std::vector<EntryRecord> records;
     records.reserve(record_count(v.records));
     for (size_t i = 0; i < record_count(v.records); ++i) records.push_back(record_at(v.records, i));
-    register_load(state().reg, v.header, records);
+    if (register_load(state().reg, v.header, records) == RegisterLoadStatus::balance_out_of_range) {
+        refuse_file(MSG_BALANCE_OUT_OF_RANGE);
+        return false;
+    }
     return true;
 }
 

@@ -5,6 +5,8 @@ inline constexpr char MSG_WRONG_VERSION[] =
     "%s IS EITHER FOR THE WRONG VERSION OF LEDRIK OR NOT A LEDRIK DATA FILE.\n\n";
 inline constexpr char MSG_TOO_MANY_ENTRIES[] = "%s HOLDS MORE ENTRIES THAN LEDRIK CAN KEEP IN MEMORY.\n\n";
 inline constexpr char MSG_DAMAGED_FILE[] = "%s IS DAMAGED: ITS HEADER OR ITS ENTRIES ARE INCOMPLETE.\n\n";
+inline constexpr char MSG_BALANCE_OUT_OF_RANGE[] =
+    "%s HOLDS A BALANCE OUTSIDE -21474836.48 TO 21474836.47: NOT OPENED.\n\n";
 inline constexpr char MSG_CANNOT_READ_FILE[] = "%s IS THERE BUT CANNOT BE READ.\n\n";
 inline constexpr char MSG_UNFINISHED_SAVE[] = "A SAVE ON THIS DRIVE COULD NOT BE FINISHED: %s IS NOT OPENED.\n\n";
 inline constexpr char MSG_TYPE_ANY_KEY[] = "Type any key to continue.";

@@ -17,6 +17,23 @@ namespace {
 Register& reg() { return ledrik_state.reg; }
 AccountHeader& header() { return account().header; }
 
+// The sums of the reconciliation in the amount arithmetic. The register keeps its own
+// sums in range, so only the amounts and balances a year file holds can take one out;
+// the save then stops before anything is written, naming the open year file.
+Amount add(SaveWork& work, Amount a, Amount b) {
+    std::optional<Amount> sum = amount_add(a, b);
+    if (sum) return *sum;
+    if (!work.out_of_range) work.out_of_range = work.handle ? work.handle->name : std::string();
+    return a;
+}
+
+Amount sub(SaveWork& work, Amount a, Amount b) {
+    std::optional<Amount> difference = amount_sub(a, b);
+    if (difference) return *difference;
+    if (!work.out_of_range) work.out_of_range = work.handle ? work.handle->name : std::string();
+    return a;
+}
+
 std::string year_name(int year) { return year_file_name(ledrik_state.account_name, year); }
 
 // The year file as the drive holds it, or empty when there is none.
@@ -77,9 +94,9 @@ bool stands_before(SlotRef s, SlotRef p) {
 void swap_with_stored(SaveWork& work, YearFile& f) {
     SlotRef e = work.current;
     f.pos -= ENTRY_RECORD_SIZE;
-    Amount change = amount_plus(slot(e).entry.amount, -work.scratch.entry.amount);
-    work.moved_sum = amount_plus(work.moved_sum, change);
-    header().reconciled_balance = amount_plus(header().reconciled_balance, change);
+    Amount change = sub(work, slot(e).entry.amount, work.scratch.entry.amount);
+    work.moved_sum = add(work, work.moved_sum, change);
+    header().reconciled_balance = add(work, header().reconciled_balance, change);
     EntryBytes b = encode_entry(slot(e).entry);
     file_write(f, b.data(), b.size());
     SlotRef remembered = slot(e).prev;
@@ -198,7 +215,7 @@ YearFile* reopen_year_file(SaveWork& work, int year) {
         return nullptr;
     }
     work.year_header = decode_reconciled_header(std::span<const uint8_t, RECONCILED_HEADER_SIZE>(b, sizeof b));
-    work.year_header.starting_balance = amount_plus(work.year_header.starting_balance, work.moved_sum);
+    work.year_header.starting_balance = add(work, work.year_header.starting_balance, work.moved_sum);
     work.handle = &f;
     if (work.current == NO_SLOT || date_year(slot(work.current).entry.date) != year)
         return &f;   // positioned after the header; nothing will be appended
@@ -243,7 +260,7 @@ void finish_year_file(SaveWork& work) {
     work.handle = nullptr;
 }
 
-std::optional<std::string> reconcile_cleared_entries(SaveWork& work, int16_t n) {
+std::optional<ReconcileFailure> reconcile_cleared_entries(SaveWork& work, int16_t n) {
     (void)n;  // the scratch slot is a buffer of its own, never a table slot
     check_year_files(work);
     work.open_year = 0;
@@ -264,10 +281,10 @@ std::optional<std::string> reconcile_cleared_entries(SaveWork& work, int16_t n) 
             work.handle = open_year_file(work, work.open_year);
         }
         if (work.current == NO_SLOT) break;  // nothing was left to move after a merge
-        if (!work.handle) return year_name(y);   // the save cannot go on: nothing is written
+        if (!work.handle) return ReconcileFailure{year_name(y), std::make_error_code(std::errc::io_error)};
         RegisterEntry& e = slot(work.current);
-        work.moved_sum = amount_plus(work.moved_sum, e.entry.amount);
-        header().reconciled_balance = amount_plus(header().reconciled_balance, e.entry.amount);
+        work.moved_sum = add(work, work.moved_sum, e.entry.amount);
+        header().reconciled_balance = add(work, header().reconciled_balance, e.entry.amount);
         EntryBytes b = encode_entry(e.entry);
         file_write(*work.handle, b.data(), b.size());
         --header().entry_count;
@@ -282,5 +299,6 @@ std::optional<std::string> reconcile_cleared_entries(SaveWork& work, int16_t n) 
         ++y;
         if (open_year_file(work, y)) finish_year_file(work);
     }
+    if (work.out_of_range) return ReconcileFailure{*work.out_of_range, std::make_error_code(std::errc::result_out_of_range)};
     return std::nullopt;
 }

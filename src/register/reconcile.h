@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 inline constexpr char MSG_CANNOT_FIND_RECONCILED[] = "CANNOT FIND RECONCILED DATA FILE!!\n";
@@ -34,6 +35,14 @@ struct SaveWork {
     SlotRef current = NO_SLOT;          // the cleared entry being moved
     RegisterEntry scratch;              // a record read back from a year file; never linked
     std::set<int> damaged;              // years whose file is damaged: never written
+    // The year file whose amounts took a sum out of range; the save then writes nothing.
+    std::optional<std::string> out_of_range;
+};
+
+// Why the pass could not go on: the year file, and the reason.
+struct ReconcileFailure {
+    std::string file;
+    std::error_code error;
 };
 
 enum class SaveOutcome {
@@ -48,7 +57,7 @@ SaveOutcome save_account(int16_t n);
 
 // The parts of the reconciliation, in the order a save uses them. The pass gives the
 // name of a year file it needed and could not read, or nothing.
-std::optional<std::string> reconcile_cleared_entries(SaveWork& work, int16_t n);
+std::optional<ReconcileFailure> reconcile_cleared_entries(SaveWork& work, int16_t n);
 YearFile* open_year_file(SaveWork& work, int year);
 YearFile* create_year_file(SaveWork& work, int year, Amount starting_balance);
 YearFile* reopen_year_file(SaveWork& work, int year);

@@ -2,12 +2,23 @@
 // insert and unlink that keep the list in date order.
 #include "register_list.h"
 
-#include <algorithm>
+#include "balances.h"
 
-RegisterLoadStatus register_load(Register& reg, const AccountHeader& header, std::span<const EntryRecord> records) {
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+void clear_register(Register& reg) {
     std::fill(reg.entry_table.begin(), reg.entry_table.end(), RegisterEntry{});
     reg.head = reg.tail = NO_SLOT;
     reg.next_slot = 1;
+}
+
+}  // namespace
+
+RegisterLoadStatus register_load(Register& reg, const AccountHeader& header, std::span<const EntryRecord> records) {
+    clear_register(reg);
     // Slot 0 and at least one slot for typing must stay beside the loaded entries.
     if (records.size() + 1 >= reg.entry_table.size()) return RegisterLoadStatus::too_many_entries;
     reg.entry_table[0].balance = header.reconciled_balance;
@@ -21,11 +32,21 @@ RegisterLoadStatus register_load(Register& reg, const AccountHeader& header, std
         slot.prev = k == 1 ? NO_SLOT : static_cast<SlotRef>(k - 1);
         if (k > 1) reg.entry_table[k - 1].next = static_cast<SlotRef>(k);
         slot.next = NO_SLOT;
-        slot.balance = amount_plus(reg.entry_table[k - 1].balance, slot.entry.amount);
+        std::optional<Amount> balance = amount_add(reg.entry_table[k - 1].balance, slot.entry.amount);
+        if (!balance) {
+            clear_register(reg);
+            return RegisterLoadStatus::balance_out_of_range;
+        }
+        slot.balance = *balance;
     }
     reg.head = 1;
     reg.tail = static_cast<SlotRef>(records.size());
     reg.next_slot = static_cast<int16_t>(records.size() + 1);
+    // Marks a crafted file may carry decide what its save would write: that must fit too.
+    if (!saved_balances_fit(reg)) {
+        clear_register(reg);
+        return RegisterLoadStatus::balance_out_of_range;
+    }
     return RegisterLoadStatus::ok;
 }
 
@@ -48,6 +69,11 @@ void register_insert(Register& reg, SlotRef e) {
     SlotRef p = reg.tail;
     while (p != NO_SLOT && entry.date < t[p].entry.date) p = t[p].prev;
     while (p != NO_SLOT && t[p].entry.date == entry.date && !stays_after(entry, t[p].entry)) p = t[p].prev;
+    register_link_after(reg, e, p);
+}
+
+void register_link_after(Register& reg, SlotRef e, SlotRef p) {
+    std::vector<RegisterEntry>& t = reg.entry_table;
     if (p == NO_SLOT) {
         t[e].prev = NO_SLOT;
         t[e].next = reg.head;

@@ -32,13 +32,17 @@ struct Register {
 enum class RegisterLoadStatus {
     ok,
     too_many_entries,   // entry_count does not fit the table; nothing was loaded
+    balance_out_of_range,   // a running balance leaves the range of amounts; nothing was loaded
 };
 
 // Builds the register from a current file's header and its records (in file order,
-// unsorted); the table is zero-filled first. A count that does not fit leaves the
-// register empty and says so.
+// unsorted); the table is zero-filled first. A count that does not fit, or a running
+// balance that leaves the range of amounts, leaves the register empty and says so.
 RegisterLoadStatus register_load(Register& reg, const AccountHeader& header, std::span<const EntryRecord> records);
 // Links the entry in slot e into date order, scanning back from the tail.
 void register_insert(Register& reg, SlotRef e);
+// Links the entry in slot e right after slot p, or first when p is NO_SLOT: how an
+// entry whose change was refused goes back to the place it had.
+void register_link_after(Register& reg, SlotRef e, SlotRef p);
 // Takes the entry in slot e out of the list and clears its links.
 void register_unlink(Register& reg, SlotRef e);

@@ -29,15 +29,17 @@ constexpr char EMPTY_AMOUNT[] = "          %c";   // nine blanks and the rule be
 constexpr char AMOUNT_THEN_EMPTY[] = " %c         ";  // the rule, then nine blanks
 
 // The amount columns of an entry that is not deleted: the cleared mark, then DEBIT
-// and CREDIT, one of them blank. Credit-card amounts are shown with their sign turned.
+// and CREDIT, one of them blank. A debit shows its amount with the sign turned, and a
+// credit card turns every sign once more; the text of a turned sign is the true one,
+// also for the smallest amount, which has no negation among amounts.
 void draw_amount_columns(const EntryRecord& e) {
     scr_printf((e.flags & FLAG_CLEARED) ? "X %c" : "  %c", COLUMN_BAR);
-    Amount a = account().header.account_type == ACCOUNT_CREDIT_CARD ? amount_negated(e.amount) : e.amount;
+    bool card = account().header.account_type == ACCOUNT_CREDIT_CARD;
     if (e.flags & FLAG_CREDIT) {
         scr_printf(EMPTY_AMOUNT, COLUMN_BAR);
-        scr_printf("%9s", amount_string(a));
+        scr_printf("%9s", card ? negated_amount_string(e.amount) : amount_string(e.amount));
     } else {
-        scr_printf("%9s", amount_string(amount_negated(a)));
+        scr_printf("%9s", card ? amount_string(e.amount) : negated_amount_string(e.amount));
         scr_printf(AMOUNT_THEN_EMPTY, COLUMN_BAR);
     }
 }

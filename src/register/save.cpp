@@ -37,8 +37,8 @@ SaveOutcome save_account(int16_t n) {
 
     SaveWork work;
     if (s.account.cleared_count != 0) {
-        if (std::optional<std::string> unreadable = reconcile_cleared_entries(work, n)) {
-            report_file_failure(MSG_SAVE_FAILED, *unreadable, std::make_error_code(std::errc::io_error));
+        if (std::optional<ReconcileFailure> failure = reconcile_cleared_entries(work, n)) {
+            report_file_failure(MSG_SAVE_FAILED, failure->file, failure->error);
             restore_session_snapshot(before);
             return SaveOutcome::not_saved;
         }

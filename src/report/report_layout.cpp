@@ -22,6 +22,8 @@ constexpr char PRINTER_SEPARATOR[] =
     "  ------   -----------------------   ----   -   --------   --------   --------\n";
 
 constexpr int CATEGORY_SLOT_COUNT = static_cast<int>(CATEGORY_SLOTS);
+// What the BALANCE column shows once the running balance has left the range of amounts.
+constexpr char BALANCE_MASK[] = "*****.**";
 
 // The top line runs whole over the title, as one column of the inner width.
 constexpr int TITLE_WIDTHS[] = {FRAME_INNER_WIDTH};
@@ -63,6 +65,12 @@ std::string amount_column(Amount amount) {
     return format_text("%9s", {amount_string(amount)});
 }
 
+// The column of the amount with its sign turned; the smallest amount, which has no
+// negation among amounts, shows its true value.
+std::string negated_amount_column(Amount amount) {
+    return format_text("%9s", {negated_amount_string(amount)});
+}
+
 }  // namespace
 
 const ReportFrame& screen_frame() {
@@ -98,17 +106,19 @@ std::string title_line(std::string_view title, char separator) {
            std::string(static_cast<std::size_t>(right), ' ') + separator + "\n";
 }
 
-std::string entry_line(const EntryRecord& e, Amount balance, AccountType type, char v) {
+std::string entry_line(const EntryRecord& e, std::optional<Amount> balance, AccountType type, char v) {
     std::string line = format_text("%c %s %c %-23s %c ", {v, date_text(e.date), v, entry_description(e), v});
     line += e.check_number != 0 ? format_text("%4d", {e.check_number}) : "    ";
     line += format_text((e.flags & FLAG_CLEARED) ? " %c X %c" : " %c   %c", {v, v});
-    Amount shown = type == ACCOUNT_CREDIT_CARD ? amount_negated(e.amount) : e.amount;
+    // A debit shows its amount with the sign turned, and a credit card turns every sign
+    // once more.
+    bool card = type == ACCOUNT_CREDIT_CARD;
     const std::string empty_column(10, ' ');
     if (e.flags & FLAG_CREDIT)
-        line += empty_column + v + amount_column(shown) + " " + v;
+        line += empty_column + v + (card ? negated_amount_column(e.amount) : amount_column(e.amount)) + " " + v;
     else
-        line += amount_column(amount_negated(shown)) + " " + v + empty_column + v;
-    line += amount_column(balance) + " " + v + "\n";
+        line += (card ? amount_column(e.amount) : negated_amount_column(e.amount)) + " " + v + empty_column + v;
+    line += (balance ? amount_column(*balance) : format_text("%9s", {BALANCE_MASK})) + " " + v + "\n";
     return line;
 }
 
@@ -121,7 +131,7 @@ void print_page_header() {
     scr_puts(f.separator);
 }
 
-void print_entry_line(const EntryRecord& e, Amount balance) {
+void print_entry_line(const EntryRecord& e, std::optional<Amount> balance) {
     scr_puts(entry_line(e, balance, report_run.account_type, run_frame().column_separator));
 }
 

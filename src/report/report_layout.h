@@ -6,6 +6,7 @@
 #include "files/records.h"
 #include "report_state.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,10 +32,11 @@ void select_report_frame(OutputDevice device);
 std::string report_title(const ReportSettings& settings, const ReportRun& run);
 // The title centred between two separators, an odd space to the right, and a newline.
 std::string title_line(std::string_view title, char separator);
-// One entry line with its running balance, newline included.
-std::string entry_line(const EntryRecord& e, Amount balance, AccountType type, char separator);
+// One entry line with its running balance, newline included; a balance that left the
+// range of amounts (none) shows as asterisks.
+std::string entry_line(const EntryRecord& e, std::optional<Amount> balance, AccountType type, char separator);
 
 void print_page_header();
-void print_entry_line(const EntryRecord& e, Amount balance);
+void print_entry_line(const EntryRecord& e, std::optional<Amount> balance);
 void printer_page_break();
 void print_bottom_line();

@@ -9,6 +9,8 @@ inline constexpr char MSG_NO_FILE[] = "THERE IS NO FILE CALLED %s!!!";
 inline constexpr char MSG_CANNOT_READ_RECONCILED[] = "CANNOT READ RECONCILED DATA FILE!!";
 inline constexpr char MSG_CANNOT_READ_CURRENT[] = "CANNOT READ CURRENT DATA FILE!!";
 inline constexpr char MSG_ERROR_READING_INPUT[] = "ERROR READING INPUT FILE.";
+inline constexpr char MSG_REPORT_BALANCE_OUT_OF_RANGE[] =
+    "THE RUNNING BALANCE IN %s LEAVES -21474836.48 TO 21474836.47\nAT THE ENTRY OF %s: IT IS NOT SHOWN FROM THERE ON.";
 inline constexpr char MSG_ILLEGAL_DRIVE[] = "THERE IS NO DRIVE %c: - DRIVES ARE A: TO P:!!!";
 inline constexpr char MSG_REPORT_UNFINISHED_SAVE[] = "A LEDRIK SAVE ON THIS DRIVE COULD NOT BE FINISHED - OPEN IT IN LEDRIK.";
 // Row 25 while a save of ledrik (or its finishing) keeps the report waiting; the drive.

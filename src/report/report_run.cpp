@@ -18,6 +18,7 @@
 #include "report_state.h"
 #include "files/save_commit.h"
 #include "ledrep_layout.h"
+#include "files/text.h"
 
 #include <span>
 
@@ -44,9 +45,11 @@ void show_message_in_run(std::string_view message) {
     route_to_device();
 }
 
-// The running balance after an entry, in 32 bits as stored.
-Amount add_to_balance(Amount balance, int sign, Amount amount) {
-    return sign < 0 ? amount_minus(balance, amount) : amount_plus(balance, amount);
+// The running balance after an entry; none when it leaves the range of amounts, and
+// none stays none.
+std::optional<Amount> add_to_balance(std::optional<Amount> balance, int sign, Amount amount) {
+    if (!balance) return std::nullopt;
+    return sign < 0 ? amount_sub(*balance, amount) : amount_add(*balance, amount);
 }
 
 // Whether the selection lists the entry. Under CATEGORY the first entry of the
@@ -266,6 +269,7 @@ void list_data_file(bool reconciled) {
     for (std::size_t i = 0; i < file->whole_records; ++i) {
         EntryRecord e = file->entry(i);
         if (!entry_selected(e, reconciled, first_match, sign)) continue;
+        bool had_balance = run.balance.has_value();
         run.balance = add_to_balance(run.balance, sign, e.amount);
         if (listing_interrupted()) {
             run.abort = true;
@@ -274,6 +278,11 @@ void list_data_file(bool reconciled) {
         start_entry_line();
         print_entry_line(e, run.balance);
         end_entry_line();
+        // The entries go on being listed, without a balance, once it is said why.
+        if (had_balance && !run.balance) {
+            const std::string& name = reconciled ? run.reconciled_file : run.current_file;
+            show_message_in_run(format_text(MSG_REPORT_BALANCE_OUT_OF_RANGE, {name, date_text(e.date)}));
+        }
     }
     // An entry read short ends the listing of its file.
     if (file->short_read) show_message_in_run(MSG_ERROR_READING_INPUT);

@@ -5,6 +5,7 @@
 #include "ledrep_layout.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +45,9 @@ struct ReportRun {
     int line_in_page = 1;          // entry lines on the present page, plus one
     int lines_per_page = SCREEN_PAGE_ENTRIES;
     int category_number = 0;
-    Amount balance = 0;            // the running balance
+    // The running balance; none once it has left the range of amounts, until a file
+    // starts it afresh (a balance that wrapped would be a wrong one).
+    std::optional<Amount> balance = 0;
     AccountType account_type = ACCOUNT_CHECKING;
     int entry_count = 0;
     std::string account_name;      // the name part of the typed name, at most 8 characters

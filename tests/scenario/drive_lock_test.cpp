@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const PackedDate D = pack_date(86, 2, 1);
+const PackedDate D = date_of(1986, 3, 1);
 const std::string IN_USE = "DRIVE C: IS IN USE BY ANOTHER LEDRIK - TYPE ANY KEY";
 const std::string CHOOSER_HEADING = "        The following LEDRIK files are on default disk C";
 

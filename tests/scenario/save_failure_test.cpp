@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr PackedDate date_of(int year, int month, int day) { return pack_date(year - 1900, month - 1, day); }
 
 std::string row_text(const std::string& s) { return s + std::string(80 - s.size(), ' '); }
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr PackedDate date_of(int year, int month, int day) { return pack_date(year - 1900, month - 1, day); }
 
 // HOUSE: three entries of 1987 in its current file, three reconciled entries in
 // HOUSE.986 (9 + 3 x 34 = 111 bytes) and none in HOUSE.987 (9 bytes).
@@ -83,8 +82,8 @@ TEST(SaveRoom, ASaveStartedWithLeftOfOneFits) {
             --s.slots_left;
             --s.disk_records_left;
         };
-        for (int y = 0; y < years; ++y) type_counted(pack_date(y, 5, 1));
-        while (s.disk_records_left > 1) type_counted(pack_date(DATE_YEAR_FIELD_MAX, 11, 31));
+        for (int y = 0; y < years; ++y) type_counted(date_of(DATE_BASE_YEAR + y, 6, 1));
+        while (s.disk_records_left > 1) type_counted(date_of(DATE_BASE_YEAR + DATE_YEAR_FIELD_MAX, 12, 31));
         ASSERT_EQ(s.disk_records_left, 1);
         run_headless([] { draw_status_line(23, 1, ledrik_state.reg.next_slot - 1); });
         ASSERT_EQ(screen_row(25).substr(0, 11), "LEFT =    1");

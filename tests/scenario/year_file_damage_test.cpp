@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr PackedDate date_of(int year, int month, int day) { return pack_date(year - 1900, month - 1, day); }
 
 EntryRecord cleared(EntryRecord e) {
     e.flags |= FLAG_CLEARED;

@@ -2,6 +2,7 @@
 // files written and read back byte for byte, removed at the end; and the register row
 // of a deposit as ledrik shows it.
 #pragma once
+#include "entries.h"
 #include "files/records.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ struct TestDrive {
 // A deposit dated 1 January 1986 of the given cents.
 inline EntryRecord deposit_entry(Amount cents, const std::string& description = "DEPOSIT") {
     EntryRecord e;
-    e.date = pack_date(86, 0, 1);
+    e.date = date_of(1986, 1, 1);
     e.flags = FLAG_CREDIT;
     e.amount = cents;
     set_entry_description(e, description);
@@ -60,7 +61,7 @@ inline EntryRecord deposit_entry(Amount cents, const std::string& description = 
 
 // A checking account of these entries, opened with 0.00, last dated 1 January 1986.
 inline std::vector<uint8_t> current_file_of(const std::vector<EntryRecord>& entries) {
-    AccountHeader h{1, static_cast<int16_t>(entries.size()), ACCOUNT_CHECKING, 0, 0, 0, 0, pack_date(86, 0, 1)};
+    AccountHeader h{1, static_cast<int16_t>(entries.size()), ACCOUNT_CHECKING, 0, 0, 0, 0, date_of(1986, 1, 1)};
     return encode_current_file(h, entries);
 }
 

@@ -2,6 +2,7 @@
 // where mounting is refused) that another program fills during the session: F4 tells
 // that the disk is full, the register comes back exactly as it was, the files are
 // untouched, and F4 once there is room saves.
+#include "entries.h"
 #include "pty_terminal.h"
 #include "files/records.h"
 
@@ -72,7 +73,7 @@ std::vector<std::string> names_in(const fs::path& dir) {
 TEST(LedrikFullDisk, ARealFileSystemFilledDuringTheSessionKeepsIt) {
     SmallFileSystem small;
     if (!small.refused.empty()) GTEST_SKIP() << "a tmpfs cannot be mounted here: " << small.refused;
-    auto date = [](int m, int d) { return pack_date(86, m - 1, d); };
+    auto date = [](int m, int d) { return date_of(1986, m, d); };
     std::vector<EntryRecord> entries(2);
     for (int i = 0; i < 2; ++i) {
         entries[i].date = date(1, 5 + i);

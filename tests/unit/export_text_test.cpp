@@ -3,6 +3,7 @@
 #include "export_csv.h"
 #include "export_ledger.h"
 #include "export_text.h"
+#include "entries.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +11,22 @@
 
 namespace {
 
-PackedDate date(int year, int month, int day) { return pack_date(year - 1900, month - 1, day); }
 
 TEST(ExportText, IsoDatesOfDaysTheCalendarHas) {
     const std::pair<PackedDate, const char*> cases[] = {
-        {date(1986, 3, 1), "1986-03-01"},
-        {date(1999, 12, 31), "1999-12-31"},
-        {date(2027, 1, 9), "2027-01-09"},
-        {date(1900, 1, 1), "1900-01-01"},
+        {date_of(1986, 3, 1), "1986-03-01"},
+        {date_of(1999, 12, 31), "1999-12-31"},
+        {date_of(2027, 1, 9), "2027-01-09"},
+        {date_of(1900, 1, 1), "1900-01-01"},
         // the date editor takes any day to 31 in every month
-        {date(1987, 2, 30), "1987-02-28"},
-        {date(1988, 2, 31), "1988-02-29"},
-        {date(1900, 2, 29), "1900-02-28"},   // not a leap year
-        {date(2000, 2, 29), "2000-02-29"},
-        {date(1986, 4, 31), "1986-04-30"},
+        {date_of(1987, 2, 30), "1987-02-28"},
+        {date_of(1988, 2, 31), "1988-02-29"},
+        {date_of(1900, 2, 29), "1900-02-28"},   // not a leap year
+        {date_of(2000, 2, 29), "2000-02-29"},
+        {date_of(1986, 4, 31), "1986-04-30"},
         // only a damaged file holds these
-        {date(1986, 5, 0), "1986-05-01"},
-        {pack_date(86, 13, 5), "1986-12-05"},
+        {date_of(1986, 5, 0), "1986-05-01"},
+        {date_of(1986, 14, 5), "1986-12-05"},
     };
     for (const auto& [d, text] : cases) EXPECT_EQ(iso_date(d), text);
 }
