@@ -3,6 +3,7 @@
 // of a deposit as ledrik shows it.
 #pragma once
 #include "entries.h"
+#include "temp_drive.h"
 #include "files/records.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +16,7 @@
 #include <string>
 #include <vector>
 
-struct TestDrive {
-    std::filesystem::path dir;
-    explicit TestDrive(const char* stem) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(stem) + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp";
-        dir = pattern;
-    }
-    ~TestDrive() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    TestDrive(const TestDrive&) = delete;
-    TestDrive& operator=(const TestDrive&) = delete;
+struct TestDrive : TempDir {
 
     void put(const std::string& name, const std::vector<uint8_t>& bytes) const {
         std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);

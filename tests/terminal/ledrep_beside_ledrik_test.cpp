@@ -33,7 +33,7 @@ void start_ledrep(PtyTerminal& t) {
 }
 
 TEST(LedrepBesideLedrik, AReportWhileTheAccountIsOpenShowsTheLastSave) {
-    TestDrive drive("ledrep-open");
+    TestDrive drive;
     drive.put("HOUSE.CUR", current_file_of({deposit_entry(100)}));
     PtyOptions options;
     options.dir = drive.dir.string();
@@ -77,7 +77,7 @@ TEST(LedrepBesideLedrik, AReportWhileTheAccountIsOpenShowsTheLastSave) {
 // The test holds the commit lock as a saving ledrik does; the report waits, says so
 // after a second, and once the lock is let go lists the files as the save left them.
 TEST(LedrepBesideLedrik, AReportWaitsForACommitAndSaysSo) {
-    TestDrive drive("ledrep-wait");
+    TestDrive drive;
     drive.put("HOUSE.CUR", current_file_of({deposit_entry(100)}));
     PtyOptions options;
     options.dir = drive.dir.string();
@@ -125,7 +125,7 @@ struct PrinterFile {
 // after it (a mix would list an entry twice or miss one), and none may go back.
 TEST(LedrepBesideLedrik, ReportsInALoopBesideSavesInALoop) {
     constexpr int ROUNDS = 49;   // 50 entries at the end: one printer page
-    TestDrive drive("ledrep-loop");
+    TestDrive drive;
     TestDrive printer_dir("ledrep-loop-printer");
     drive.put("HOUSE.CUR", current_file_of({deposit_entry(100)}));
     PrinterFile printed{printer_dir.dir / "printer.txt"};

@@ -15,11 +15,12 @@ const std::string IN_USE = "DRIVE C: IS IN USE BY ANOTHER LEDRIK - TYPE ANY KEY"
 const std::string HEADING_C = "        The following LEDRIK files are on default disk C";
 const std::string HEADING_B = "        The following LEDRIK files are on default disk B";
 constexpr char REGISTER_OPEN[] = "RECONCILED BALANCE =";
+const std::string CHOOSER_KEYS = "       F1RESET                   F5EXIT";
 
 VTermKey function_key(int n) { return static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)); }
 
 TEST(LedrikBesideLedrik, TheSecondIsTurnedAwayUntilTheFirstIsGone) {
-    TestDrive drive("ledrik-two");
+    TestDrive drive;
     fs::create_directory(drive.dir / "B");
     drive.put("HOUSE.CUR", current_file_of({deposit_entry(100)}));
     PtyOptions options;
@@ -32,7 +33,9 @@ TEST(LedrikBesideLedrik, TheSecondIsTurnedAwayUntilTheFirstIsGone) {
     first.type_text("\rd\r5\r");
     ASSERT_TRUE(first.wait_for_text(deposit_register_row(5, 6)));
     first.press(function_key(4));
-    ASSERT_TRUE(first.wait_for_row(4, HEADING_C));
+    // The whole chooser, down to its key bar: until row 25 is drawn the register's old
+    // rows may still stand below the heading, and a wait for them would pass at once.
+    ASSERT_TRUE(first.wait_for_screen(rows_are({{4, HEADING_C}, {25, CHOOSER_KEYS}})));
     const auto saved = drive.files();
     ASSERT_EQ(drive.bytes("HOUSE.CUR"), current_file_of({deposit_entry(100), deposit_entry(500)}));
     first.type_text("HOUSE\r");
@@ -60,7 +63,7 @@ TEST(LedrikBesideLedrik, TheSecondIsTurnedAwayUntilTheFirstIsGone) {
     second.type_text("HOUSE\r");
     ASSERT_TRUE(second.wait_for_row(25, IN_USE));
     second.type_text(" ");
-    ASSERT_TRUE(second.wait_for_screen(rows_are({{4, HEADING_C}, {25, "       F1RESET                   F5EXIT"}})));
+    ASSERT_TRUE(second.wait_for_screen(rows_are({{4, HEADING_C}, {25, CHOOSER_KEYS}})));
     EXPECT_EQ(drive.files(), held);
 
     // Drive B is free: its new-account questions come, and Ctrl-C leaves it empty.

@@ -90,7 +90,9 @@ TEST(LedrikFullDisk, ARealFileSystemFilledDuringTheSessionKeepsIt) {
     PtyTerminal t(led_binary("ledrik"), options);
     ASSERT_TRUE(t.wait_for_text("RECONCILED BALANCE ="));
     t.type_text("\rw\r3\r");   // a withdrawal of 3.00
-    ASSERT_TRUE(t.wait_for_text("17.00"));
+    // The new entry's line and the status line drawn after the withdrawal's: the
+    // screen the failed save must give back, read only once it stands whole.
+    ASSERT_TRUE(t.wait_for_screen(rows_are({{23, "\u2502"}, {25, "LEFT = 9996       1986  F4MENU   F5EXIT      RECONCILED BALANCE =       .00"}})));
     fill(small.dir / "filler");
     std::vector<std::pair<int, std::string>> before;
     for (int r = 1; r <= 25; ++r) before.push_back({r, t.row_text(r)});
