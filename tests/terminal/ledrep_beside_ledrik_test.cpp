@@ -126,7 +126,7 @@ struct PrinterFile {
 TEST(LedrepBesideLedrik, ReportsInALoopBesideSavesInALoop) {
     constexpr int ROUNDS = 49;   // 50 entries at the end: one printer page
     TestDrive drive;
-    TestDrive printer_dir("ledrep-loop-printer");
+    TempDir printer_dir;
     drive.put("HOUSE.CUR", current_file_of({deposit_entry(100)}));
     PrinterFile printed{printer_dir.dir / "printer.txt"};
 
