@@ -15,14 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-ReportCommand command_of(const std::vector<std::string>& args) {
-    std::vector<std::string> words = {"ledrep"};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    return parse_report_command_line(static_cast<int>(argv.size()), argv.data());
-}
-
 class ReportBatchTest : public ::testing::Test {
 protected:
     TempDrive drive;
@@ -31,7 +23,7 @@ protected:
     void SetUp() override { put_house_account(drive); }
 
     BatchResult batch(const std::vector<std::string>& args) {
-        ReportCommand command = command_of(args);
+        ReportCommand command = report_command(args);
         EXPECT_EQ(command.action, ReportAction::run) << command.error;
         return run_batch_report(command, {drive.dir.string(), ""});
     }

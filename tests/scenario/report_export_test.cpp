@@ -10,28 +10,7 @@
 
 namespace {
 
-ReportCommand command_of(const std::vector<std::string>& args) {
-    std::vector<std::string> words = {"ledrep"};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    return parse_report_command_line(static_cast<int>(argv.size()), argv.data());
-}
-
 constexpr uint16_t FOOD = 1, RENT = 2, SALARY = 3, ODD = 4, UNNAMED = 9;
-
-// A current file with its year range, as ledrik leaves it after reconciling.
-void put_account(const TempDrive& drive, const std::string& name, AccountType type, Amount opening,
-                 Amount reconciled, int first_year, int last_year, const std::vector<EntryRecord>& entries) {
-    AccountHeader h;
-    h.account_type = type;
-    h.opening_balance = opening;
-    h.reconciled_balance = reconciled;
-    h.first_year = static_cast<int16_t>(first_year);
-    h.last_year = static_cast<int16_t>(last_year);
-    h.last_date = entries.empty() ? date_of(first_year ? first_year : 1990, 1, 1) : entries.back().date;
-    put_file(drive, name + ".CUR", encode_current_file(h, entries));
-}
 
 class ReportExportTest : public ::testing::Test {
 protected:
@@ -47,14 +26,14 @@ protected:
         put_year_file(drive, "HOUSE", 1987, ACCOUNT_CHECKING, 123000,
                       {make_entry(date_of(1987, 2, 30), FLAG_DEBIT_ITEM, 102, "GROCER", -4550, FOOD),
                        make_entry(date_of(1987, 6, 1), FLAG_CREDIT, 0, "INTEREST", 5)});
-        put_account(drive, "HOUSE", ACCOUNT_CHECKING, 100000, 118455, 1985, 1987,
+        put_reconciled_account(drive, "HOUSE", ACCOUNT_CHECKING, 100000, 118455, 1985, 1987,
                     {make_entry(date_of(1987, 12, 20), FLAG_CREDIT, 0, "DEPOSIT", 20000, SALARY),
                      make_entry(date_of(1988, 1, 3), FLAG_DEBIT_ITEM, 103, " SPACED ", -1000, FOOD),
                      make_entry(date_of(1988, 1, 5), FLAG_DEBIT_PLAIN, 0, "CAF\x82", -500, UNNAMED)});
     }
 
     std::string exported(const std::vector<std::string>& args) {
-        ReportCommand command = command_of(args);
+        ReportCommand command = report_command(args);
         EXPECT_EQ(command.action, ReportAction::run) << command.error;
         BatchResult r = run_export(command, {drive.dir.string(), ""});
         EXPECT_EQ(r.status, BatchStatus::done) << r.err;
@@ -62,7 +41,7 @@ protected:
         return r.out;
     }
     void expect_unreadable(const std::vector<std::string>& args, const std::string& line) {
-        BatchResult r = run_export(command_of(args), {drive.dir.string(), ""});
+        BatchResult r = run_export(report_command(args), {drive.dir.string(), ""});
         EXPECT_EQ(r.status, BatchStatus::unreadable) << line;
         EXPECT_EQ(r.err, line);
         EXPECT_EQ(r.out, "");
@@ -112,7 +91,7 @@ TEST_F(ReportExportTest, CsvOfOneYear) {
 TEST_F(ReportExportTest, CsvOfACreditCard) {
     put_year_file(drive, "VISA", 1989, ACCOUNT_CREDIT_CARD, 30000,
                   {make_entry(date_of(1989, 11, 2), FLAG_DEBIT_ITEM, 0, "HARDWARE", 5000)});
-    put_account(drive, "VISA", ACCOUNT_CREDIT_CARD, 30000, 35000, 1989, 1989,
+    put_reconciled_account(drive, "VISA", ACCOUNT_CREDIT_CARD, 30000, 35000, 1989, 1989,
                 {make_entry(date_of(1990, 1, 5), FLAG_DEBIT_ITEM, 0, "STORE", 12000, FOOD),
                  make_entry(date_of(1990, 1, 10), FLAG_CREDIT, 0, "PAYMENT", -30000),
                  make_entry(date_of(1990, 1, 31), FLAG_DEBIT_PLAIN, 0, "INTEREST", 180),
@@ -191,7 +170,7 @@ TEST_F(ReportExportTest, JournalOfACheckingAccount) {
 
 // A description that would be taken for a code or a mark gets an empty code first.
 TEST_F(ReportExportTest, JournalTransactionLines) {
-    put_account(drive, "ODD", ACCOUNT_SAVINGS, 0, 0, 0, 0,
+    put_reconciled_account(drive, "ODD", ACCOUNT_SAVINGS, 0, 0, 0, 0,
                 {make_entry(date_of(1990, 1, 1), FLAG_CREDIT, 0, "(AMEX) REFUND", 100),
                  make_entry(date_of(1990, 1, 2), FLAG_CREDIT, 0, "*STAR", 100),
                  make_entry(date_of(1990, 1, 3), FLAG_CREDIT, 0, "!BANG", 100),
@@ -202,7 +181,7 @@ TEST_F(ReportExportTest, JournalTransactionLines) {
                              "\n1990-01-03 () !BANG\n", "\n1990-01-04 (7) (SEVEN)\n", "\n1990-01-05\n"})
         EXPECT_NE(journal.find(line), std::string::npos) << line << journal;
     // With neither a year file nor an entry, the opening stands on the default date's year.
-    put_account(drive, "EMPTY", ACCOUNT_CHECKING, 4200, 4200, 0, 0, {});
+    put_reconciled_account(drive, "EMPTY", ACCOUNT_CHECKING, 4200, 4200, 0, 0, {});
     EXPECT_EQ(exported({"--export=ledger", "EMPTY"}), "; EMPTY, a checking account, exported by ledrep\n\n"
                                                       "1990-01-01 * Opening balance\n"
                                                       "    Assets:Checking:EMPTY  42.00\n"
@@ -236,9 +215,9 @@ TEST_F(ReportExportTest, WhatAnExportCannotDoWithout) {
     put_file(drive, "HOUSE.CUR", std::vector<uint8_t>(current.begin(), current.begin() + 10));
     expect_unreadable({"--export=csv", "HOUSE"}, "ledrep: HOUSE.CUR: CANNOT READ CURRENT DATA FILE!!\n");
 
-    put_account(drive, "HOUSE", ACCOUNT_CHECKING, 0, 0, 1990, 1989, {});
+    put_reconciled_account(drive, "HOUSE", ACCOUNT_CHECKING, 0, 0, 1990, 1989, {});
     expect_unreadable({"--export=csv", "HOUSE"}, "ledrep: HOUSE.CUR NAMES YEAR FILES FROM 1990 TO 1989 - THE FILE IS DAMAGED!!\n");
-    put_account(drive, "HOUSE", ACCOUNT_CHECKING, 0, 0, 1, 2, {});
+    put_reconciled_account(drive, "HOUSE", ACCOUNT_CHECKING, 0, 0, 1, 2, {});
     expect_unreadable({"--export=csv", "HOUSE"}, "ledrep: HOUSE.CUR NAMES YEAR FILES FROM 1 TO 2 - THE FILE IS DAMAGED!!\n");
 }
 

@@ -162,19 +162,6 @@ TEST_F(ReportToolsTest, WhatCannotBeReadIsStatusOneAndOneLine) {
 constexpr uint16_t FOOD = 1, CAR_GAS = 2, SALARY = 3;
 const std::vector<std::string> CATEGORIES = {"FOOD", "CAR:  GAS", "SALARY"};
 
-// A current file with its year range, as ledrik leaves it after reconciling.
-void put_account(const TempDrive& drive, const std::string& name, AccountType type, Amount opening,
-                 Amount reconciled, int first_year, int last_year, const std::vector<EntryRecord>& entries) {
-    AccountHeader h;
-    h.account_type = type;
-    h.opening_balance = opening;
-    h.reconciled_balance = reconciled;
-    h.first_year = static_cast<int16_t>(first_year);
-    h.last_year = static_cast<int16_t>(last_year);
-    h.last_date = entries.back().date;
-    put_file(drive, name + ".CUR", encode_current_file(h, entries));
-}
-
 using Balances = std::map<std::string, int64_t>;   // account name: cents
 
 // Cents from a balance as a tool writes it without a commodity: "-12", "0.5", "1404.50".
@@ -269,7 +256,7 @@ TEST_F(ReportToolsTest, LedgerAndHledgerReadACheckingAccount) {
     put_year_file(drive, "HOUSE", 1991, ACCOUNT_CHECKING, 143450, {});
     put_year_file(drive, "HOUSE", 1992, ACCOUNT_CHECKING, 143450,
                   {make_entry(date_of(1992, 3, 3), FLAG_DEBIT_ITEM, 1050, "GAS STATION", -3000, CAR_GAS)});
-    put_account(drive, "HOUSE", ACCOUNT_CHECKING, 50000, 140450, 1990, 1992,
+    put_reconciled_account(drive, "HOUSE", ACCOUNT_CHECKING, 50000, 140450, 1990, 1992,
                 {make_entry(date_of(1992, 5, 1), FLAG_CREDIT, 0, "DEPOSIT", 100000, SALARY),
                  make_entry(date_of(1992, 5, 2), FLAG_DEBIT_ITEM, 1051, "*STAR MARKET", -1225, FOOD),
                  make_entry(date_of(1993, 1, 1), FLAG_CREDIT, 0, "INTEREST", 75)});
@@ -296,7 +283,7 @@ TEST_F(ReportToolsTest, LedgerAndHledgerReadASavingsAccount) {
     put_year_file(drive, "SAVE", 1995, ACCOUNT_SAVINGS, 200000,
                   {make_entry(date_of(1995, 6, 30), FLAG_CREDIT, 0, "INTEREST", 1000),
                    make_entry(date_of(1995, 7, 1), FLAG_DEBIT_PLAIN, 0, "TO CHECKING", -50000)});
-    put_account(drive, "SAVE", ACCOUNT_SAVINGS, 200000, 151000, 1995, 1995,
+    put_reconciled_account(drive, "SAVE", ACCOUNT_SAVINGS, 200000, 151000, 1995, 1995,
                 {make_entry(date_of(1996, 1, 15), FLAG_CREDIT, 0, "PAYROLL", 25000, SALARY),
                  make_entry(date_of(1996, 1, 31), FLAG_CREDIT, 0, "INTEREST", 125)});
     expect_tools_read(drive, {"SAVE",
@@ -318,7 +305,7 @@ TEST_F(ReportToolsTest, LedgerAndHledgerReadACreditCard) {
     put_year_file(drive, "VISA", 1998, ACCOUNT_CREDIT_CARD, 10000,
                   {make_entry(date_of(1998, 4, 1), FLAG_DEBIT_ITEM, 0, "HARDWARE", 6000, FOOD),
                    make_entry(date_of(1998, 4, 20), FLAG_CREDIT, 0, "PAYMENT", -10000)});
-    put_account(drive, "VISA", ACCOUNT_CREDIT_CARD, 10000, 6000, 1998, 1998,
+    put_reconciled_account(drive, "VISA", ACCOUNT_CREDIT_CARD, 10000, 6000, 1998, 1998,
                 {make_entry(date_of(1998, 5, 2), FLAG_DEBIT_ITEM, 0, "DINER", 4500, FOOD),
                  make_entry(date_of(1998, 5, 31), FLAG_DEBIT_PLAIN, 0, "INTEREST", 90),
                  make_entry(date_of(1998, 6, 1), FLAG_CREDIT, 0, "PAYMENT", -6000),

@@ -17,6 +17,18 @@ void put_current_file(const TempDrive& drive, const std::string& name, AccountTy
     put_current_file(drive, name, h, entries);
 }
 
+void put_reconciled_account(const TempDrive& drive, const std::string& name, AccountType type, Amount opening,
+                            Amount reconciled, int first_year, int last_year, const std::vector<EntryRecord>& entries) {
+    AccountHeader h;
+    h.account_type = type;
+    h.opening_balance = opening;
+    h.reconciled_balance = reconciled;
+    h.first_year = static_cast<int16_t>(first_year);
+    h.last_year = static_cast<int16_t>(last_year);
+    h.last_date = entries.empty() ? date_of(first_year ? first_year : 1990, 1, 1) : entries.back().date;
+    put_current_file(drive, name, h, entries);
+}
+
 void put_year_file(const TempDrive& drive, const std::string& name, int year, AccountType type,
                    Amount starting_balance, std::vector<EntryRecord> entries) {
     ReconciledHeader h;

@@ -14,6 +14,11 @@ void put_current_file(const TempDrive& drive, const std::string& name, const Acc
 // the balance brought forward; every other header field is zero.
 void put_current_file(const TempDrive& drive, const std::string& name, AccountType type, Amount brought_forward,
                       const std::vector<EntryRecord>& entries);
+// NAME.CUR as ledrik leaves it after reconciling: the opening and reconciled balance
+// and the year range given, the default date that of the last entry (1 January of the
+// first year, or of 1990, with none).
+void put_reconciled_account(const TempDrive& drive, const std::string& name, AccountType type, Amount opening,
+                            Amount reconciled, int first_year, int last_year, const std::vector<EntryRecord>& entries);
 // The year file of NAME (NAME.986 for 1986) starting at the balance; every entry is
 // written cleared, as reconciling leaves it.
 void put_year_file(const TempDrive& drive, const std::string& name, int year, AccountType type,

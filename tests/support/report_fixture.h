@@ -5,6 +5,7 @@
 #include "entries.h"
 #include "printer.h"
 #include "files/records.h"
+#include "report_command_line.h"
 #include "report_main.h"
 #include "report_state.h"
 #include "temp_drive.h"
@@ -13,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 // The settings as ledrep has them after its start on the test's drive, with today's
 // date text and the report to print into printer_file (empty: the spooler).
@@ -63,4 +65,13 @@ inline void put_house_account(const TempDrive& drive) {
                   {make_entry(date_of(1986, 3, 1), FLAG_CREDIT, 0, "DEPOSIT", 60000),
                    make_entry(date_of(1986, 3, 5), FLAG_DEBIT_ITEM, 99, "RENT", -10000, 2),
                    make_entry(date_of(1986, 6, 9), FLAG_DEBIT_ITEM, 100, "GROCER", -2500, 1)});
+}
+
+// ledrep's command line read from the words after the program name.
+inline ReportCommand report_command(const std::vector<std::string>& args) {
+    std::vector<std::string> words = {"ledrep"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    return parse_report_command_line(static_cast<int>(argv.size()), argv.data());
 }
