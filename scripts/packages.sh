@@ -1,8 +1,9 @@
 # The Debian packages both commands need, and their installation when any is missing.
-# Sourced by run.sh and test.sh.
+# Sourced by run.sh (the programs alone) and test.sh (the programs and every test).
 
-LED_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libbenchmark-dev libvterm-dev)
-LED_TEST_PACKAGES=(clang libclang-rt-14-dev strace)
+LED_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev)
+# dpkg-dev and file: the .deb check, whose Depends dpkg-shlibdeps finds.
+LED_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libvterm-dev mandoc dpkg-dev file clang libclang-rt-14-dev strace)
 
 led_install_missing() {
     local missing=() p
