@@ -6,7 +6,8 @@ cd "$(dirname "$0")"
 source scripts/packages.sh
 led_install_missing "${LED_PACKAGES[@]}"
 
-cmake -S . -B build -G Ninja >/dev/null
+# The programs and the demo tool only: no tests, so neither GoogleTest nor libvterm.
+cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF >/dev/null
 cmake --build build >/dev/null
 mkdir -p demo
 # The sample accounts are written once; later runs keep what was typed into them.

@@ -1,10 +1,13 @@
 # The Debian packages both commands need, and their installation when any is missing.
-# Sourced by run.sh and test.sh.
+# Sourced by run.sh (the programs alone) and test.sh (the programs and every test).
 
-LED_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev libbenchmark-dev libvterm-dev)
-# The tests also feed the journal export to ledger and hledger, and delay a
-# program's writes under strace to catch a resize between repaint and key wait.
-LED_TEST_PACKAGES=(clang libclang-rt-14-dev ledger hledger strace)
+LED_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev)
+# The tests also need: GoogleTest, Google Benchmark and libvterm; mandoc to lint the
+# man pages; dpkg-dev and file for the .deb check, whose Depends dpkg-shlibdeps finds;
+# clang for the fuzzing run; ledger and hledger to read the journal export; strace
+# to delay a program's writes so a resize lands between repaint and key wait.
+LED_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libvterm-dev mandoc dpkg-dev file clang libclang-rt-14-dev
+                   ledger hledger strace)
 
 led_install_missing() {
     local missing=() p

@@ -14,6 +14,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -26,6 +27,7 @@
 // curses last: it defines macros (KEY_UP, OK, ERR, ...) that nothing below may clash with.
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <term.h>
 
 namespace {
 
@@ -308,12 +310,27 @@ void take_signals() {
     if (resized) take_resize();
 }
 
+// The terminal type, checked through terminfo before curses takes the terminal: curses
+// would give up on a type it does not know without naming it, and would draw nonsense
+// on one that cannot put the cursor at a row and column.
+TerminalOpen check_term_type(const char* term, int fd) {
+    if (!term || !*term) return TerminalOpen::no_term_type;  // curses takes an empty TERM as unset too
+    int found = 0;
+    if (setupterm(term, fd, &found) != OK)
+        // A type that is found and still refused is a hardcopy or generic one.
+        return found == 1 ? TerminalOpen::cannot_address : TerminalOpen::unknown_type;
+    const char* cup = tigetstr("cup");
+    bool addressable = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+    del_curterm(cur_term);
+    return addressable ? TerminalOpen::ok : TerminalOpen::cannot_address;
+}
+
 }  // namespace
 
-bool terminal_open() {
-    if (terminal.active) return true;
+TerminalOpen terminal_open() {
+    if (terminal.active) return TerminalOpen::ok;
     int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return TerminalOpen::no_terminal;
     int fd2 = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     terminal.in = fdopen(fd, "r");
     terminal.out = fd2 >= 0 ? fdopen(fd2, "w") : nullptr;
@@ -321,17 +338,22 @@ bool terminal_open() {
         if (terminal.in) std::fclose(terminal.in); else close(fd);
         if (terminal.out) std::fclose(terminal.out); else if (fd2 >= 0) close(fd2);
         terminal.in = terminal.out = nullptr;
-        return false;
+        return TerminalOpen::no_terminal;
     }
-    std::setlocale(LC_ALL, "");
-    const char* codeset = nl_langinfo(CODESET);
-    terminal.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
-    terminal.term = newterm(nullptr, terminal.out, terminal.in);
-    if (!terminal.term) {
+    const char* term = std::getenv("TERM");
+    TerminalOpen usable = check_term_type(term, fd2);
+    if (usable == TerminalOpen::ok) {
+        std::setlocale(LC_ALL, "");
+        const char* codeset = nl_langinfo(CODESET);
+        terminal.utf8 = codeset && std::strcmp(codeset, "UTF-8") == 0;
+        terminal.term = newterm(term, terminal.out, terminal.in);
+        if (!terminal.term) usable = TerminalOpen::unknown_type;
+    }
+    if (usable != TerminalOpen::ok) {
         std::fclose(terminal.in);
         std::fclose(terminal.out);
         terminal.in = terminal.out = nullptr;
-        return false;
+        return usable;
     }
     set_term(terminal.term);
     terminal.in_fd = fileno(terminal.in);
@@ -348,7 +370,21 @@ bool terminal_open() {
     install_signal_handlers();
     terminal.active = true;
     terminal.shown_valid = false;
-    return true;
+    return TerminalOpen::ok;
+}
+
+std::string terminal_open_message(const char* program_name, TerminalOpen why) {
+    const char* term = std::getenv("TERM");
+    std::string named = "'" + std::string(term ? term : "") + "'";
+    std::string reason;
+    switch (why) {
+    case TerminalOpen::ok: return {};
+    case TerminalOpen::no_terminal: reason = "needs a terminal"; break;
+    case TerminalOpen::no_term_type: reason = "TERM is not set"; break;
+    case TerminalOpen::unknown_type: reason = "unknown terminal type " + named; break;
+    case TerminalOpen::cannot_address: reason = "terminal type " + named + " cannot move the cursor"; break;
+    }
+    return std::string(program_name) + ": " + reason;
 }
 
 void terminal_close() {
@@ -421,8 +457,8 @@ int run_on_terminal(const char* program_name, const std::function<void()>& body)
     ProgramEnd end;
     {
         TerminalSession session;
-        if (!session.ok) {
-            std::fprintf(stderr, "%s: needs a terminal\n", program_name);
+        if (session.opened != TerminalOpen::ok) {
+            std::fprintf(stderr, "%s\n", terminal_open_message(program_name, session.opened).c_str());
             return 1;
         }
         kbd_use_terminal();

@@ -3,9 +3,16 @@
 #pragma once
 #include <deque>
 #include <cstdint>
+#include <string>
 
-// Opens the controlling terminal; false when there is none.
-bool terminal_open();
+// What opening the terminal found: a usable screen, or why there is none.
+enum class TerminalOpen { ok, no_terminal, no_term_type, unknown_type, cannot_address };
+
+// Opens the controlling terminal as TERM describes it; anything but ok leaves nothing
+// open and nothing written to the terminal.
+TerminalOpen terminal_open();
+// The one line (without the newline) that says why a program cannot run on the terminal.
+std::string terminal_open_message(const char* program_name, TerminalOpen why);
 // Restores the terminal (normal screen, cooked mode, echo); safe to call twice.
 void terminal_close();
 
@@ -19,15 +26,15 @@ bool terminal_read_keys(std::deque<uint8_t>& out, int timeout_ms);
 
 // Opens the terminal for the lifetime of the object and closes it on every way out.
 struct TerminalSession {
-    bool ok;
-    TerminalSession() : ok(terminal_open()) {}
+    TerminalOpen opened;
+    TerminalSession() : opened(terminal_open()) {}
     ~TerminalSession() { terminal_close(); }
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 };
 
 #include <functional>
-// Runs a program body on the terminal: opens it (or says in one line that there is
-// none and returns 1), uses terminal keys, restores the terminal on every way out,
+// Runs a program body on the terminal: opens it (or says in one line why it cannot and
+// returns 1), uses terminal keys, restores the terminal on every way out,
 // then writes a fatal message to standard error. Returns the exit status.
 int run_on_terminal(const char* program_name, const std::function<void()>& body);

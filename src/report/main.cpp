@@ -6,6 +6,8 @@
 #include "console/terminal.h"
 #include "exit/program_exit.h"
 
+#include "exit/version.h"
+
 #include <cstdio>
 #include <filesystem>
 
@@ -29,7 +31,7 @@ int main(int argc, char** argv) {
     ReportCommand command = parse_report_command_line(argc, argv);
     switch (command.action) {
     case ReportAction::show_help: std::fputs(LEDREP_USAGE, stdout); return 0;
-    case ReportAction::show_version: std::puts(LEDREP_VERSION_TEXT); return 0;
+    case ReportAction::show_version: std::printf(VERSION_LINE_FORMAT, LEDREP_VERSION_TEXT, PROJECT_VERSION); return 0;
     case ReportAction::bad_usage: std::fputs(command.error.c_str(), stderr); return USAGE_EXIT_STATUS;
     case ReportAction::run: break;
     }

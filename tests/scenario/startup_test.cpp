@@ -6,6 +6,8 @@
 #include "startup.h"
 #include "temp_drive.h"
 
+#include "exit/version.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -188,7 +190,8 @@ TEST(Binaries, HelpVersionAndNoTerminal) {
         EXPECT_EQ(help.out.rfind(std::string("Usage: ") + program, 0), 0u) << help.out;
         Ran version = run_detached(path, {"--version"});
         EXPECT_EQ(version.status, 0);
-        EXPECT_EQ(version.out, std::string(program) + (std::string(program) == "ledrik" ? " 2.03\n" : " 2.01\n"));
+        EXPECT_EQ(version.out, std::string(program) + (std::string(program) == "ledrik" ? " 2.03" : " 2.01") + " (ledrik-ledrep " +
+                                   PROJECT_VERSION + ")\n");
         Ran none = run_detached(path, {"HOUSE"});
         EXPECT_EQ(none.status, 1);
         EXPECT_EQ(none.err, std::string(program) + ": needs a terminal\n");
