@@ -1,6 +1,7 @@
-// The on-disk format of an account, written down once: the value types, the stored
-// entry, the two file headers and the category table, their field-by-field
-// little-endian encodings, and whole-file readers and writers over byte buffers.
+// The records of an account's files in memory: the value types, the stored entry, the
+// two file headers and the category table, their field-by-field little-endian
+// encodings, and whole-file readers and writers over byte buffers. The formats
+// themselves are written down once, as tables, in ledrik(5).
 #pragma once
 #include <array>
 #include <cstddef>

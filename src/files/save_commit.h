@@ -2,6 +2,7 @@
 // old ones, flushed to disk; a commit record lists the renames that put them in
 // place; once the record is on disk the save counts as done, and an interrupted
 // commit is finished (or, before its record, undone) the next time the account opens.
+// The working files, the record's form and the save's invariants are in ledrik(5).
 #pragma once
 #include <cstdint>
 #include <string>
