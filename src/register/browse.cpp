@@ -20,7 +20,7 @@ constexpr int FAR_ABOVE_LAST = 24;
 // The cursor column of each field that Tab moves to.
 constexpr int FIELD_COLS[] = {DATE_COL, DESCRIPTION_FIRST_COL, CHECK_NUMBER_COL, MARK_COL, DEBIT_COL, CREDIT_COL};
 
-int year_field_of(SlotRef s) { return date_year_field(entry_at(s).date); }
+int year_field_of(SlotRef s) { return entry_date(entry_at(s)).year_index(); }
 
 bool has_flag(const BrowseState& b, uint16_t flag) { return (entry_at(b.slot).flags & flag) != 0; }
 

@@ -116,7 +116,7 @@ TEST_F(ReportToolsTest, BadUsageIsStatusTwoAndNothingIsCreated) {
         {"ledrik", {"-z", "HOUSE"}, "ledrik: unknown option '-z'\n"},
         {"ledrep", {"--bogus"}, "ledrep: unknown option '--bogus'\n"},
         {"ledrep", {"--report=all", "HOUSE"}, "ledrep: --report=all needs --year\n"},
-        {"ledrep", {"--report=all", "--year=2028", "HOUSE"}, "ledrep: --year takes a year from 1900 to 2027, not '2028'\n"},
+        {"ledrep", {"--report=all", "--year=2412", "HOUSE"}, "ledrep: --year takes a year from 1900 to 2411, not '2412'\n"},
         {"ledrep", {"--report=category", "--year=1986", "--category=x", "HOUSE"},
          "ledrep: --category takes a number from 0 to 99, not 'x'\n"},
         {"ledrep", {"--report=current", "HOUSE", "--date"}, "ledrep: option '--date' needs a value\n"},

@@ -76,12 +76,12 @@ void check_account_files(const TempDrive& drive, const std::string& name, std::m
             EXPECT_EQ(yb->size(), RECONCILED_HEADER_SIZE + ENTRY_RECORD_SIZE * static_cast<size_t>(v.header.entry_count));
             EXPECT_EQ(v.header.account_type, h.account_type);
             EXPECT_EQ(v.header.starting_balance, reconciled) << "starting balance of " << y;
-            PackedDate prev = 0;
+            EntryDate prev{};
             for (const EntryRecord& e : records_of(v.records)) {
                 EXPECT_TRUE(e.flags & FLAG_CLEARED) << id_of(e);
-                EXPECT_EQ(date_year(e.date), y) << id_of(e);
-                EXPECT_GE(e.date, prev) << "year file " << y << " in date order at " << id_of(e);
-                prev = e.date;
+                EXPECT_EQ(entry_date(e).full_year(), y) << id_of(e);
+                EXPECT_TRUE(entry_date(e) >= prev) << "year file " << y << " in date order at " << id_of(e);
+                prev = entry_date(e);
                 reconciled += e.amount;
                 year_ids.insert(id_of(e));
             }
