@@ -2,7 +2,8 @@
 // file: a mark on any entry may make the save rewrite each existing year file (the
 // starting balances of later years change) and create the missing ones between, and
 // an entry of any year can be typed and marked. So the budget counts all of them: the
-// existing ones at their size, the others at a header each.
+// existing ones at their size, the others at a header each. Years past 2027 count
+// only once their file exists, which keeps every older account's budget as it was.
 #include "save_room.h"
 
 #include "files/catalog.h"
