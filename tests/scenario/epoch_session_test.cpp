@@ -137,6 +137,39 @@ TEST_F(EpochSession, TypedAcross2027SavedReconciledAndSavedAgain) {
     EXPECT_EQ(bytes("HOUSE.CUR"), encode_current_file(after, std::vector<EntryRecord>{APR1}));
 }
 
+// The year question of a new account: 0 to 127 count from 1900, full years go to
+// 2411; anything else rings and asks again. The account saved at once holds its
+// header alone, last_date 1 January of the year taken.
+TEST_F(EpochSession, TheYearQuestionTakesFullYearsTo2411) {
+    struct Case {
+        std::vector<std::string> typed;
+        int year;
+        int bells;
+    };
+    const Case cases[] = {
+        {{"2411"}, 2411, 0},
+        {{"2028"}, 2028, 0},
+        {{"127"}, 2027, 0},
+        {{"2412", "2031"}, 2031, 1},
+        {{"128", "86"}, 1986, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed[0]);
+        TempDrive d;
+        KeyScript k;
+        k.byte('0').text("1").enter();
+        for (const std::string& y : c.typed) k.text(y).enter();
+        k.f(4).key(TermKey::end);
+        LedrikConfig config{d.dir.string(), ENTRY_TABLE_SLOTS * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES, std::nullopt};
+        ProgramEnd end = run_headless([&] { ledrik_main({"NEW"}, config); }, k);
+        ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
+        EXPECT_EQ(screen_state.bell_count, c.bells);
+        AccountHeader h{1, 0, ACCOUNT_CHECKING, 100, 100, 0, 0, 0};
+        set_header_last_date(h, day_of(c.year, 1, 1));
+        EXPECT_EQ(file_bytes(d, "NEW.CUR"), encode_current_file(h, {}));
+    }
+}
+
 // Back in 2027 the file is version 1 again, byte for byte as before epochs.
 TEST_F(EpochSession, ALastDateMovedBackTo2027WritesVersion1) {
     AccountHeader h{1, 0, ACCOUNT_CHECKING, 0, 0, 0, 0, 0};
