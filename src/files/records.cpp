@@ -12,13 +12,15 @@ constexpr std::size_t ENTRY_DATE = 0, ENTRY_DESCRIPTION = 2, ENTRY_CHECK_NUMBER 
                       ENTRY_FLAGS = 28, ENTRY_AMOUNT = 30;
 constexpr std::size_t HEADER_VERSION = 0, HEADER_ENTRY_COUNT = 1, HEADER_ACCOUNT_TYPE = 3,
                       HEADER_OPENING_BALANCE = 5, HEADER_RECONCILED_BALANCE = 9,
-                      HEADER_FIRST_YEAR = 13, HEADER_LAST_YEAR = 15, HEADER_LAST_DATE = 17;
+                      HEADER_FIRST_YEAR = 13, HEADER_LAST_YEAR = 15, HEADER_LAST_DATE = 17,
+                      HEADER_LAST_DATE_EPOCH = 19;
 constexpr std::size_t YEAR_VERSION = 0, YEAR_ENTRY_COUNT = 1, YEAR_ACCOUNT_TYPE = 3,
                       YEAR_STARTING_BALANCE = 5;
 
 static_assert(ENTRY_AMOUNT + 4 == ENTRY_RECORD_SIZE);
 static_assert(ENTRY_CHECK_NUMBER - ENTRY_DESCRIPTION == DESCRIPTION_SIZE);
 static_assert(HEADER_LAST_DATE + 2 == ACCOUNT_HEADER_SIZE);
+static_assert(HEADER_LAST_DATE_EPOCH + 1 == ACCOUNT_HEADER_EPOCH_SIZE);
 static_assert(YEAR_STARTING_BALANCE + 4 == RECONCILED_HEADER_SIZE);
 
 void put_u16(uint8_t* out, uint16_t v) {
@@ -177,8 +179,15 @@ ReconciledHeader decode_reconciled_header(std::span<const uint8_t, RECONCILED_HE
 CurrentFileView parse_current_file(std::span<const uint8_t> bytes, std::size_t max_entries) {
     CurrentFileView view;
     if (bytes.size() < ACCOUNT_HEADER_SIZE) return view;
-    view.header = decode_account_header(bytes.first<ACCOUNT_HEADER_SIZE>());
-    return parse_data_file(bytes, ACCOUNT_HEADER_SIZE, max_entries, view);
+    AccountHeader header = decode_account_header(bytes.first<ACCOUNT_HEADER_SIZE>());
+    std::size_t header_size = ACCOUNT_HEADER_SIZE;
+    if (header.version == DATA_FILE_VERSION_EPOCH) {
+        if (bytes.size() < ACCOUNT_HEADER_EPOCH_SIZE) return view;
+        header.last_date_epoch = bytes[HEADER_LAST_DATE_EPOCH];
+        header_size = ACCOUNT_HEADER_EPOCH_SIZE;
+    }
+    view.header = header;
+    return parse_data_file(bytes, header_size, max_entries, view);
 }
 
 YearFileView parse_year_file(std::span<const uint8_t> bytes, std::size_t max_entries) {
@@ -200,8 +209,10 @@ EntryRecord record_at(std::span<const uint8_t> records, std::size_t i) {
 std::vector<uint8_t> encode_current_file(const AccountHeader& h, std::span<const EntryRecord> entries) {
     AccountHeader written = h;
     written.entry_count = file_entry_count(entries.size());
+    if (written.last_date_epoch != 0) written.version = DATA_FILE_VERSION_EPOCH;
     AccountHeaderBytes head = encode_account_header(written);
     std::vector<uint8_t> out(head.begin(), head.end());
+    if (written.version == DATA_FILE_VERSION_EPOCH) out.push_back(written.last_date_epoch);
     append_entries(out, entries);
     return out;
 }

@@ -12,34 +12,22 @@
 #include <vector>
 
 #include "files/amount.h"
+#include "files/dates.h"
 
 // ---- Value types -------------------------------------------------------------------
 
-using PackedDate = uint16_t;   // (year - 1900) * 512 + month * 32 + day; month from 0
 using AccountType = int16_t;
 
 constexpr AccountType ACCOUNT_CHECKING = 0;
 constexpr AccountType ACCOUNT_SAVINGS = 1;
 constexpr AccountType ACCOUNT_CREDIT_CARD = 2;
 
-constexpr int DATE_BASE_YEAR = 1900;
-constexpr int DATE_YEAR_FIELD_MAX = 127;   // so the last year is 2027
-
-// The year field (years since 1900), the month (0 = January) and the day of a date.
-constexpr int date_year_field(PackedDate d) { return (d >> 9) & 127; }
-constexpr int date_month(PackedDate d) { return (d >> 5) & 15; }
-constexpr int date_day(PackedDate d) { return d & 31; }
-// The full calendar year of a date.
-constexpr int date_year(PackedDate d) { return date_year_field(d) + DATE_BASE_YEAR; }
-// A date from its year field, month (0 to 11) and day (1 to 31); each part is masked
-// to its bits, so an out-of-range part never spills into its neighbour.
-constexpr PackedDate pack_date(int year_field, int month, int day) {
-    return static_cast<PackedDate>(((year_field & 127) << 9) | ((month & 15) << 5) | (day & 31));
-}
-
 // ---- Flag bits of an entry ---------------------------------------------------------
 
 constexpr uint16_t CATEGORY_MASK = 0x001F;
+// The epoch of the entry's date (see EntryDate); 0 for every date up to 2027.
+constexpr uint16_t EPOCH_MASK = 0x0060;
+constexpr int EPOCH_SHIFT = 5;
 constexpr uint16_t FLAG_CREDIT = 0x0800;
 constexpr uint16_t FLAG_DEBIT_PLAIN = 0x1000;
 constexpr uint16_t FLAG_DEBIT_ITEM = 0x2000;
@@ -58,11 +46,15 @@ constexpr std::size_t DESCRIPTION_SIZE = 24;
 constexpr std::size_t DESCRIPTION_MAX_LENGTH = DESCRIPTION_SIZE - 1;
 
 constexpr uint8_t DATA_FILE_VERSION = 1;
+// A current file whose last date lies after 2027: the version-1 header, then one byte
+// holding the epoch of last_date.
+constexpr uint8_t DATA_FILE_VERSION_EPOCH = 2;
+constexpr std::size_t ACCOUNT_HEADER_EPOCH_SIZE = ACCOUNT_HEADER_SIZE + 1;
 // The most entries a file header can count (its entry_count is a signed 16-bit field).
 constexpr std::size_t MAX_FILE_ENTRIES = 32767;
 // The largest file any reader needs to look at: a current file with the most entries
 // a header can count. Bytes beyond this are past every record and never read.
-constexpr std::size_t MAX_DATA_FILE_BYTES = ACCOUNT_HEADER_SIZE + MAX_FILE_ENTRIES * ENTRY_RECORD_SIZE;
+constexpr std::size_t MAX_DATA_FILE_BYTES = ACCOUNT_HEADER_EPOCH_SIZE + MAX_FILE_ENTRIES * ENTRY_RECORD_SIZE;
 
 // The message for a data or category file that ends early.
 inline constexpr char MSG_INPUT_FILE_READ_ERROR[] = "ERROR ENCOUNTERED WHILE READING INPUT FILE\n\n";
@@ -88,6 +80,7 @@ struct AccountHeader {
     int16_t first_year = 0;   // full years, 0 while there is no year file
     int16_t last_year = 0;
     PackedDate last_date = 0;
+    uint8_t last_date_epoch = 0;   // stored only by a version-2 file; its low two bits count
 };
 
 // Head of a reconciled year file (9 bytes on disk).
@@ -119,6 +112,23 @@ std::string_view entry_description(const EntryRecord& e);
 void set_entry_description(EntryRecord& e, std::string_view text);
 // The category number an entry carries (0 = none).
 constexpr int entry_category(const EntryRecord& e) { return e.flags & CATEGORY_MASK; }
+// The entry's whole date: its packed date and the epoch in its flags.
+constexpr EntryDate entry_date(const EntryRecord& e) {
+    return EntryDate{static_cast<uint8_t>((e.flags & EPOCH_MASK) >> EPOCH_SHIFT), e.date};
+}
+// Sets the date and its epoch; the other flag bits stay.
+constexpr void set_entry_date(EntryRecord& e, EntryDate d) {
+    e.date = d.date;
+    e.flags = static_cast<uint16_t>((e.flags & ~EPOCH_MASK) | ((d.epoch << EPOCH_SHIFT) & EPOCH_MASK));
+}
+// The account's last date, with the epoch a version-2 header keeps.
+constexpr EntryDate header_last_date(const AccountHeader& h) {
+    return EntryDate{static_cast<uint8_t>(h.last_date_epoch & DATE_EPOCH_MAX), h.last_date};
+}
+constexpr void set_header_last_date(AccountHeader& h, EntryDate d) {
+    h.last_date = d.date;
+    h.last_date_epoch = static_cast<uint8_t>(d.epoch & DATE_EPOCH_MAX);
+}
 
 // A category's name: up to its NUL or the end of its 22-byte slot; empty for a slot
 // number outside the table.
@@ -169,7 +179,14 @@ struct YearFileView {
 };
 
 // The header's version is exposed but not judged here: the register refuses a
-// version other than 1, the report program reads on.
+// version other than 1 and 2, the report program reads on. A version-2 header is 20
+// bytes (the epoch byte of last_date after the 19), and one cut short of them is a
+// short header. The epoch byte is kept as read, so the file encodes back to its bytes;
+// only its low two bits are the epoch.
+// The bytes a current file's header takes: 20 for version 2, else 19.
+constexpr std::size_t current_header_size(const AccountHeader& h) {
+    return h.version == DATA_FILE_VERSION_EPOCH ? ACCOUNT_HEADER_EPOCH_SIZE : ACCOUNT_HEADER_SIZE;
+}
 CurrentFileView parse_current_file(std::span<const uint8_t> bytes, std::size_t max_entries = MAX_FILE_ENTRIES);
 YearFileView parse_year_file(std::span<const uint8_t> bytes, std::size_t max_entries = MAX_FILE_ENTRIES);
 
@@ -179,7 +196,9 @@ EntryRecord record_at(std::span<const uint8_t> records, std::size_t i);
 
 // The bytes of a whole file: the header, then the records. The entry_count written is
 // the number of records given (at most MAX_FILE_ENTRIES are written), so the file
-// always agrees with itself; every other header field is written as given.
+// always agrees with itself. A current file whose last date has an epoch is written
+// as version 2 with its epoch byte; every other header field is written as given
+// (a version 2 given with epoch 0 still writes the epoch byte, 0).
 std::vector<uint8_t> encode_current_file(const AccountHeader& h, std::span<const EntryRecord> entries);
 std::vector<uint8_t> encode_year_file(const ReconciledHeader& h, std::span<const EntryRecord> entries);
 
@@ -204,7 +223,7 @@ std::vector<uint8_t> encode_category_file(const CategoryTable& t);
 
 // ---- Year file names ---------------------------------------------------------------
 
-// The year's file suffix: year - 1000 below 2000, year - 2000 from then on, in
+// The year's file suffix (1900 to 2411): year - 1000 below 2000, year - 2000 from then on, in
 // signed decimal ("986" for 1986, "0" for 2000, "12" for 2012).
 std::string year_suffix(int year);
 // The current file's name up to its first '.', a '.', and the year's suffix

@@ -20,7 +20,7 @@ constexpr int FAR_ABOVE_LAST = 24;
 // The cursor column of each field that Tab moves to.
 constexpr int FIELD_COLS[] = {DATE_COL, DESCRIPTION_FIRST_COL, CHECK_NUMBER_COL, MARK_COL, DEBIT_COL, CREDIT_COL};
 
-int year_field_of(SlotRef s) { return date_year_field(entry_at(s).date); }
+int year_index_of(SlotRef s) { return entry_date(entry_at(s)).year_index(); }
 
 bool has_flag(const BrowseState& b, uint16_t flag) { return (entry_at(b.slot).flags & flag) != 0; }
 
@@ -32,7 +32,7 @@ void put_cursor(BrowseState& b, int col, int field) {
 // The year on the status line follows the entry the cursor reached, when it differs
 // from the year of the entry it came from.
 void follow_year(int from_slot, int to_slot) {
-    if (year_field_of(from_slot) != year_field_of(to_slot)) show_year(year_field_of(to_slot));
+    if (year_index_of(from_slot) != year_index_of(to_slot)) show_year(year_index_of(to_slot));
 }
 
 // One entry up; above row 4 the window scrolls down and the entry is drawn on row 4.
@@ -114,7 +114,7 @@ void first_entry(BrowseState& b) {
         b.slot = 1;
     }
     scr_goto(b.row, DATE_COL);
-    show_year(year_field_of(b.slot));
+    show_year(year_index_of(b.slot));
 }
 
 // The field rules of the current entry's kind: a cleared or deleted entry's amount

@@ -50,22 +50,22 @@ void redraw_current_line(const BrowseState& b) {
 // bell: the entry keeps its date and its place, and the status line its year.
 void edit_entry_date(const BrowseState& b, int key) {
     EntryRecord& e = current_entry(b);
-    const PackedDate old_date = e.date, old_last_date = account().header.last_date;
+    const EntryDate old_date = entry_date(e), old_last_date = header_last_date(account().header);
     const SlotRef old_prev = slot(b.slot).prev;
-    int32_t date = edit_date(b.slot, e.date, key);
+    int32_t date = edit_date(b.slot, date_code(old_date), key);
     // Up with the field emptied again starts the date over from the same first key.
-    while (date == EDIT_UP_FIRST) date = edit_date(b.slot, e.date, key);
-    e.date = static_cast<PackedDate>(date);
-    if (b.slot == b.last_slot) account().header.last_date = e.date;
+    while (date == EDIT_UP_FIRST) date = edit_date(b.slot, date_code(old_date), key);
+    set_entry_date(e, date_of_code(date));
+    if (b.slot == b.last_slot) set_header_last_date(account().header, entry_date(e));
     if (b.n > 2) {
         register_unlink(ledrik_state.reg, b.slot);
         register_insert(ledrik_state.reg, b.slot);
         if (!saved_balances_fit(ledrik_state.reg)) {
             register_unlink(ledrik_state.reg, b.slot);
-            e.date = old_date;
-            account().header.last_date = old_last_date;
+            set_entry_date(e, old_date);
+            set_header_last_date(account().header, old_last_date);
             register_link_after(ledrik_state.reg, b.slot, old_prev);
-            show_year(date_year_field(old_date));
+            show_year(old_date.year_index());
             scr_bell();
         }
     }

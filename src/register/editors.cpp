@@ -152,25 +152,27 @@ void complete_decimals(char* text) {
 bool is_savings_letter(char c) { return c == 'D' || c == 'W' || c == 'I'; }
 
 // Puts the old year back in columns 3 to 6 with the cursor on its first digit.
-void show_old_year(int year_field) {
+// Years here are counted from 1900 (0 to 511).
+void show_old_year(int year_index) {
     scr_putc('\r');
     scr_right();
-    scr_printf(" %4d  ", year_field + DATE_BASE_YEAR);
+    scr_printf(" %4d  ", year_index + DATE_BASE_YEAR);
     for (int k = 0; k < DATE_FIELD_WIDTH; ++k) scr_putc(BACKSPACE);
 }
 
 // A year two or more away from the old one is taken only when the user agrees.
-int confirm_far_year(int i, int year_field, int old_field) {
+int confirm_far_year(int i, int year_index, int old_index) {
     scr_save_cursor();
     scr_clear_line(STATUS_ROW);
-    scr_printf(MSG_CHANGE_YEAR, year_field + DATE_BASE_YEAR);
-    if (!is_yes_key(kbd_raw_first())) year_field = old_field;
+    scr_printf(MSG_CHANGE_YEAR, year_index + DATE_BASE_YEAR);
+    if (!is_yes_key(kbd_raw_first())) year_index = old_index;
     draw_status_line(PARKING_ROW, FIRST_COL, i);
     scr_restore_cursor();
-    return year_field;
+    return year_index;
 }
 
-// Reads a year until one in range is typed (or none, or the field is backed out of).
+// Reads a year until one in range is typed (or none, or the field is backed out of):
+// 0 to 127 are years since 1900 as they always were, four digits a full year to 2411.
 int read_year(int i, int old_field) {
     for (;;) {
         show_old_year(old_field);
@@ -195,7 +197,7 @@ int read_year(int i, int old_field) {
         if (count == 0) return old_field;
         int value = digits_value(digits, count);
         if (value > DATE_YEAR_FIELD_MAX) value -= DATE_BASE_YEAR;
-        if (value >= 0 && value <= DATE_YEAR_FIELD_MAX) return value;
+        if (value >= 0 && value <= DATE_YEAR_INDEX_MAX) return value;
         scr_bell();
     }
 }
@@ -338,8 +340,8 @@ int edit_category_name(char* buffer, int maximum) {
     }
 }
 
-int32_t edit_date(int i, PackedDate d, int first_key) {
-    const int default_month = date_month(d);
+int32_t edit_date(int i, int32_t d, int first_key) {
+    const int default_month = date_of_code(d).month();
     int month = default_month;
     char text[MONTH_TEXT_SIZE] = {};
     int count = 0;
@@ -400,19 +402,19 @@ int32_t edit_date(int i, PackedDate d, int first_key) {
         day_part = day;
         break;
     }
-    int32_t base = day_given ? day_part : pack_date(date_year_field(d), 0, date_day(d));
-    PackedDate result = static_cast<PackedDate>(base | pack_date(0, month, 0));
+    EntryDate base = date_of_code(day_given ? day_part : d);
+    EntryDate result = date_from_year_index(base.year_index(), month, base.day());
     scr_putc('\r');
     scr_right();
     scr_putc(' ');
-    scr_write(date_text(result));
-    return result;
+    scr_write(date_text(result.date));
+    return date_code(result);
 }
 
-int32_t edit_day(int i, PackedDate d, int month) {
+int32_t edit_day(int i, int32_t d, int month) {
     char digits[DAY_DIGITS + 1] = {};
     int count = 0;
-    int year_field = date_year_field(d);
+    int year_index = date_code_year_index(d);
     for (;;) {
         int key = read_command_key(i);
         if (key == KEY_CR) break;
@@ -430,7 +432,7 @@ int32_t edit_day(int i, PackedDate d, int month) {
                 continue;
             }
             if (quitting()) return 0;
-            year_field = year;
+            year_index = year;
             break;
         }
         if (day_digit_allowed(digits, count, key))
@@ -438,17 +440,17 @@ int32_t edit_day(int i, PackedDate d, int month) {
         else
             scr_bell();
     }
-    int day = count > 0 ? digits_value(digits, count) : date_day(d);
-    return pack_date(year_field, 0, day);
+    int day = count > 0 ? digits_value(digits, count) : date_of_code(d).day();
+    return date_code(date_from_year_index(year_index, 0, day));
 }
 
-int edit_year(int i, PackedDate d) {
-    const int old_field = date_year_field(d);
-    int year_field = read_year(i, old_field);
-    if (year_field == EDIT_BACK_OUT || quitting() || year_field == old_field)
-        return year_field;
-    show_year(year_field);
-    if (year_field < old_field - 1 || year_field > old_field + 1)
-        year_field = confirm_far_year(i, year_field, old_field);
-    return year_field;
+int edit_year(int i, int32_t d) {
+    const int old_index = date_code_year_index(d);
+    int year_index = read_year(i, old_index);
+    if (year_index == EDIT_BACK_OUT || quitting() || year_index == old_index)
+        return year_index;
+    show_year(year_index);
+    if (year_index < old_index - 1 || year_index > old_index + 1)
+        year_index = confirm_far_year(i, year_index, old_index);
+    return year_index;
 }

@@ -20,7 +20,9 @@ Amount edit_amount(char* buffer, int i, int row, int right_col);
 void edit_amount_text(char* buffer, int limit, int i, int row, int right_col);
 int16_t edit_number(int limit, int i, int row, int right_col);
 int edit_category_name(char* buffer, int maximum);
-// A PackedDate, or EDIT_UP_FIRST; returns early with quit_flag set.
-int32_t edit_date(int i, PackedDate d, int first_key);
-int32_t edit_day(int i, PackedDate d, int month);
-int edit_year(int i, PackedDate d);
+// Dates go in and out as a date_code (for 1900 to 2027 the packed date itself);
+// edit_date gives one or EDIT_UP_FIRST, and returns early with quit_flag set.
+// edit_year gives the year as years since 1900 (0 to 511), or EDIT_BACK_OUT.
+int32_t edit_date(int i, int32_t d, int first_key);
+int32_t edit_day(int i, int32_t d, int month);
+int edit_year(int i, int32_t d);

@@ -82,15 +82,15 @@ bool handle_full_disk() {
 
 // The date field; cursor-up in it visits browse mode and comes back to it.
 void read_date(int n) {
-    int32_t date = edit_date(n, account().header.last_date, -1);
+    int32_t date = edit_date(n, date_code(header_last_date(account().header)), -1);
     while (date == EDIT_UP_FIRST && !quitting()) {
         account().key_bar = KEY_BAR_BROWSE;
         browse_register(n);
         account().key_bar = KEY_BAR_ENTRY;
         draw_status_line(EDIT_ROW, DATE_COL, n - 1);
-        date = edit_date(n, account().header.last_date, -1);
+        date = edit_date(n, date_code(header_last_date(account().header)), -1);
     }
-    slot(n).entry.date = static_cast<PackedDate>(date);
+    set_entry_date(slot(n).entry, date_of_code(date));
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ void run_account() {
         scr_printf("%c ", COLUMN_BAR);
         read_date(n);
         if (quitting()) return;
-        account().header.last_date = slot(n).entry.date;
+        set_header_last_date(account().header, entry_date(slot(n).entry));
         scr_printf(" %c ", COLUMN_BAR);
         edit_description(n);
         if (quitting()) return;

@@ -64,7 +64,8 @@ void refuse_drive_in_use() {
 // cannot be loaded, and then the file is left as it is.
 bool load_current_file(const std::vector<uint8_t>& bytes) {
     CurrentFileView v = parse_current_file(bytes);
-    if (v.status != DataFileStatus::short_header && v.header.version != DATA_FILE_VERSION) {
+    if (v.status != DataFileStatus::short_header && v.header.version != DATA_FILE_VERSION &&
+        v.header.version != DATA_FILE_VERSION_EPOCH) {
         refuse_file(MSG_WRONG_VERSION);
         return false;
     }
@@ -116,9 +117,10 @@ bool create_account() {
     state().commands_off = 1;
     for (;;) {
         int value = edit_number(NEW_YEAR_DIGITS, 0, NEW_YEAR_ROW, NEW_YEAR_COL);
+        // 0 to 127 are years since 1900, four digits a full year to 2411
         if (value != 0 && value > DATE_YEAR_FIELD_MAX) value -= DATE_BASE_YEAR;
-        if (value >= 0 && value <= DATE_YEAR_FIELD_MAX) {
-            h.last_date = pack_date(value, 0, 1);   // the first of January
+        if (value >= 0 && value <= DATE_YEAR_INDEX_MAX) {
+            set_header_last_date(h, date_from_year_index(value, 0, 1));   // the first of January
             break;
         }
         scr_bell();

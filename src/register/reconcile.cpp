@@ -69,7 +69,7 @@ void write_header(SaveWork& work) {
 // itself, behind stored withdrawals when it is no credit, behind stored checks when
 // it is a check with a number as high or higher.
 bool stays_behind(const EntryRecord& e, const EntryRecord& stored) {
-    if (e.date != stored.date) return e.date > stored.date;
+    if (entry_date(e) != entry_date(stored)) return entry_date(e) > entry_date(stored);
     if (stored.flags & FLAG_CREDIT) return (e.flags & FLAG_CREDIT) != 0;
     if (stored.flags & FLAG_DEBIT_PLAIN) return (e.flags & FLAG_CREDIT) == 0;
     if (stored.flags & FLAG_DEBIT_ITEM) return (e.flags & FLAG_DEBIT_ITEM) && e.check_number >= stored.check_number;
@@ -84,8 +84,8 @@ SlotRef first_cleared_from(SlotRef s) {
 
 // Whether slot s stands before slot p in the list; both have the same date.
 bool stands_before(SlotRef s, SlotRef p) {
-    PackedDate date = slot(p).entry.date;
-    for (SlotRef q = slot(p).prev; q != NO_SLOT && slot(q).entry.date == date; q = slot(q).prev)
+    const EntryDate date = entry_date(slot(p).entry);
+    for (SlotRef q = slot(p).prev; q != NO_SLOT && entry_date(slot(q).entry) == date; q = slot(q).prev)
         if (q == s) return true;
     return false;
 }
@@ -107,7 +107,7 @@ void swap_with_stored(SaveWork& work, YearFile& f) {
     register_insert(reg(), e);
     // The earliest pending cleared entry comes next. A stored credit goes in front of
     // the uncleared entries of its date, so it may now stand before the remembered one.
-    if (remembered != NO_SLOT && slot(e).entry.date == slot(remembered).entry.date && stands_before(e, remembered))
+    if (remembered != NO_SLOT && entry_date(slot(e).entry) == entry_date(slot(remembered).entry) && stands_before(e, remembered))
         work.current = e;
     else
         work.current = first_cleared_from(remembered != NO_SLOT ? remembered : reg().head);
@@ -133,7 +133,7 @@ void unmark_year(int year, long keep, const char* message) {
     long seen = 0, unmarked = 0;
     for (SlotRef s = reg().head; s != NO_SLOT; s = slot(s).next) {
         EntryRecord& e = slot(s).entry;
-        if (!(e.flags & FLAG_CLEARED) || date_year(e.date) != year) continue;
+        if (!(e.flags & FLAG_CLEARED) || entry_date(e).full_year() != year) continue;
         if (++seen > keep) {
             e.flags &= static_cast<uint16_t>(~FLAG_CLEARED);
             ++unmarked;
@@ -154,7 +154,7 @@ void unmark_year(int year, long keep, const char* message) {
 void check_year_files(SaveWork& work) {
     std::map<int, long> pending;
     for (SlotRef s = reg().head; s != NO_SLOT; s = slot(s).next)
-        if (slot(s).entry.flags & FLAG_CLEARED) ++pending[date_year(slot(s).entry.date)];
+        if (slot(s).entry.flags & FLAG_CLEARED) ++pending[entry_date(slot(s).entry).full_year()];
     for (auto [year, count] : pending) {
         std::optional<std::vector<uint8_t>> bytes;
         long stored = 0;
@@ -217,7 +217,7 @@ YearFile* reopen_year_file(SaveWork& work, int year) {
     work.year_header = decode_reconciled_header(std::span<const uint8_t, RECONCILED_HEADER_SIZE>(b, sizeof b));
     work.year_header.starting_balance = add(work, work.year_header.starting_balance, work.moved_sum);
     work.handle = &f;
-    if (work.current == NO_SLOT || date_year(slot(work.current).entry.date) != year)
+    if (work.current == NO_SLOT || entry_date(slot(work.current).entry).full_year() != year)
         return &f;   // positioned after the header; nothing will be appended
     // A file is merged into only when it holds every record its count says.
     if (parse_year_file(f.bytes).status != DataFileStatus::ok) return nullptr;
@@ -273,7 +273,7 @@ std::optional<ReconcileFailure> reconcile_cleared_entries(SaveWork& work, int16_
             work.current = slot(work.current).next;
             continue;
         }
-        int y = date_year(slot(work.current).entry.date);
+        int y = entry_date(slot(work.current).entry).full_year();
         while (y > work.open_year) {
             ++work.open_year;
             if (work.open_year == 1) work.open_year = y;

@@ -67,8 +67,9 @@ void register_insert(Register& reg, SlotRef e) {
     std::vector<RegisterEntry>& t = reg.entry_table;
     const EntryRecord& entry = t[e].entry;
     SlotRef p = reg.tail;
-    while (p != NO_SLOT && entry.date < t[p].entry.date) p = t[p].prev;
-    while (p != NO_SLOT && t[p].entry.date == entry.date && !stays_after(entry, t[p].entry)) p = t[p].prev;
+    const EntryDate date = entry_date(entry);
+    while (p != NO_SLOT && date < entry_date(t[p].entry)) p = t[p].prev;
+    while (p != NO_SLOT && entry_date(t[p].entry) == date && !stays_after(entry, t[p].entry)) p = t[p].prev;
     register_link_after(reg, e, p);
 }
 

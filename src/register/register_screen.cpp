@@ -98,11 +98,11 @@ void draw_status_line(int row, int col, int i) {
     scr_goto(STATUS_ROW, FIRST_COL);
     // An entry whose date is not typed yet (the new line's slot is cleared) shows the
     // account's last date rather than the year 1900.
-    PackedDate date = i != 0 ? entry_at(i).date : 0;
-    if (date == 0) date = account().header.last_date;
+    EntryDate date = i != 0 ? entry_date(entry_at(i)) : EntryDate{};
+    if (date == EntryDate{}) date = header_last_date(account().header);
     scr_printf(LEFT_FORMAT, entries_left());
     scr_reverse_on();
-    scr_printf(YEAR_FORMAT, date_year(date));
+    scr_printf(YEAR_FORMAT, date.full_year());
     scr_reverse_off();
     scr_puts(account().key_bar);
     // The balance text is at most 12 characters, so only trailing blanks can reach
@@ -121,11 +121,11 @@ void draw_category_keys(int row, int col, int i) {
     scr_goto(row, col);
 }
 
-void show_year(int year_field) {
+void show_year(int year_index) {
     scr_save_cursor();
     scr_goto(STATUS_ROW, STATUS_YEAR_COL);
     scr_reverse_on();
-    scr_printf("%4d", year_field + DATE_BASE_YEAR);
+    scr_printf("%4d", year_index + DATE_BASE_YEAR);
     scr_reverse_off();
     scr_restore_cursor();
 }

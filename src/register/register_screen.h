@@ -10,8 +10,9 @@ void draw_register_line(int i);
 void draw_status_line(int row, int col, int i);
 // The status line with the F1 CAT / F2 LIST legend over columns 1-18.
 void draw_category_keys(int row, int col, int i);
-// The year (year field + 1900) in reverse video at row 25, column 19; cursor kept.
-void show_year(int year_field);
+// The year (years since 1900, 0 to 511, + 1900) in reverse video at row 25,
+// column 19; cursor kept.
+void show_year(int year_index);
 // Scrolls the register window up a line for entry n about to appear on row 23.
 void scroll_register_up(int n);
 void scroll_register_down();

@@ -57,7 +57,9 @@ SaveOutcome save_account(int16_t n) {
     // The count is what is written, so the file always agrees with itself: that is
     // n - 1 less the reconciled and the deleted entries.
     h.entry_count = static_cast<int16_t>(records.size());
-    if (h.entry_count > 0) h.last_date = entry_at(s.reg.tail).date;
+    if (h.entry_count > 0) set_header_last_date(h, entry_date(entry_at(s.reg.tail)));
+    // Version 2 is written only while the last date lies past 2027.
+    h.version = DATA_FILE_VERSION;
     commit.files.push_back({s.account_name, encode_current_file(h, records)});
     commit.account = account_part(s.account_name);
     commit.removals.push_back(TEMP_FILE_NAME);

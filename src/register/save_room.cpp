@@ -2,7 +2,8 @@
 // file: a mark on any entry may make the save rewrite each existing year file (the
 // starting balances of later years change) and create the missing ones between, and
 // an entry of any year can be typed and marked. So the budget counts all of them: the
-// existing ones at their size, the others at a header each.
+// existing ones at their size, the others at a header each. Years past 2027 count
+// only once their file exists, which keeps every older account's budget as it was.
 #include "save_room.h"
 
 #include "files/catalog.h"
@@ -51,8 +52,11 @@ uint64_t save_room_beyond_entries(std::string_view current_file_name, uint64_t u
     SaveCommit largest;
     largest.account = name.substr(0, name.find('.'));
     uint64_t bytes = ACCOUNT_HEADER_SIZE + CATALOG_BYTES_MAX + SUMMARY_BYTES_MAX;
-    for (int year = DATE_BASE_YEAR; year <= DATE_BASE_YEAR + DATE_YEAR_FIELD_MAX; ++year) {
+    for (int year = DATE_FIRST_YEAR; year <= DATE_LAST_YEAR; ++year) {
         std::string file = year_file_name(name, year);
+        // Years past 2027 count once their file is there, so that the room held for
+        // an account of 1900 to 2027 stays what it always was.
+        if (year > DATE_LAST_EPOCH0_YEAR && regular_file_size(file) == 0) continue;
         // A fresh copy is as large as the old file, or a header for a new one, and
         // grows only by the entries moved into it.
         bytes = add(bytes, std::max<uint64_t>(regular_file_size(file), RECONCILED_HEADER_SIZE));

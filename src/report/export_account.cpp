@@ -24,7 +24,7 @@ bool take_entries(const ReportDataFile& file, std::optional<int> year, int64_t& 
     }
     for (std::size_t i = 0; i < file.whole_records; ++i) {
         EntryRecord e = file.entry(i);
-        if (year && date_year(e.date) != *year) continue;
+        if (year && entry_date(e).full_year() != *year) continue;
         // (The checked amount arithmetic belongs here once there is one.)
         balance += e.amount;
         out.push_back({e, balance});
@@ -36,8 +36,8 @@ bool take_entries(const ReportDataFile& file, std::optional<int> year, int64_t& 
 // with neither, the year of its default date (at creation the year chosen).
 int earliest_year(const AccountHeader& h, const std::vector<ExportEntry>& entries) {
     int year = h.first_year != 0 ? h.first_year : LAST_REPORT_YEAR + 1;
-    for (const ExportEntry& e : entries) year = std::min(year, date_year(e.entry.date));
-    return year <= LAST_REPORT_YEAR ? year : date_year(h.last_date);
+    for (const ExportEntry& e : entries) year = std::min(year, entry_date(e.entry).full_year());
+    return year <= LAST_REPORT_YEAR ? year : header_last_date(h).full_year();
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ std::string csv_line(const ExportEntry& x, AccountType type, const CategoryTable
     // with the sign turned once more.
     int64_t shown = type == ACCOUNT_CREDIT_CARD ? -int64_t{e.amount} : int64_t{e.amount};
     const bool credit = e.flags & FLAG_CREDIT;
-    std::string line = iso_date(e.date);
+    std::string line = iso_date(entry_date(e));
     line += ",";
     if (e.check_number != 0) line += std::to_string(e.check_number);
     line += "," + csv_field(utf8_of_cp437(entry_description(e)));

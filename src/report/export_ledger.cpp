@@ -66,7 +66,7 @@ std::string category_account(const EntryRecord& e, const CategoryTable& categori
 std::string transaction(const ExportEntry& x, const std::string& own, AccountType type, const CategoryTable& categories) {
     const EntryRecord& e = x.entry;
     std::string description = journal_description(utf8_of_cp437(entry_description(e)));
-    std::string line = iso_date(e.date);
+    std::string line = iso_date(entry_date(e));
     if (e.flags & FLAG_CLEARED) line += " *";
     if (e.check_number != 0)
         line += " (" + std::to_string(e.check_number) + ")";

@@ -50,10 +50,10 @@ std::string decimal_amount(int64_t cents) {
     return (cents < 0 ? "-" : "") + std::to_string(magnitude / 100) + "." + two_digits(static_cast<int>(magnitude % 100));
 }
 
-std::string iso_date(PackedDate date) {
-    int year = date_year(date);
-    int month = std::min(date_month(date), 11);
-    int day = std::clamp(date_day(date), 1, days_in_month(year, month));
+std::string iso_date(EntryDate date) {
+    int year = date.full_year();
+    int month = std::min(date.month(), 11);
+    int day = std::clamp(date.day(), 1, days_in_month(year, month));
     return std::to_string(year) + "-" + two_digits(month + 1) + "-" + two_digits(day);
 }
 

@@ -19,7 +19,7 @@ std::string decimal_amount(int64_t cents);
 // to 31 in every month, so a day past the month's end is written as its last day
 // (FEB 30 1986 as 1986-02-28); a day 0 or a month field past December, which only a
 // damaged file holds, as the nearest day or month there is.
-std::string iso_date(PackedDate date);
+std::string iso_date(EntryDate date);
 
 // The name a category number is written with: empty for 0, the name in its slot,
 // or "CATEGORY n" for a number whose slot holds no name.

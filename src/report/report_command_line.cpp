@@ -20,7 +20,7 @@ const char LEDREP_USAGE[] =
     "  --report=WHICH   write the printer's report of ACCOUNT to standard output,\n"
     "                   without a terminal: its current entries, all entries of a\n"
     "                   year, or one category's entries of a year\n"
-    "  --year=Y         the year of the report or export, 1900 to 2027\n"
+    "  --year=Y         the year of the report or export, 1900 to 2411\n"
     "                   (needed by all and category)\n"
     "  --category=N     the category number of --report=category (0: none)\n"
     "  --date=TEXT      the date in the report's title (default: today as MM/DD/YY)\n"

@@ -24,7 +24,7 @@ struct ReportCommand {
     std::string printer_file;          // --printer, as given; empty: lp
     Selection selection = Selection::current;   // --report
     ExportFormat format = ExportFormat::csv;    // --export
-    std::optional<int> year;           // --year, 1900 to 2027
+    std::optional<int> year;           // --year, 1900 to 2411
     std::optional<int> category;       // --category, 0 to 99
     std::optional<std::string> date;   // --date as code page 437 text, upper case
     std::vector<std::string> words;    // the arguments that are not options

@@ -64,7 +64,7 @@ bool entry_selected(const EntryRecord& e, bool reconciled, bool& first_match, in
             if (report_run.account_type != ACCOUNT_CREDIT_CARD && !(e.flags & FLAG_CREDIT)) sign = -1;
         }
     }
-    if (!reconciled && s.selection != Selection::current && date_year(e.date) != s.report_year) return false;
+    if (!reconciled && s.selection != Selection::current && entry_date(e).full_year() != s.report_year) return false;
     return true;
 }
 
@@ -241,7 +241,7 @@ std::optional<ReportDataFile> open_data_file(const std::string& name, bool recon
             if (selection == Selection::current) run.balance = view.header.reconciled_balance;
             records = record_count(view.records);
         }
-        file.header_size = ACCOUNT_HEADER_SIZE;
+        file.header_size = current_header_size(view.header);
     }
     if (status == DataFileStatus::short_header) {
         show_message_in_run(reconciled ? MSG_CANNOT_READ_RECONCILED : MSG_CANNOT_READ_CURRENT);

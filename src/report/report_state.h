@@ -15,8 +15,8 @@ enum class Selection { current, all, category };
 
 constexpr int DEFAULT_REPORT_YEAR = 1986;
 // Every year a date can hold, so every year ledrik stores can be reported.
-constexpr int FIRST_REPORT_YEAR = DATE_BASE_YEAR;
-constexpr int LAST_REPORT_YEAR = DATE_BASE_YEAR + DATE_YEAR_FIELD_MAX;
+constexpr int FIRST_REPORT_YEAR = DATE_FIRST_YEAR;
+constexpr int LAST_REPORT_YEAR = DATE_LAST_YEAR;
 constexpr std::size_t DATE_TEXT_LIMIT = 26;      // 25 characters and the terminator
 constexpr std::size_t FILE_NAME_LIMIT = 15;      // 14 characters and the terminator
 constexpr std::size_t ACCOUNT_NAME_CHARS = 8;

@@ -40,6 +40,13 @@ std::string check_data_file(std::span<const uint8_t> bytes, std::size_t header_s
     for (std::size_t i = 0; i < n; ++i) {
         EntryRecord e = record_at(v.records, i);
         if (entry_description(e).size() > DESCRIPTION_SIZE) return "description past its field";
+        // The epoch lives in flag bits 5 and 6; setting the date it gives changes nothing.
+        EntryDate d = entry_date(e);
+        if (d.epoch != ((e.flags >> 5) & 3) || d.date != e.date) return "epoch not from flag bits 5 and 6";
+        if (d.full_year() < DATE_FIRST_YEAR || d.full_year() > DATE_LAST_YEAR) return "year outside 1900 to 2411";
+        EntryRecord again = e;
+        set_entry_date(again, d);
+        if (again.flags != e.flags || again.date != e.date) return "set_entry_date changed other bits";
         EntryBytes b = encode_entry(e);
         if (!same_bytes(b, v.records.subspan(i * ENTRY_RECORD_SIZE, ENTRY_RECORD_SIZE))) return "record round trip";
         entries.push_back(e);
@@ -77,8 +84,13 @@ inline std::string check_category_file(std::span<const uint8_t> bytes) {
 inline std::string check_readers(std::span<const uint8_t> bytes) {
     for (std::size_t limit : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{9999}, MAX_FILE_ENTRIES}) {
         CurrentFileView cv = parse_current_file(bytes, limit);
-        AccountHeaderBytes hb = encode_account_header(cv.header);
-        std::string why = check_data_file(bytes, ACCOUNT_HEADER_SIZE, limit, cv, hb,
+        // A version-2 header is 20 bytes: the 19 and the epoch byte of last_date.
+        const bool epoch_header = !bytes.empty() && bytes[0] == DATA_FILE_VERSION_EPOCH;
+        AccountHeaderBytes fixed = encode_account_header(cv.header);
+        std::vector<uint8_t> hb(fixed.begin(), fixed.end());
+        if (epoch_header) hb.push_back(cv.header.last_date_epoch);
+        else if (cv.header.last_date_epoch != 0) return "an epoch read from a version-1 header";
+        std::string why = check_data_file(bytes, epoch_header ? ACCOUNT_HEADER_EPOCH_SIZE : ACCOUNT_HEADER_SIZE, limit, cv, hb,
                                           [](const AccountHeader& h, std::span<const EntryRecord> e) {
                                               return encode_current_file(h, e);
                                           });

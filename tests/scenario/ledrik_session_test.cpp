@@ -290,7 +290,10 @@ TEST_F(Session, FilesThatCannotBeLoadedAreRefusedAndLeftAlone) {
         std::string message;
     };
     std::vector<uint8_t> wrong_version = encode_current_file(AccountHeader{}, {});
-    wrong_version[0] = 2;
+    wrong_version[0] = 3;
+    // A version-2 header without its epoch byte is damaged, as a short version-1 one is.
+    std::vector<uint8_t> short_epoch_header = encode_current_file(AccountHeader{}, {});
+    short_epoch_header[0] = 2;
     std::vector<uint8_t> negative = encode_current_file(AccountHeader{}, {});
     negative[1] = 0xFF;
     negative[2] = 0xFF;
@@ -300,6 +303,7 @@ TEST_F(Session, FilesThatCannotBeLoadedAreRefusedAndLeftAlone) {
     const Case cases[] = {
         {"the wrong version", wrong_version, "BAD.CUR IS EITHER FOR THE WRONG VERSION OF LEDRIK OR NOT A LEDRIK DATA FILE."},
         {"a short header", {1, 0, 0}, "BAD.CUR IS DAMAGED: ITS HEADER OR ITS ENTRIES ARE INCOMPLETE."},
+        {"a version-2 header cut short", short_epoch_header, "BAD.CUR IS DAMAGED: ITS HEADER OR ITS ENTRIES ARE INCOMPLETE."},
         {"a negative count", negative, "BAD.CUR IS DAMAGED: ITS HEADER OR ITS ENTRIES ARE INCOMPLETE."},
         {"a short record", short_record, "BAD.CUR IS DAMAGED: ITS HEADER OR ITS ENTRIES ARE INCOMPLETE."},
         {"more entries than the table", too_many, "BAD.CUR HOLDS MORE ENTRIES THAN LEDRIK CAN KEEP IN MEMORY."},

@@ -104,21 +104,21 @@ TEST_F(ReportOptionsTest, F7StepsThroughTheSelections) {
     }
 }
 
-TEST_F(ReportOptionsTest, F8TakesOnlyYearsFrom1900To2027) {
+TEST_F(ReportOptionsTest, F8TakesOnlyYearsFrom1900To2411) {
     // F8 under CURRENT rings and leaves the typed name as it is.
     EXPECT_EQ(run(KeyScript().text("HO").f(8).text("USE").enter()).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_state.bell_count, 1);
     EXPECT_NE(screen_row(2).find("HOUSE - CURRENT ENTRIES"), std::string::npos) << screen_dump();
 
-    // 1899 and 2028 are asked for again; 2000 lists the files of that year.
+    // 1899 and 2412 are asked for again; 2000 lists the files of that year.
     KeyScript refused = KeyScript().f(7).f(8).text("1899").enter();
     EXPECT_EQ(run(refused).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(25).substr(69, 4), "    ");
     EXPECT_EQ(screen_state.row, 25);
     EXPECT_EQ(screen_state.col, 70);
-    EXPECT_EQ(run(KeyScript(refused).text("2028").enter()).kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(run(KeyScript(refused).text("2412").enter()).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_state.col, 70);
-    EXPECT_EQ(run(KeyScript(refused).text("2028").enter().text("2000").enter()).kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(run(KeyScript(refused).text("2412").enter().text("2000").enter()).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(report_settings.report_year, 2000);
     EXPECT_EQ(screen_row(25).substr(69, 4), "2000");
     EXPECT_EQ(listed(), std::vector<std::string>{"OTHER"});
@@ -126,6 +126,10 @@ TEST_F(ReportOptionsTest, F8TakesOnlyYearsFrom1900To2027) {
     EXPECT_EQ(report_settings.report_year, 1900);
     EXPECT_EQ(run(KeyScript().f(7).f(8).text("2027").enter()).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(report_settings.report_year, 2027);
+    EXPECT_EQ(run(KeyScript().f(7).f(8).text("2028").enter()).kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(report_settings.report_year, 2028);
+    EXPECT_EQ(run(KeyScript().f(7).f(8).text("2411").enter()).kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(report_settings.report_year, 2411);
 }
 
 TEST_F(ReportOptionsTest, AnAccountOnTheCommandLineIsListedAtOnce) {

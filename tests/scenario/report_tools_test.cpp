@@ -116,7 +116,7 @@ TEST_F(ReportToolsTest, BadUsageIsStatusTwoAndNothingIsCreated) {
         {"ledrik", {"-z", "HOUSE"}, "ledrik: unknown option '-z'\n"},
         {"ledrep", {"--bogus"}, "ledrep: unknown option '--bogus'\n"},
         {"ledrep", {"--report=all", "HOUSE"}, "ledrep: --report=all needs --year\n"},
-        {"ledrep", {"--report=all", "--year=2028", "HOUSE"}, "ledrep: --year takes a year from 1900 to 2027, not '2028'\n"},
+        {"ledrep", {"--report=all", "--year=2412", "HOUSE"}, "ledrep: --year takes a year from 1900 to 2411, not '2412'\n"},
         {"ledrep", {"--report=category", "--year=1986", "--category=x", "HOUSE"},
          "ledrep: --category takes a number from 0 to 99, not 'x'\n"},
         {"ledrep", {"--report=current", "HOUSE", "--date"}, "ledrep: option '--date' needs a value\n"},
@@ -276,6 +276,40 @@ TEST_F(ReportToolsTest, LedgerAndHledgerReadACheckingAccount) {
                                {"Expenses:Uncategorized", 4000}},
                               {"Opening balance", "DEPOSIT", "2 FOR 1;  SALE", "(ATM) CASH", "GAS STATION",
                                "*STAR MARKET", "INTEREST"}});
+}
+
+// Year files of 2027 and 2028 and a version-2 current file of 2031: the tools take
+// the journal's dates as those years, so only the check of 2028 falls in 2028.
+TEST_F(ReportToolsTest, LedgerAndHledgerReadDatesPast2027) {
+    put_categories(drive, CATEGORIES);
+    put_year_file(drive, "LATER", 2027, ACCOUNT_CHECKING, 50000,
+                  {make_entry(day_of(2027, 12, 31), FLAG_CREDIT, 0, "DEPOSIT", 100000, SALARY)});
+    put_year_file(drive, "LATER", 2028, ACCOUNT_CHECKING, 150000,
+                  {make_entry(day_of(2028, 2, 29), FLAG_DEBIT_ITEM, 7, "GROCER", -2550, FOOD)});
+    AccountHeader h{1, 0, ACCOUNT_CHECKING, 50000, 147450, 2027, 2028, 0};
+    set_header_last_date(h, day_of(2031, 1, 1));
+    put_file(drive, "LATER.CUR",
+             encode_current_file(h, std::vector<EntryRecord>{make_entry(day_of(2031, 1, 1), FLAG_DEBIT_PLAIN, 0, "(ATM) CASH", -4000)}));
+    expect_tools_read(drive, {"LATER",
+                              {{"Assets:Checking:LATER", 143450},
+                               {"Equity:Opening Balances", -50000},
+                               {"Income:SALARY", -100000},
+                               {"Expenses:FOOD", 2550},
+                               {"Expenses:Uncategorized", 4000}},
+                              {{"Assets:Checking:LATER", 147450},
+                               {"Equity:Opening Balances", -50000},
+                               {"Income:SALARY", -100000},
+                               {"Expenses:FOOD", 2550}},
+                              {"Opening balance", "DEPOSIT", "GROCER", "(ATM) CASH"}});
+    fs::path journal = drive.file("LATER.journal");
+    for (const Tool& tool : journal_tools()) {
+        std::string in_2028 = run_tool(tool, journal, {"print", "-b", "2028-01-01", "-e", "2029-01-01"});
+        EXPECT_NE(in_2028.find("GROCER"), std::string::npos) << tool.name << ": " << in_2028;
+        EXPECT_EQ(in_2028.find("DEPOSIT"), std::string::npos) << tool.name << ": " << in_2028;
+        EXPECT_EQ(in_2028.find("CASH"), std::string::npos) << tool.name << ": " << in_2028;
+        std::string in_2031 = run_tool(tool, journal, {"print", "-b", "2031-01-01", "-e", "2032-01-01"});
+        EXPECT_NE(in_2031.find("CASH"), std::string::npos) << tool.name << ": " << in_2031;
+    }
 }
 
 TEST_F(ReportToolsTest, LedgerAndHledgerReadASavingsAccount) {

@@ -53,13 +53,15 @@ void check_account_files(const TempDrive& drive, const std::string& name, std::m
     ASSERT_TRUE(bytes);
     CurrentFileView cur = parse_current_file(*bytes);
     ASSERT_EQ(cur.status, DataFileStatus::ok);
-    ASSERT_EQ(bytes->size(), ACCOUNT_HEADER_SIZE + ENTRY_RECORD_SIZE * static_cast<size_t>(cur.header.entry_count));
+    ASSERT_EQ(bytes->size(), current_header_size(cur.header) + ENTRY_RECORD_SIZE * static_cast<size_t>(cur.header.entry_count));
     const AccountHeader& h = cur.header;
-    PackedDate last = 0;
+    // Version 2 exactly when the last date lies past 2027.
+    EXPECT_EQ(h.version, header_last_date(h).full_year() > 2027 ? DATA_FILE_VERSION_EPOCH : DATA_FILE_VERSION);
+    EntryDate last{};
     for (const EntryRecord& e : records_of(cur.records)) {
         EXPECT_FALSE(e.flags & (FLAG_CLEARED | FLAG_DELETED)) << id_of(e);
-        EXPECT_GE(e.date, last) << "current file in date order at " << id_of(e);
-        last = e.date;
+        EXPECT_TRUE(entry_date(e) >= last) << "current file in date order at " << id_of(e);
+        last = entry_date(e);
         current_ids.insert(id_of(e));
     }
     Amount reconciled = h.opening_balance;
@@ -76,12 +78,12 @@ void check_account_files(const TempDrive& drive, const std::string& name, std::m
             EXPECT_EQ(yb->size(), RECONCILED_HEADER_SIZE + ENTRY_RECORD_SIZE * static_cast<size_t>(v.header.entry_count));
             EXPECT_EQ(v.header.account_type, h.account_type);
             EXPECT_EQ(v.header.starting_balance, reconciled) << "starting balance of " << y;
-            PackedDate prev = 0;
+            EntryDate prev{};
             for (const EntryRecord& e : records_of(v.records)) {
                 EXPECT_TRUE(e.flags & FLAG_CLEARED) << id_of(e);
-                EXPECT_EQ(date_year(e.date), y) << id_of(e);
-                EXPECT_GE(e.date, prev) << "year file " << y << " in date order at " << id_of(e);
-                prev = e.date;
+                EXPECT_EQ(entry_date(e).full_year(), y) << id_of(e);
+                EXPECT_TRUE(entry_date(e) >= prev) << "year file " << y << " in date order at " << id_of(e);
+                prev = entry_date(e);
                 reconciled += e.amount;
                 year_ids.insert(id_of(e));
             }
@@ -100,6 +102,7 @@ void check_account_files(const TempDrive& drive, const std::string& name, std::m
 struct ModelCase {
     unsigned seed;
     AccountType type;
+    int first_year = 1984;   // entries are dated in this year and the five after it
 };
 
 class SaveModel : public ::testing::TestWithParam<ModelCase> {};
@@ -112,7 +115,8 @@ TEST_P(SaveModel, InvariantsHoldAfterEverySave) {
     int next_id = 0;
     for (int round = 0; round < 25; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        ASSERT_TRUE(open_test_account("MODEL", GetParam().type, 50000, 1986, 400));
+        const int first_year = GetParam().first_year;
+        ASSERT_TRUE(open_test_account("MODEL", GetParam().type, 50000, first_year + 2, 400));
         Register& reg = ledrik_state.reg;
         std::set<std::string> cleared_now, deleted_now;
         int typed = pick(0, 14);
@@ -123,7 +127,7 @@ TEST_P(SaveModel, InvariantsHoldAfterEverySave) {
             bool raises = (kind == FLAG_CREDIT) != (GetParam().type == ACCOUNT_CREDIT_CARD);
             char id[16];
             std::snprintf(id, sizeof id, "E%05d", next_id++);
-            type_entry(make_entry(date_of(pick(1984, 1989), pick(1, 12), pick(1, 28)), kind,
+            type_entry(make_entry(day_of(pick(first_year, first_year + 5), pick(1, 12), pick(1, 28)), kind,
                                   static_cast<int16_t>(kind == FLAG_DEBIT_ITEM ? pick(0, 30) : 0), id,
                                   raises ? amount : -amount, static_cast<uint16_t>(pick(0, 3))));
         }
@@ -139,7 +143,7 @@ TEST_P(SaveModel, InvariantsHoldAfterEverySave) {
             }
         }
         int16_t n = reg.next_slot;
-        if (pick(0, 3) == 0) reg.entry_table[n].entry = make_entry(date_of(1986, 1, 1), FLAG_CREDIT, 0, "UNFINISHED", 1);
+        if (pick(0, 3) == 0) reg.entry_table[n].entry = make_entry(day_of(first_year + 2, 1, 1), FLAG_CREDIT, 0, "UNFINISHED", 1);
         for (int s = 1; s < n; ++s) {
             std::string id = id_of(reg.entry_table[s].entry);
             if (!live.count(id) && !deleted_now.count(id)) live.insert(id);
@@ -160,7 +164,10 @@ TEST_P(SaveModel, InvariantsHoldAfterEverySave) {
 INSTANTIATE_TEST_SUITE_P(Seeds, SaveModel,
                          ::testing::Values(ModelCase{1, ACCOUNT_CHECKING}, ModelCase{2, ACCOUNT_SAVINGS},
                                            ModelCase{3, ACCOUNT_CREDIT_CARD}, ModelCase{4, ACCOUNT_CHECKING},
-                                           ModelCase{5, ACCOUNT_CREDIT_CARD}, ModelCase{6, ACCOUNT_CHECKING}));
+                                           ModelCase{5, ACCOUNT_CREDIT_CARD}, ModelCase{6, ACCOUNT_CHECKING},
+                                           // 2025 to 2030: dates and year files on both sides of 2027
+                                           ModelCase{7, ACCOUNT_CHECKING, 2025}, ModelCase{8, ACCOUNT_SAVINGS, 2025},
+                                           ModelCase{9, ACCOUNT_CREDIT_CARD, 2025}, ModelCase{10, ACCOUNT_CHECKING, 2024}));
 
 // An account whose save touches many year files: one before the first (with a gap
 // year created on the way), a merge into an existing year, a year after the last

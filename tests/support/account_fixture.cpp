@@ -25,14 +25,15 @@ bool open_test_account(const std::string& name, AccountType type, Amount opening
     std::vector<EntryRecord> records;
     if (bytes) {
         CurrentFileView v = parse_current_file(*bytes);
-        if (v.status != DataFileStatus::ok || v.header.version != DATA_FILE_VERSION) return false;
+        if (v.status != DataFileStatus::ok || (v.header.version != DATA_FILE_VERSION && v.header.version != DATA_FILE_VERSION_EPOCH))
+            return false;
         a.header = v.header;
         for (size_t i = 0; i < record_count(v.records); ++i) records.push_back(record_at(v.records, i));
     } else {
         a.header = AccountHeader{};
         a.header.account_type = type;
         a.header.opening_balance = a.header.reconciled_balance = opening;
-        a.header.last_date = date_of(year, 1, 1);
+        set_header_last_date(a.header, day_of(year, 1, 1));
     }
     a.reconciled_balance_shown = a.header.reconciled_balance;
     return register_load(s.reg, a.header, records) == RegisterLoadStatus::ok;

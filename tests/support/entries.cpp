@@ -11,3 +11,10 @@ EntryRecord make_entry(PackedDate date, uint16_t kind, int16_t check, const std:
     set_entry_description(e, description);
     return e;
 }
+
+EntryRecord make_entry(EntryDate date, uint16_t kind, int16_t check, const std::string& description, Amount amount,
+                       uint16_t category) {
+    EntryRecord e = make_entry(date.date, kind, check, description, amount, category);
+    set_entry_date(e, date);
+    return e;
+}

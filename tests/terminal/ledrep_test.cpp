@@ -99,7 +99,7 @@ TEST_F(LedrepTerminal, TheOptionsKeys) {
         return p.row_text(25) == "      F1RESET F2 CRT            F5EXIT               F7  ALL       F8" &&
                p.row_text(8) == "        Please enter the filename you want?";
     }));
-    t->type_text("2028\r2027\r");
+    t->type_text("2412\r2027\r");
     ASSERT_TRUE(t->wait_for_row(25, "      F1RESET F2 CRT            F5EXIT               F7  ALL       F82027"));
 
     t->press(function_key(7));

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "files/drive_lock.h"
+#include "temp_drive.h"
 
 namespace fs = std::filesystem;
 
@@ -21,16 +22,16 @@ namespace {
 
 class DriveLockTest : public ::testing::Test {
 protected:
-    fs::path drive;
-    void SetUp() override {
-        std::string tmpl = ::testing::TempDir() + "drive_lock_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        drive = tmpl;
-    }
-    void TearDown() override {
+    TempDir dir;
+    fs::path drive = dir.dir;
+    // The lock name is the directory's device and inode: a directory removed earlier,
+    // by this run or a test beside it, may have had this one's inode and left its lock
+    // file behind. Each test starts and ends with the name free.
+    void SetUp() override { remove_lock_file(); }
+    void TearDown() override { remove_lock_file(); }
+    void remove_lock_file() const {
         std::error_code ec;
-        if (std::optional<fs::path> p = commit_lock_path(drive)) fs::remove(*p, ec);
-        fs::remove_all(drive, ec);
+        if (std::optional<fs::path> p = commit_lock_path(drive)) fs::remove_all(*p, ec);
     }
     bool drive_is_empty() const { return fs::is_empty(drive); }
     fs::path lock_file() const { return *commit_lock_path(drive); }

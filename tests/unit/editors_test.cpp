@@ -297,7 +297,7 @@ TEST_F(Editors, DayPutsMonthAndDigitsBackWhenTheYearIsLeft) {
 struct YearCase {
     const char* name;
     std::string keys;
-    int result;   // the year field
+    int result;   // years since 1900
     int bells;
     bool asks;    // the answer key after the keys was read by the question
 };
@@ -312,10 +312,12 @@ TEST_F(Editors, YearTypedShortOrInFull) {
         {"two years away asks, y changes", "88\ry", 88, 0, true},
         {"two years away asks, Y changes", "1984\rY", 84, 0, true},
         {"two years away asks, anything else keeps", "88\rn", 86, 0, true},
-        {"2027 is the last year", "2027\ry", 127, 0, true},
+        {"2027 is the last year of the first epoch", "2027\ry", 127, 0, true},
         {"100 is 2000", "100\ry", 100, 0, true},
         {"0 is 1900", "0\ry", 0, 0, true},
-        {"2028 rings and starts over", "2028\r\r", 86, 1, false},
+        {"2028 is 128 years since 1900", "2028\ry", 128, 0, true},
+        {"2411 is the last year", "2411\ry", 511, 0, true},
+        {"2412 rings and starts over", "2412\r\r", 86, 1, false},
         {"128 rings and starts over", "128\r87\r", 87, 1, false},
         {"1899 rings and starts over", "1899\r\r", 86, 1, false},
         {"a fifth digit rings", "19861\r", 86, 1, false},

@@ -28,7 +28,7 @@ TEST(ExportText, IsoDatesOfDaysTheCalendarHas) {
         {date_of(1986, 5, 0), "1986-05-01"},
         {date_of(1986, 14, 5), "1986-12-05"},
     };
-    for (const auto& [d, text] : cases) EXPECT_EQ(iso_date(d), text);
+    for (const auto& [d, text] : cases) EXPECT_EQ(iso_date(EntryDate{0, d}), text);
 }
 
 TEST(ExportText, AmountsWithTwoDecimals) {

@@ -10,11 +10,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A well-formed file of each kind, for mutating.
+// A well-formed file of each kind, for mutating. Random flags carry every epoch, and
+// a last date past 2027 makes about half the current files version 2.
 Bytes valid_current_file(std::mt19937& rng, int n) {
     AccountHeader h;
     h.account_type = static_cast<AccountType>(rng() % 3);
     h.opening_balance = static_cast<Amount>(rng());
+    set_header_last_date(h, EntryDate{static_cast<uint8_t>(rng() % 2 ? rng() % 4 : 0), static_cast<PackedDate>(rng())});
     std::vector<EntryRecord> entries(static_cast<std::size_t>(n));
     for (EntryRecord& e : entries) {
         e.date = static_cast<PackedDate>(rng());

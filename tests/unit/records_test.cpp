@@ -170,10 +170,10 @@ TEST(CurrentFile, ZeroCountIsEmptyWhateverFollows) {
 
 TEST(CurrentFile, VersionIsReportedNotJudged) {
     std::vector<uint8_t> file = concat({HEADER_BYTES, CHECK_BYTES, DEPOSIT_BYTES});
-    file[0] = 2;
+    file[0] = 3;
     CurrentFileView v = parse_current_file(file, 9999);
     EXPECT_EQ(v.status, DataFileStatus::ok);
-    EXPECT_EQ(v.header.version, 2);
+    EXPECT_EQ(v.header.version, 3);
 }
 
 struct DamagedCase {
@@ -334,13 +334,13 @@ TEST(Dates, FieldsOrderAndKnownValues) {
     PackedDate dec31_1999 = pack_date(99, 11, 31);
     PackedDate jan1_2000 = pack_date(100, 0, 1);
     EXPECT_LT(dec31_1999, jan1_2000);
-    EXPECT_EQ(date_year(dec31_1999), 1999);
+    EXPECT_EQ((EntryDate{0, dec31_1999}.full_year()), 1999);
     EXPECT_EQ(date_month(dec31_1999), 11);
     EXPECT_EQ(date_day(dec31_1999), 31);
-    EXPECT_EQ(date_year(jan1_2000), 2000);
+    EXPECT_EQ((EntryDate{0, jan1_2000}.full_year()), 2000);
     EXPECT_EQ(date_year_field(pack_date(127, 11, 31)), 127);
     EXPECT_EQ(pack_date(127, 11, 31), 0xFF7F);
-    EXPECT_EQ(date_year(0xFF7F), 2027);
+    EXPECT_EQ((EntryDate{0, 0xFF7F}.full_year()), 2027);
     // Each part stays in its own bits.
     EXPECT_EQ(pack_date(0, 16, 32), 0);
 }

@@ -188,6 +188,20 @@ TEST_F(RegisterScreen, ShowYearRewritesOnlyTheYearAndKeepsTheCursor) {
     EXPECT_EQ(screen_state.attr, ATTR_NORMAL);
 }
 
+// Past 2027 the year comes from the date and its epoch: an entry of 2 January 2028
+// (packed like 2 January 1900), the account's last date in 2031, and show_year's
+// years since 1900 up to 2411.
+TEST_F(RegisterScreen, YearsPast2027OnTheStatusLine) {
+    add(make_entry(day_of(2028, 1, 2), FLAG_CREDIT, 0, "DEPOSIT", 100));
+    set_header_last_date(ledrik_state.account.header, day_of(2031, 3, 3));
+    draw_status_line(23, 3, 1);
+    EXPECT_EQ(screen_row(25).substr(18, 4), "2028");
+    draw_status_line(23, 3, 0);
+    EXPECT_EQ(screen_row(25).substr(18, 4), "2031");
+    show_year(511);
+    EXPECT_EQ(screen_row(25).substr(18, 4), "2411");
+}
+
 // The letter filling each row, or '?' for a row that is not one letter all across.
 std::string row_letters() {
     std::string out;
