@@ -14,6 +14,7 @@
 #include "files/records.h"
 #include "register_list.h"
 #include "register_screen.h"
+#include "save_room.h"
 #include "files/text.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ void edit_entry_date(const BrowseState& b, int key) {
             scr_bell();
         }
     }
+    budget_years_to(entry_date(e).full_year());
     redraw_current_line(b);
 }
 

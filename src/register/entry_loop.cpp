@@ -116,6 +116,7 @@ void run_account() {
         read_date(n);
         if (quitting()) return;
         set_header_last_date(account().header, entry_date(slot(n).entry));
+        budget_years_to(entry_date(slot(n).entry).full_year());
         scr_printf(" %c ", COLUMN_BAR);
         edit_description(n);
         if (quitting()) return;

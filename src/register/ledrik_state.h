@@ -61,6 +61,10 @@ struct LedrikState {
     uint16_t capacity = 0;
     int16_t slots_left = 0;
     int32_t disk_records_left = 0;
+    // What disk_records_left has held back room for: the drive's unit, and the last
+    // year whose missing year files a save may create (2027 until a later one appears).
+    uint64_t budget_unit = 0;
+    int budget_last_year = DATE_LAST_EPOCH0_YEAR;
     char default_drive = 'C';
     int16_t commands_off = 0;
     unsigned memory_bytes = 0;   // what memory_budget works from

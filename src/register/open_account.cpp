@@ -15,6 +15,7 @@
 #include "exit/program_exit.h"
 #include "register_list.h"
 #include "register_screen.h"
+#include "save_room.h"
 #include "files/save_commit.h"
 #include "ledrik_layout.h"
 #include "startup.h"
@@ -181,5 +182,7 @@ void open_account() {
         register_load(s.reg, account().header, {});
     }
     account().reconciled_balance_shown = account().header.reconciled_balance;
+    // The default date is the latest of the register: the years up to it count now.
+    budget_years_to(header_last_date(account().header).full_year());
     show_first_screen();
 }

@@ -3,7 +3,8 @@
 // starting balances of later years change) and create the missing ones between, and
 // an entry of any year can be typed and marked. So the budget counts all of them: the
 // existing ones at their size, the others at a header each. Years past 2027 count
-// only once their file exists, which keeps every older account's budget as it was.
+// once their file exists, or once the register reaches them (budget_years_to), which
+// keeps every older account's budget as it was.
 #include "save_room.h"
 
 #include "files/catalog.h"
@@ -31,6 +32,9 @@ constexpr uint64_t SUMMARY_BYTES_MAX =
 // Besides the files of the commit: the commit record and the summary's fresh file.
 constexpr uint64_t FILES_BESIDE_COMMIT = 2;
 constexpr uint64_t STAT_BLOCK_BYTES = 512;
+// A commit record's line for one year file: "RENAME", the fresh name and the target
+// (NAME.$ZZ and NAME.411 at the longest), two tabs and the line feed.
+constexpr uint64_t COMMIT_LINE_BYTES_MAX = 6 + 12 + 12 + 3;
 
 uint64_t add(uint64_t a, uint64_t b) { return a > TOP - b ? TOP : a + b; }
 uint64_t times(uint64_t a, uint64_t b) { return b != 0 && a > TOP / b ? TOP : a * b; }
@@ -67,6 +71,19 @@ uint64_t save_room_beyond_entries(std::string_view current_file_name, uint64_t u
     largest.removals.push_back(TEMP_FILE_NAME);
     bytes = add(bytes, commit_record_size(largest));
     return add(bytes, times(largest.files.size() + FILES_BESIDE_COMMIT, unit));
+}
+
+void budget_years_to(int year) {
+    LedrikState& s = ledrik_state;
+    if (year <= s.budget_last_year) return;
+    // Each new year file: its header, its line in the commit record, and a unit it may
+    // waste; and the byte of the epoch a version-2 current file adds.
+    uint64_t per_year = add(RECONCILED_HEADER_SIZE + COMMIT_LINE_BYTES_MAX, s.budget_unit);
+    uint64_t bytes = add(times(static_cast<uint64_t>(year - s.budget_last_year), per_year), 1);
+    uint64_t records = (bytes + ENTRY_RECORD_SIZE - 1) / ENTRY_RECORD_SIZE;
+    int64_t left = int64_t{s.disk_records_left} - static_cast<int64_t>(std::min<uint64_t>(records, INT32_MAX));
+    s.disk_records_left = static_cast<int32_t>(std::max<int64_t>(left, INT32_MIN));
+    s.budget_last_year = year;
 }
 
 uint64_t remove_leftover_backup(uint64_t unit) {

@@ -60,6 +60,8 @@ void disk_budget() {
     uint64_t held_back = save_room_beyond_entries(ledrik_state.account_name, space.unit_size);
     uint64_t records = room == UINT64_MAX ? UINT64_MAX : room > held_back ? (room - held_back) / ENTRY_RECORD_SIZE : 0;
     ledrik_state.disk_records_left = static_cast<int32_t>(std::min<uint64_t>(records, INT32_MAX));
+    ledrik_state.budget_unit = space.unit_size;
+    ledrik_state.budget_last_year = DATE_LAST_EPOCH0_YEAR;
 }
 
 void pause(int n) {

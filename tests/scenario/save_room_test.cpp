@@ -1,6 +1,7 @@
 // The disk budget counts a save's peak room: LEFT for a known free space and account,
 // and a save started with LEFT at 1 fits in the room the budget counted, every entry
-// marked cleared, with year files from 1900 to 2027 written.
+// marked cleared, with year files from 1900 to 2027 written; and years past 2027
+// counted as they are typed.
 #include "account_fixture.h"
 #include "files/safe_files.h"
 #include "headless.h"
@@ -98,6 +99,47 @@ TEST(SaveRoom, ASaveStartedWithLeftOfOneFits) {
         EXPECT_LE(peak, (space.free_units - 2) * unit) << "the save fits in the room the budget counted";
         // What LEFT of 1 meant when only the entries were counted would not do.
         EXPECT_GT(peak, ENTRY_RECORD_SIZE * (entries + 2));
+    }
+}
+
+// Past 2027 the budget grows as later years appear: typed as the entry loop types
+// them (each date counted in as it is taken), entries of 2028 to 2060 take LEFT to 1,
+// and a save with every entry marked, which creates every year file to 2060 and the
+// longer current-file header, still fits.
+TEST(SaveRoom, YearsPast2027AreCountedAsTheyAreTyped) {
+    for (uint64_t unit : {uint64_t{34}, uint64_t{4096}}) {
+        SCOPED_TRACE("unit " + std::to_string(unit));
+        TempDrive drive;
+        write_house(drive);
+        const int first = 2028, last = 2060;
+        uint64_t held_back = save_room_beyond_entries("HOUSE.CUR", unit);
+        // Room for every year's entry and its year file, and some entries more.
+        uint64_t need = held_back + (last - DATE_LAST_EPOCH0_YEAR) * (ENTRY_RECORD_SIZE + 9 + 33 + unit) +
+                        ENTRY_RECORD_SIZE * 100;
+        FreeSpace space{2 + (need + unit - 1) / unit, unit};
+        open_house(drive, space);
+        LedrikState& s = ledrik_state;
+        auto type_counted = [&](EntryDate date) {
+            EntryRecord e = make_entry(0, FLAG_CREDIT, 0, "NEW", 1);
+            set_entry_date(e, date);
+            type_entry(e);
+            budget_years_to(date.full_year());
+            --s.slots_left;
+            --s.disk_records_left;
+        };
+        for (int y = first; y <= last; ++y) type_counted(make_entry_date(y, 5, 1));
+        ASSERT_GT(s.disk_records_left, 1);
+        while (s.disk_records_left > 1) type_counted(make_entry_date(last, 11, 31));
+        ASSERT_EQ(s.disk_records_left, 1);
+        ASSERT_EQ(s.budget_last_year, last);
+
+        for (int slot = 1; slot < s.reg.next_slot; ++slot) mark_cleared(slot);
+        file_faults = FileFaults{};
+        ASSERT_EQ(run_headless([] { save_account(ledrik_state.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
+        uint64_t peak = peak_room(unit);
+        file_faults = FileFaults{};
+        EXPECT_TRUE(file_bytes(drive, "HOUSE.60").has_value()) << "the year files reach 2060";
+        EXPECT_LE(peak, (space.free_units - 2) * unit) << "the save fits in the room the budget counted";
     }
 }
 
