@@ -1,6 +1,7 @@
 // The text forms an export writes: code page 437 text as UTF-8, amounts in cents as
 // plain decimals, packed dates as ISO dates a calendar has, and category names.
 #pragma once
+#include "console/cp437.h"
 #include "files/records.h"
 
 #include <cstdint>
@@ -9,8 +10,6 @@
 
 // Each byte as the UTF-8 of its code page 437 character, as the screen shows it.
 std::string utf8_of_cp437(std::string_view bytes);
-// Appends the UTF-8 of one character.
-void append_utf8(std::string& out, char32_t ch);
 
 // Cents as a decimal with two places and a leading minus when negative ("-0.05").
 std::string decimal_amount(int64_t cents);

@@ -2,7 +2,6 @@
 #include "headless.h"
 
 #include "console/cp437.h"
-#include "utf8.h"
 
 KeyScript& KeyScript::text(std::string_view s) {
     for (char c : s) bytes.push_back(static_cast<uint8_t>(c));

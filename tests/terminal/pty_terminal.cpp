@@ -2,7 +2,7 @@
 // input through libvterm's keyboard encoder, and a poll loop that waits for the screen
 // or the child with a deadline.
 #include "pty_terminal.h"
-#include "utf8.h"
+#include "console/cp437.h"
 
 #include <algorithm>
 #include <cerrno>
