@@ -1,6 +1,7 @@
 // An account kept across 2027: typed from 2027 into 2028 and on to 2031 through the
 // far-year question, saved as a version-2 file, reconciled into the year files of
 // 2027 to 2031 (the gap years among them), reopened and saved again, by exact bytes.
+#include "bytes.h"
 #include "account_files.h"
 #include "account_fixture.h"
 #include "headless.h"
@@ -10,23 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Bytes from hex text such as "01 ff 20"; blanks are ignored.
-std::vector<uint8_t> hex(std::string_view text) {
-    std::vector<uint8_t> out;
-    std::string digits;
-    for (char c : text)
-        if (c != ' ') digits += c;
-    for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
-std::vector<uint8_t> concat(std::initializer_list<std::vector<uint8_t>> parts) {
-    std::vector<uint8_t> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 EntryRecord cleared(EntryRecord e) {
     e.flags |= FLAG_CLEARED;

@@ -7,20 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "bytes.h"
 #include "entries.h"
 #include "files/records.h"
 
 namespace {
-
-std::vector<uint8_t> hex(std::string_view text) {
-    std::vector<uint8_t> out;
-    std::string digits;
-    for (char c : text)
-        if (c != ' ') digits += c;
-    for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
-    return out;
-}
 
 TEST(EntryDates, OrderAndYearsAcrossEpochs) {
     struct Case {

@@ -6,27 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "bytes.h"
 #include "entries.h"
 #include "files/records.h"
 
 namespace {
-
-// Bytes from hex text such as "01 ff 20"; blanks are ignored.
-std::vector<uint8_t> hex(std::string_view text) {
-    std::vector<uint8_t> out;
-    std::string digits;
-    for (char c : text)
-        if (c != ' ' && c != '\n') digits += c;
-    for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
-        out.push_back(static_cast<uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
-    return out;
-}
-
-std::vector<uint8_t> concat(std::initializer_list<std::vector<uint8_t>> parts) {
-    std::vector<uint8_t> out;
-    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-    return out;
-}
 
 // A check for 50.00, number 101, category 3, dated 1 March 1986; the description
 // "ACME HARDWARE" has leftover bytes after its NUL, which must survive unchanged.
