@@ -130,9 +130,16 @@ std::string take_job() {
 std::string printer_bytes(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 40);
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
+    // Whole lines are copied at a time: a report's job is megabytes of them.
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            out += text;
+            break;
+        }
+        out.append(text.data(), end);
+        out += "\r\n";
+        text.remove_prefix(end + 1);
     }
     return out;
 }
