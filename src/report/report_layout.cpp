@@ -173,10 +173,7 @@ void put_date(LineBuilder& line, PackedDate date) {
     line.put(static_cast<char>('0' + day % 10));
 }
 
-}  // namespace
-
-std::string entry_line(const EntryRecord& e, std::optional<Amount> balance, AccountType type, char v) {
-    LineBuilder line;
+void build_entry_line(LineBuilder& line, const EntryRecord& e, std::optional<Amount> balance, AccountType type, char v) {
     line.put(v);
     line.put(' ');
     put_date(line, e.date);
@@ -215,6 +212,13 @@ std::string entry_line(const EntryRecord& e, std::optional<Amount> balance, Acco
     line.put(' ');
     line.put(v);
     line.put('\n');
+}
+
+}  // namespace
+
+std::string entry_line(const EntryRecord& e, std::optional<Amount> balance, AccountType type, char v) {
+    LineBuilder line;
+    build_entry_line(line, e, balance, type, v);
     return std::string(line.text, line.size);
 }
 
@@ -228,7 +232,9 @@ void print_page_header() {
 }
 
 void print_entry_line(const EntryRecord& e, std::optional<Amount> balance) {
-    scr_puts(entry_line(e, balance, report_run.account_type, run_frame().column_separator));
+    LineBuilder line;
+    build_entry_line(line, e, balance, report_run.account_type, run_frame().column_separator);
+    scr_write(std::string_view(line.text, line.size));
 }
 
 void printer_page_break() {
