@@ -1,6 +1,8 @@
 // Loading and saving a large account: 9,999 current entries, and a save that moves
 // 5,000 cleared entries across three years into year files holding 10,000 records
-// each. The size argument scales every count (1 as given, 2 doubled).
+// each. The size argument scales every count in quarters (4 as given, 8 doubled).
+// Then F4 of a full year file: one early entry marked, so that the merge displaces
+// nearly every stored record, against the same save with nothing marked.
 #include "account_files.h"
 #include "account_fixture.h"
 #include "headless.h"
@@ -17,7 +19,7 @@ struct Sizes {
     int current, cleared, stored;
 };
 
-Sizes sizes_for(int scale) { return {9999 * scale, 5000 * scale, 10000 * scale}; }
+Sizes sizes_for(int quarters) { return {9999 * quarters / 4, 5000 * quarters / 4, 10000 * quarters / 4}; }
 
 // Dates spread evenly over the three years 1986-1988, so new entries fall among the
 // stored ones and every merge displaces records.
@@ -93,9 +95,45 @@ void BM_ReconcileInMemory(benchmark::State& state) {
     }
 }
 
+constexpr int FULL_YEAR_ENTRIES = 32766;
+constexpr int LATER_ENTRIES = 9997;
+
+// A year file of 1986 one record short of full, and a current file of 1986 whose
+// first entry is dated before every stored record and the rest among them.
+void write_full_year_account(const TempDrive& drive) {
+    std::vector<EntryRecord> stored, current;
+    for (int i = 0; i < FULL_YEAR_ENTRIES; ++i)
+        stored.push_back(make_entry(spread_date(i + 1, 3 * (FULL_YEAR_ENTRIES + 1)), i % 2 ? FLAG_CREDIT | FLAG_CLEARED : FLAG_DEBIT_ITEM | FLAG_CLEARED,
+                                    static_cast<int16_t>(i % 2 ? 0 : 100 + i % 500), "STORED", i % 2 ? 100 : -100));
+    for (int i = 0; i <= LATER_ENTRIES; ++i)
+        current.push_back(make_entry(spread_date(i, 3 * (LATER_ENTRIES + 1)), i % 2 ? FLAG_CREDIT : FLAG_DEBIT_ITEM,
+                                     static_cast<int16_t>(i % 2 ? 0 : 100 + i % 500), "ENTRY", i % 2 ? 100 : -100));
+    put_year_file(drive, "FULL", 1986, ACCOUNT_CHECKING, 0, stored);
+    put_current_file(drive, "FULL", AccountHeader{1, 0, 0, 0, 0, 1986, 1986, date_of(1986, 1, 1)}, current);
+}
+
+// F4 of the full year account, with its first entry marked (1) or nothing marked (0).
+void BM_SaveFullYearOneMarked(benchmark::State& state) {
+    TempDrive drive;
+    write_full_year_account(drive);
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> before;
+    for (const std::string& name : file_names(drive)) before.emplace_back(name, *file_bytes(drive, name));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& [name, bytes] : before) put_file(drive, name, bytes);
+        open_test_account("FULL", 0, 0, 1986, LATER_ENTRIES + 3);
+        if (state.range(0)) mark_cleared(1);
+        scr_reset();
+        state.ResumeTiming();
+        ProgramEnd end = run_program([] { save_account(ledrik_state.reg.next_slot); });
+        if (end.kind != ProgramEnd::Kind::normal) state.SkipWithError("save failed");
+    }
+}
+
 }  // namespace
 
-BENCHMARK(BM_LoadAccount)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveWithReconciliation)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReconcileInMemory)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAccount)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveWithReconciliation)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReconcileInMemory)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFullYearOneMarked)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

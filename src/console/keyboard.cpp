@@ -56,7 +56,11 @@ bool kbd_hit() {
         return true;
     }
     if (!k.pending.empty()) return true;
-    terminal_present();
+    // Asked between every two lines of a listing: the screen goes out a few times a
+    // second and the keyboard is looked at without a read while nothing waits. A wait
+    // for a key presents the screen whole before it blocks.
+    terminal_present_now_and_then();
+    if (!terminal_input_waiting()) return false;
     return terminal_read_keys(k.pending, 0) && !k.pending.empty();
 }
 

@@ -11,6 +11,7 @@
 #include "exit/program_exit.h"
 
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -40,6 +41,7 @@ struct Terminal {
     int in_fd = -1;
     bool shown_valid = false;  // `shown` matches what the terminal displays
     bool too_small = false;
+    std::chrono::steady_clock::time_point presented;   // when the screen was last sent
     Cell shown[SCREEN_ROWS][SCREEN_COLS];
     std::map<int, char> keypad_codes;   // curses key code of a keypad key: its ESC O letter
     struct sigaction old_actions[4];
@@ -402,6 +404,7 @@ void terminal_close() {
 
 void terminal_present() {
     if (!terminal.active) return;
+    terminal.presented = std::chrono::steady_clock::now();
     if (LINES < SCREEN_ROWS || COLS < SCREEN_COLS) {
         terminal.too_small = true;
         terminal.shown_valid = false;
@@ -428,6 +431,18 @@ void terminal_present() {
     col = col < 1 ? 1 : col > SCREEN_COLS ? SCREEN_COLS : col;
     move(row - 1, col - 1);
     refresh();
+}
+
+void terminal_present_now_and_then() {
+    if (!terminal.active) return;
+    if (std::chrono::steady_clock::now() - terminal.presented >= PRESENT_INTERVAL) terminal_present();
+}
+
+bool terminal_input_waiting() {
+    if (!terminal.active) return false;
+    pollfd fds[2] = {{terminal.in_fd, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
+    // A failed look is no answer: the full read then finds out.
+    return poll(fds, signal_pipe[0] >= 0 ? 2 : 1, 0) != 0;
 }
 
 void terminal_bell() {

@@ -1,6 +1,7 @@
 // The terminal presenter: an ncursesw screen on the controlling terminal that mirrors
 // the screen model before each key wait, and the source of terminal keys.
 #pragma once
+#include <chrono>
 #include <deque>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,13 @@ void terminal_close();
 
 // Sends the changed cells and the cursor to the terminal.
 void terminal_present();
+// The same, but only when the screen was last sent longer ago than the eye could tell:
+// a listing that writes line after line sends a few frames a second, not every line.
+inline constexpr std::chrono::milliseconds PRESENT_INTERVAL{20};
+void terminal_present_now_and_then();
+// Whether a key, a signal or a hang-up waits, with one look that never blocks. Keys
+// curses has taken in are never left behind: every read takes all it has.
+bool terminal_input_waiting();
 void terminal_bell();
 
 // Waits for terminal keys (timeout_ms < 0: no limit) and appends their PC bytes.

@@ -178,6 +178,8 @@ std::optional<std::vector<uint8_t>> read_whole_file(const std::filesystem::path&
     }
     // A read error ends the data where it happened: the caller sees a short file.
     std::vector<uint8_t> bytes;
+    // Room for the size the file has now, so a big data file is not copied as it grows.
+    bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), max_bytes));
     uint8_t chunk[65536];
     while (bytes.size() < max_bytes) {
         std::size_t want = std::min(sizeof chunk, max_bytes - bytes.size());

@@ -100,11 +100,11 @@ void swap_with_stored(SaveWork& work, YearFile& f) {
     EntryBytes b = encode_entry(slot(e).entry);
     file_write(f, b.data(), b.size());
     SlotRef remembered = slot(e).prev;
-    register_unlink(reg(), e);
+    register_unlink_indexed(reg(), work.runs, e);
     // The slot now holds the stored record, a pending cleared entry again; its running
     // balance stays, since the summary reads the balance of the last slot.
     std::swap(slot(e).entry, work.scratch.entry);
-    register_insert(reg(), e);
+    register_insert_indexed(reg(), work.runs, e);
     // The earliest pending cleared entry comes next. A stored credit goes in front of
     // the uncleared entries of its date, so it may now stand before the remembered one.
     if (remembered != NO_SLOT && entry_date(slot(e).entry) == entry_date(slot(remembered).entry) && stands_before(e, remembered))
@@ -263,6 +263,7 @@ void finish_year_file(SaveWork& work) {
 std::optional<ReconcileFailure> reconcile_cleared_entries(SaveWork& work, int16_t n) {
     (void)n;  // the scratch slot is a buffer of its own, never a table slot
     check_year_files(work);
+    if (work.index_dates) work.runs = date_runs_of(reg());
     work.open_year = 0;
     work.handle = nullptr;
     work.moved_sum = 0;
@@ -291,7 +292,7 @@ std::optional<ReconcileFailure> reconcile_cleared_entries(SaveWork& work, int16_
         ++work.year_header.entry_count;
         last_year_handled = y;
         SlotRef next = e.next;
-        register_unlink(reg(), work.current);
+        register_unlink_indexed(reg(), work.runs, work.current);
         work.current = next;
     }
     finish_year_file(work);

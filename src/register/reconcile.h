@@ -35,6 +35,11 @@ struct SaveWork {
     SlotRef current = NO_SLOT;          // the cleared entry being moved
     RegisterEntry scratch;              // a record read back from a year file; never linked
     std::set<int> damaged;              // years whose file is damaged: never written
+    // The date runs of the list, so that a displaced record goes back in without a scan
+    // over every later entry. Off, each goes back by the scan from the tail: the way
+    // the index is checked against.
+    bool index_dates = true;
+    DateRuns runs;
     // The year file whose amounts took a sum out of range; the save then writes nothing.
     std::optional<std::string> out_of_range;
 };

@@ -61,16 +61,63 @@ bool stays_after(const EntryRecord& e, const EntryRecord& p) {
     return e.check_number >= p.check_number;
 }
 
+// From p back over the entries of e's date that e goes before.
+SlotRef back_over_same_date(const Register& reg, const EntryRecord& entry, SlotRef p) {
+    const std::vector<RegisterEntry>& t = reg.entry_table;
+    while (p != NO_SLOT && entry_date(t[p].entry) == entry_date(entry) && !stays_after(entry, t[p].entry)) p = t[p].prev;
+    return p;
+}
+
 }  // namespace
 
 void register_insert(Register& reg, SlotRef e) {
     std::vector<RegisterEntry>& t = reg.entry_table;
     const EntryRecord& entry = t[e].entry;
     SlotRef p = reg.tail;
-    const EntryDate date = entry_date(entry);
-    while (p != NO_SLOT && date < entry_date(t[p].entry)) p = t[p].prev;
-    while (p != NO_SLOT && entry_date(t[p].entry) == date && !stays_after(entry, t[p].entry)) p = t[p].prev;
-    register_link_after(reg, e, p);
+    while (p != NO_SLOT && entry_date(entry) < entry_date(t[p].entry)) p = t[p].prev;
+    register_link_after(reg, e, back_over_same_date(reg, entry, p));
+}
+
+DateRuns date_runs_of(const Register& reg) {
+    DateRuns runs;
+    const std::vector<RegisterEntry>& t = reg.entry_table;
+    for (SlotRef s = reg.head; s != NO_SLOT; s = t[s].next) {
+        SlotRef n = t[s].next;
+        if (n != NO_SLOT && entry_date(t[n].entry) < entry_date(t[s].entry)) return DateRuns{};
+        if (n == NO_SLOT || entry_date(t[n].entry) != entry_date(t[s].entry)) runs.last_of_date[entry_date(t[s].entry)] = s;
+    }
+    runs.indexed = true;
+    return runs;
+}
+
+void register_insert_indexed(Register& reg, DateRuns& runs, SlotRef e) {
+    if (!runs.indexed) {
+        register_insert(reg, e);
+        return;
+    }
+    std::vector<RegisterEntry>& t = reg.entry_table;
+    const EntryRecord& entry = t[e].entry;
+    // In date order the scan from the tail stops first at the last entry dated on or
+    // before e's date: the end of the latest run not after it.
+    auto after = runs.last_of_date.upper_bound(entry_date(entry));
+    SlotRef p = after == runs.last_of_date.begin() ? NO_SLOT : std::prev(after)->second;
+    register_link_after(reg, e, back_over_same_date(reg, entry, p));
+    SlotRef n = t[e].next;
+    if (n == NO_SLOT || entry_date(t[n].entry) != entry_date(entry)) runs.last_of_date[entry_date(entry)] = e;
+}
+
+void register_unlink_indexed(Register& reg, DateRuns& runs, SlotRef e) {
+    if (runs.indexed) {
+        std::vector<RegisterEntry>& t = reg.entry_table;
+        const EntryDate date = entry_date(t[e].entry);
+        auto it = runs.last_of_date.find(date);
+        if (it != runs.last_of_date.end() && it->second == e) {
+            SlotRef p = t[e].prev;
+            if (p != NO_SLOT && entry_date(t[p].entry) == date) it->second = p;
+            else runs.last_of_date.erase(it);
+        }
+    }
+    register_unlink(reg, e);
 }
 
 void register_link_after(Register& reg, SlotRef e, SlotRef p) {

@@ -5,6 +5,7 @@
 #include "files/records.h"
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -46,3 +47,19 @@ void register_insert(Register& reg, SlotRef e);
 void register_link_after(Register& reg, SlotRef e, SlotRef p);
 // Takes the entry in slot e out of the list and clears its links.
 void register_unlink(Register& reg, SlotRef e);
+
+// Where each date's run of entries ends in a list in date order: kept beside the list
+// through the many inserts and unlinks of a reconciling save, so that an insert skips
+// the later dates at once and scans back only over the entries of its own date. It
+// finds exactly the place the scan from the tail finds. A list loaded out of date
+// order (a file written by something else) is not indexed: every insert then scans.
+struct DateRuns {
+    bool indexed = false;
+    std::map<EntryDate, SlotRef> last_of_date;
+};
+
+// Indexes the list as it stands, when it is in date order.
+DateRuns date_runs_of(const Register& reg);
+// register_insert and register_unlink, keeping the index in step.
+void register_insert_indexed(Register& reg, DateRuns& runs, SlotRef e);
+void register_unlink_indexed(Register& reg, DateRuns& runs, SlotRef e);

@@ -111,18 +111,20 @@ void close_file() {
 }
 
 // The job's text so far; the job is closed.
-std::string take_job() {
+// The job's text, with the carriage returns the printer needs, and the job closed.
+// The lines are converted straight from the job's memory: a report's job is megabytes.
+std::string take_job_bytes() {
     Printer& p = printer_state;
-    std::string text;
+    std::string bytes;
     if (p.job) {
         std::fclose(p.job);
-        text.assign(p.job_bytes ? p.job_bytes : "", p.job_size);
+        if (p.job_bytes) bytes = printer_bytes(std::string_view(p.job_bytes, p.job_size));
         std::free(p.job_bytes);
     }
     p.job = nullptr;
     p.job_bytes = nullptr;
     p.job_size = 0;
-    return text;
+    return bytes;
 }
 
 }  // namespace
@@ -130,9 +132,16 @@ std::string take_job() {
 std::string printer_bytes(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 40);
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
+    // Whole lines are copied at a time: a report's job is megabytes of them.
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            out += text;
+            break;
+        }
+        out.append(text.data(), end);
+        out += "\r\n";
+        text.remove_prefix(end + 1);
     }
     return out;
 }
@@ -167,12 +176,12 @@ bool printer_begin(std::string& failure) {
 bool printer_end(std::string& failure) {
     Printer& p = printer_state;
     route_to_screen();
-    std::string text = take_job();
+    std::string bytes = take_job_bytes();
     bool ok = true;
-    if (!text.empty()) {
-        std::string bytes = printer_bytes(text);
+    if (!bytes.empty()) {
         if (p.hold) {
-            p.held += bytes;
+            if (p.held.empty()) p.held = std::move(bytes);
+            else p.held += bytes;
         } else if (p.file.empty()) {
             ok = spool(bytes, failure);
         } else {
@@ -186,7 +195,7 @@ bool printer_end(std::string& failure) {
 
 void printer_discard() {
     route_to_screen();
-    take_job();
+    take_job_bytes();
     close_file();
 }
 

@@ -8,6 +8,7 @@
 #include "files/text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -24,6 +25,10 @@ constexpr char PRINTER_SEPARATOR[] =
 constexpr int CATEGORY_SLOT_COUNT = static_cast<int>(CATEGORY_SLOTS);
 // What the BALANCE column shows once the running balance has left the range of amounts.
 constexpr char BALANCE_MASK[] = "*****.**";
+constexpr std::size_t AMOUNT_COLUMN_WIDTH = 9;
+constexpr std::size_t CHECK_NUMBER_WIDTH = 4;
+// An entry line at its widest: the widest check number and amounts push it past 80.
+constexpr std::size_t ENTRY_LINE_ROOM = 128;
 
 // The top line runs whole over the title, as one column of the inner width.
 constexpr int TITLE_WIDTHS[] = {FRAME_INNER_WIDTH};
@@ -61,16 +66,6 @@ std::string title_category(const CategoryTable& table, int number) {
     return std::string(category_name(table, number));
 }
 
-std::string amount_column(Amount amount) {
-    return format_text("%9s", {amount_string(amount)});
-}
-
-// The column of the amount with its sign turned; the smallest amount, which has no
-// negation among amounts, shows its true value.
-std::string negated_amount_column(Amount amount) {
-    return format_text("%9s", {negated_amount_string(amount)});
-}
-
 }  // namespace
 
 const ReportFrame& screen_frame() {
@@ -106,20 +101,125 @@ std::string title_line(std::string_view title, char separator) {
            std::string(static_cast<std::size_t>(right), ' ') + separator + "\n";
 }
 
-std::string entry_line(const EntryRecord& e, std::optional<Amount> balance, AccountType type, char v) {
-    std::string line = format_text("%c %s %c %-23s %c ", {v, date_text(e.date), v, entry_description(e), v});
-    line += e.check_number != 0 ? format_text("%4d", {e.check_number}) : "    ";
-    line += format_text((e.flags & FLAG_CLEARED) ? " %c X %c" : " %c   %c", {v, v});
+namespace {
+
+// An entry line is put together in place, a field at a time: a report writes one for
+// every entry, so nothing on the way formats through a pattern or makes a string.
+struct LineBuilder {
+    char text[ENTRY_LINE_ROOM];
+    std::size_t size = 0;
+    void put(char c) { text[size++] = c; }
+    void put(std::string_view s) {
+        std::memcpy(text + size, s.data(), s.size());
+        size += s.size();
+    }
+    void spaces(std::size_t n) {
+        std::memset(text + size, ' ', n);
+        size += n;
+    }
+    // Text right-aligned in a field of the width; wider text takes the room it needs.
+    void right(std::string_view s, std::size_t width) {
+        if (s.size() < width) spaces(width - s.size());
+        put(s);
+    }
+};
+
+// The decimal digits of a value, written backwards from the end of the buffer.
+char* digits_before(char* end, uint64_t value) {
+    do {
+        *--end = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return end;
+}
+
+// An amount's column: the amount text (a sign, the units when there are any, two
+// decimals, at least eight characters) right-aligned in nine.
+void put_cents_column(LineBuilder& line, int64_t value) {
+    char buffer[24];
+    char* end = buffer + sizeof buffer;
+    uint64_t cents = value < 0 ? static_cast<uint64_t>(-value) : static_cast<uint64_t>(value);
+    char* start = end - 3;
+    start[0] = '.';
+    start[1] = static_cast<char>('0' + cents % 100 / 10);
+    start[2] = static_cast<char>('0' + cents % 10);
+    if (cents >= 100) start = digits_before(start, cents / 100);
+    if (value < 0) *--start = '-';
+    line.right(std::string_view(start, static_cast<std::size_t>(end - start)), AMOUNT_COLUMN_WIDTH);
+}
+
+void put_amount_column(LineBuilder& line, Amount amount, bool negated) {
+    put_cents_column(line, negated ? -static_cast<int64_t>(amount) : static_cast<int64_t>(amount));
+}
+
+void put_check_number(LineBuilder& line, int16_t check) {
+    if (check == 0) {
+        line.spaces(CHECK_NUMBER_WIDTH);
+        return;
+    }
+    char buffer[8];
+    char* end = buffer + sizeof buffer;
+    char* start = digits_before(end, check < 0 ? static_cast<uint64_t>(-static_cast<int>(check)) : static_cast<uint64_t>(check));
+    if (check < 0) *--start = '-';
+    line.right(std::string_view(start, static_cast<std::size_t>(end - start)), CHECK_NUMBER_WIDTH);
+}
+
+void put_date(LineBuilder& line, PackedDate date) {
+    unsigned month = (date / 32) % 16;
+    unsigned day = date % 32;
+    line.put(month < 12 ? std::string_view(MONTH_NAMES[month]) : std::string_view("???"));
+    line.put(' ');
+    line.put(day < 10 ? ' ' : static_cast<char>('0' + day / 10));
+    line.put(static_cast<char>('0' + day % 10));
+}
+
+void build_entry_line(LineBuilder& line, const EntryRecord& e, std::optional<Amount> balance, AccountType type, char v) {
+    line.put(v);
+    line.put(' ');
+    put_date(line, e.date);
+    line.put(' ');
+    line.put(v);
+    line.put(' ');
+    std::string_view description = entry_description(e);
+    line.put(description);
+    if (description.size() < DESCRIPTION_MAX_LENGTH) line.spaces(DESCRIPTION_MAX_LENGTH - description.size());
+    line.put(' ');
+    line.put(v);
+    line.put(' ');
+    put_check_number(line, e.check_number);
+    line.put(' ');
+    line.put(v);
+    line.put((e.flags & FLAG_CLEARED) ? std::string_view(" X ") : std::string_view("   "));
+    line.put(v);
     // A debit shows its amount with the sign turned, and a credit card turns every sign
     // once more.
     bool card = type == ACCOUNT_CREDIT_CARD;
-    const std::string empty_column(10, ' ');
-    if (e.flags & FLAG_CREDIT)
-        line += empty_column + v + (card ? negated_amount_column(e.amount) : amount_column(e.amount)) + " " + v;
-    else
-        line += (card ? amount_column(e.amount) : negated_amount_column(e.amount)) + " " + v + empty_column + v;
-    line += (balance ? amount_column(*balance) : format_text("%9s", {BALANCE_MASK})) + " " + v + "\n";
-    return line;
+    if (e.flags & FLAG_CREDIT) {
+        line.spaces(AMOUNT_COLUMN_WIDTH + 1);
+        line.put(v);
+        put_amount_column(line, e.amount, card);
+        line.put(' ');
+        line.put(v);
+    } else {
+        put_amount_column(line, e.amount, !card);
+        line.put(' ');
+        line.put(v);
+        line.spaces(AMOUNT_COLUMN_WIDTH + 1);
+        line.put(v);
+    }
+    if (balance) put_amount_column(line, *balance, false);
+    else line.right(BALANCE_MASK, AMOUNT_COLUMN_WIDTH);
+    line.put(' ');
+    line.put(v);
+    line.put('\n');
+}
+
+}  // namespace
+
+std::string entry_line(const EntryRecord& e, std::optional<Amount> balance, AccountType type, char v) {
+    LineBuilder line;
+    build_entry_line(line, e, balance, type, v);
+    return std::string(line.text, line.size);
 }
 
 void print_page_header() {
@@ -132,7 +232,9 @@ void print_page_header() {
 }
 
 void print_entry_line(const EntryRecord& e, std::optional<Amount> balance) {
-    scr_puts(entry_line(e, balance, report_run.account_type, run_frame().column_separator));
+    LineBuilder line;
+    build_entry_line(line, e, balance, report_run.account_type, run_frame().column_separator);
+    scr_write(std::string_view(line.text, line.size));
 }
 
 void printer_page_break() {

@@ -4,7 +4,13 @@
 #include "report_fixture.h"
 #include "report_layout.h"
 
+#include "console/console.h"
+#include "files/text.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
 
 namespace {
 
@@ -85,6 +91,44 @@ TEST(ReportEntryLine, AWideAmountPushesTheRestOfTheLine) {
     EntryRecord e = make_entry(date_of(1986, 5, 1), FLAG_CREDIT, 0, "LOTTERY", 1234567800);
     std::string line = entry_line(e, 0, ACCOUNT_CHECKING, ' ');
     EXPECT_EQ(line.substr(57), " 12345678.00        .00  \n");
+}
+
+// The entry line as the printf-style patterns make it: the slow way the line builder
+// must agree with byte for byte.
+std::string patterned_entry_line(const EntryRecord& e, std::optional<Amount> balance, AccountType type, char v) {
+    std::string line = format_text("%c %s %c %-23s %c ", {v, date_text(e.date), v, entry_description(e), v});
+    line += e.check_number != 0 ? format_text("%4d", {e.check_number}) : "    ";
+    line += format_text((e.flags & FLAG_CLEARED) ? " %c X %c" : " %c   %c", {v, v});
+    bool card = type == ACCOUNT_CREDIT_CARD;
+    auto column = [](const std::string& amount) { return format_text("%9s", {amount}); };
+    const std::string empty_column(10, ' ');
+    if (e.flags & FLAG_CREDIT)
+        line += empty_column + v + column(card ? negated_amount_string(e.amount) : amount_string(e.amount)) + " " + v;
+    else
+        line += column(card ? amount_string(e.amount) : negated_amount_string(e.amount)) + " " + v + empty_column + v;
+    line += (balance ? column(amount_string(*balance)) : format_text("%9s", {"*****.**"})) + " " + v + "\n";
+    return line;
+}
+
+TEST(ReportEntryLine, TheSameBytesAsThePatternsForAnyEntry) {
+    std::mt19937 rng(7);
+    auto pick = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(rng); };
+    const Amount edges[] = {0, 1, -1, 99, -99, 100, -100, 999999, -1000000, AMOUNT_MAX, AMOUNT_MIN};
+    const int16_t checks[] = {0, 1, -1, 9999, -999, 10000, INT16_MAX, INT16_MIN};
+    const uint16_t kinds[] = {FLAG_CREDIT, FLAG_DEBIT_PLAIN, FLAG_DEBIT_ITEM, 0};
+    for (int i = 0; i < 20000; ++i) {
+        EntryRecord e = make_entry(static_cast<PackedDate>(pick(0, 65535)), kinds[pick(0, 3)],
+                                   i % 3 ? static_cast<int16_t>(pick(INT16_MIN, INT16_MAX)) : checks[pick(0, 7)],
+                                   std::string(static_cast<size_t>(pick(0, 23)), static_cast<char>(pick(0x20, 0xFF))),
+                                   i % 2 ? static_cast<Amount>(pick(AMOUNT_MIN, AMOUNT_MAX)) : edges[pick(0, 10)]);
+        if (pick(0, 1)) e.flags |= FLAG_CLEARED;
+        if (i % 5 == 0) std::memset(e.description, 'W', DESCRIPTION_SIZE);   // a foreign file's field without its NUL
+        std::optional<Amount> balance;
+        if (pick(0, 9)) balance = i % 2 ? edges[pick(0, 10)] : static_cast<Amount>(pick(AMOUNT_MIN, AMOUNT_MAX));
+        AccountType type = pick(0, 1) ? ACCOUNT_CREDIT_CARD : ACCOUNT_CHECKING;
+        char separator = pick(0, 1) ? BAR : ' ';
+        ASSERT_EQ(entry_line(e, balance, type, separator), patterned_entry_line(e, balance, type, separator)) << "entry " << i;
+    }
 }
 
 TEST(ReportTitle, CentredBetweenTheSeparators) {
