@@ -22,16 +22,22 @@ constexpr uint16_t MARKS[] = {0, FLAG_CLEARED, FLAG_DELETED};
 
 struct Random {
     std::mt19937 rng;
+    bool across_epochs = false;   // dates of 2114 too
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-    // One of `dates` days of 1986 and 1987: few dates give long runs of one date.
-    PackedDate date(int dates) {
+    // One of `dates` days of 1986 and 1987 (and 2114, whose packed dates are 1986's in
+    // the next epoch): few dates give long runs of one date.
+    EntryDate date(int dates) {
+        static constexpr int YEARS[] = {1986, 1987, 2114};
+        const int years = across_epochs ? 3 : 2;
         int d = pick(0, dates - 1);
-        return date_of(1986 + d % 2, (d / 2) % 12 + 1, 1 + (d / 24) % 28);
+        return make_entry_date(YEARS[d % years], (d / years) % 12, 1 + (d / (12 * years)) % 28);
     }
     EntryRecord entry(int dates, int id) {
         uint16_t kind = KINDS[pick(0, 3)];
-        return make_entry(date(dates), static_cast<uint16_t>(kind | MARKS[pick(0, 2)]),
-                          static_cast<int16_t>(pick(-3, 40)), "E" + std::to_string(id), pick(-900, 900));
+        EntryRecord e = make_entry(0, static_cast<uint16_t>(kind | MARKS[pick(0, 2)]), static_cast<int16_t>(pick(-3, 40)),
+                                   "E" + std::to_string(id), pick(-900, 900));
+        set_entry_date(e, date(dates));
+        return e;
     }
 };
 
@@ -55,12 +61,12 @@ class InsertDifferential : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(InsertDifferential, IndexedInsertLinksExactlyWhereTheScanDoes) {
     const ListCase c = GetParam();
-    Random r{std::mt19937(c.seed)};
+    Random r{std::mt19937(c.seed), true};
     constexpr int LOADED = 600, STEPS = 3000;
     std::vector<EntryRecord> records;
     for (int i = 0; i < LOADED; ++i) records.push_back(r.entry(c.dates, i));
     if (c.file_sorted)
-        std::stable_sort(records.begin(), records.end(), [](auto& a, auto& b) { return a.date < b.date; });
+        std::stable_sort(records.begin(), records.end(), [](auto& a, auto& b) { return entry_date(a) < entry_date(b); });
     Register scan;
     scan.entry_table.resize(LOADED + STEPS + 2);
     ASSERT_EQ(register_load(scan, AccountHeader{}, records), RegisterLoadStatus::ok);
@@ -94,7 +100,9 @@ TEST_P(InsertDifferential, IndexedInsertLinksExactlyWhereTheScanDoes) {
             } else {   // date changed in browse mode: taken out and put back
                 register_unlink(scan, s);
                 register_unlink_indexed(fast, runs, s);
-                scan.entry_table[s].entry.date = fast.entry_table[s].entry.date = r.date(c.dates);
+                EntryDate moved = r.date(c.dates);
+                set_entry_date(scan.entry_table[s].entry, moved);
+                set_entry_date(fast.entry_table[s].entry, moved);
                 register_insert(scan, s);
                 register_insert_indexed(fast, runs, s);
             }
@@ -143,7 +151,7 @@ protected:
                 e.flags = static_cast<uint16_t>((e.flags & ~FLAG_DELETED) | FLAG_CLEARED);
                 stored.push_back(e);
             }
-            std::stable_sort(stored.begin(), stored.end(), [](auto& a, auto& b) { return a.date < b.date; });
+            std::stable_sort(stored.begin(), stored.end(), [](auto& a, auto& b) { return entry_date(a) < entry_date(b); });
             put_year_file(drive, "DIFF", year, c.type, start, stored);
             for (auto& e : stored) start += e.amount;
         }
@@ -153,7 +161,7 @@ protected:
             e.flags &= static_cast<uint16_t>(~(FLAG_CLEARED | FLAG_DELETED));
             current.push_back(e);
         }
-        std::stable_sort(current.begin(), current.end(), [](auto& a, auto& b) { return a.date < b.date; });
+        std::stable_sort(current.begin(), current.end(), [](auto& a, auto& b) { return entry_date(a) < entry_date(b); });
         put_current_file(drive, "DIFF", AccountHeader{1, 0, c.type, 0, start, 1986, 1987, date_of(1986, 1, 1)},
                          current);
         for (int s = 1; s <= 900; ++s)
