@@ -11,15 +11,6 @@
 
 namespace {
 
-EntryRecord cleared(EntryRecord e) {
-    e.flags |= FLAG_CLEARED;
-    return e;
-}
-
-std::vector<uint8_t> year_file(Amount start, const std::vector<EntryRecord>& records) {
-    return encode_year_file(ReconciledHeader{1, 0, ACCOUNT_CHECKING, start}, records);
-}
-
 std::string descriptions(std::span<const uint8_t> records) {
     std::string out;
     for (std::size_t i = 0; i < record_count(records); ++i) out += std::string(entry_description(record_at(records, i))) + " ";

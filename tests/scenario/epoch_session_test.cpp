@@ -12,15 +12,6 @@
 
 namespace {
 
-EntryRecord cleared(EntryRecord e) {
-    e.flags |= FLAG_CLEARED;
-    return e;
-}
-
-std::vector<uint8_t> year_file(Amount start, const std::vector<EntryRecord>& records) {
-    return encode_year_file(ReconciledHeader{1, 0, ACCOUNT_CHECKING, start}, records);
-}
-
 // The five entries typed, in date order.
 const EntryRecord DEC30 = make_entry(day_of(2027, 12, 30), FLAG_CREDIT, 0, "DEPOSIT", 5000);
 const EntryRecord DEC31 = make_entry(day_of(2027, 12, 31), FLAG_CREDIT, 0, "DEPOSIT", 500);

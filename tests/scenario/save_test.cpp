@@ -15,15 +15,6 @@ namespace {
 
 const PackedDate D = date_of(1986, 3, 1);
 
-std::vector<uint8_t> year_file(Amount start, const std::vector<EntryRecord>& records, AccountType type = ACCOUNT_CHECKING) {
-    return encode_year_file(ReconciledHeader{1, 0, type, start}, records);
-}
-
-EntryRecord cleared(EntryRecord e) {
-    e.flags |= FLAG_CLEARED;
-    return e;
-}
-
 ProgramEnd save(int16_t n) {
     return run_program([n] { save_account(n); });
 }

@@ -2,6 +2,7 @@
 // its count, a short header, a negative count, or missing between the first and the
 // last year) is never written: its bytes stay, that year's cleared entries stay in the
 // current file unmarked, and row 25 says so naming the file.
+#include "account_files.h"
 #include "account_fixture.h"
 #include "headless.h"
 #include "reconcile.h"
@@ -10,11 +11,6 @@
 
 namespace {
 
-
-EntryRecord cleared(EntryRecord e) {
-    e.flags |= FLAG_CLEARED;
-    return e;
-}
 
 TEST(DamagedYearFile, IsLeftAsItIsAndItsEntriesStayInTheCurrentFileUnmarked) {
     const EntryRecord stored86a = cleared(make_entry(date_of(1986, 1, 2), FLAG_CREDIT, 0, "S1", 100));

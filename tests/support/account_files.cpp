@@ -50,3 +50,12 @@ void put_deposits(const TempDrive& drive, const std::string& name, int count) {
         entries.push_back(make_entry(date_of(1986, 2, 1), FLAG_CREDIT, 0, "DEPOSIT " + std::to_string(i), 100));
     put_current_file(drive, name, ACCOUNT_CHECKING, 0, entries);
 }
+
+EntryRecord cleared(EntryRecord e) {
+    e.flags |= FLAG_CLEARED;
+    return e;
+}
+
+std::vector<uint8_t> year_file(Amount start, const std::vector<EntryRecord>& records, AccountType type) {
+    return encode_year_file(ReconciledHeader{1, 0, type, start}, records);
+}

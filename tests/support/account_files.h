@@ -23,6 +23,11 @@ void put_reconciled_account(const TempDrive& drive, const std::string& name, Acc
 // written cleared, as reconciling leaves it.
 void put_year_file(const TempDrive& drive, const std::string& name, int year, AccountType type,
                    Amount starting_balance, std::vector<EntryRecord> entries);
+// The entry marked cleared, as a year file holds it.
+EntryRecord cleared(EntryRecord e);
+// The bytes of a year file starting at the balance (a checking account's unless told).
+std::vector<uint8_t> year_file(Amount start, const std::vector<EntryRecord>& records,
+                               AccountType type = ACCOUNT_CHECKING);
 // CATALOG.LST naming categories 1, 2, ... in order.
 void put_categories(const TempDrive& drive, const std::vector<std::string>& names);
 
