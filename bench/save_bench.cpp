@@ -2,7 +2,9 @@
 // 5,000 cleared entries across three years into year files holding 10,000 records
 // each. The size argument scales every count in quarters (4 as given, 8 doubled).
 // Then F4 of a full year file: one early entry marked, so that the merge displaces
-// nearly every stored record, against the same save with nothing marked.
+// nearly every stored record, against the same save with nothing marked. And the same
+// merge with every entry of one date, so that each displaced record goes back into
+// one long run of that date.
 #include "account_files.h"
 #include "account_fixture.h"
 #include "headless.h"
@@ -130,10 +132,43 @@ void BM_SaveFullYearOneMarked(benchmark::State& state) {
     }
 }
 
+// A year file of 1986 one record short of full and a current file, all of one day:
+// the stored checks rise, the marked first entry has the lowest number and the other
+// entries the highest, so each displaced record goes back in front of all of them.
+void write_one_date_account(const TempDrive& drive) {
+    const PackedDate day = date_of(1986, 6, 15);
+    std::vector<EntryRecord> stored, current;
+    for (int i = 0; i < FULL_YEAR_ENTRIES; ++i)
+        stored.push_back(make_entry(day, FLAG_DEBIT_ITEM | FLAG_CLEARED, static_cast<int16_t>(i + 1), "STORED", -100));
+    for (int i = 0; i <= LATER_ENTRIES; ++i)
+        current.push_back(make_entry(day, FLAG_DEBIT_ITEM, static_cast<int16_t>(i == 0 ? 0 : INT16_MAX), "ENTRY", -100));
+    put_year_file(drive, "ONEDAY", 1986, ACCOUNT_CHECKING, 0, stored);
+    put_current_file(drive, "ONEDAY", AccountHeader{1, 0, 0, 0, 0, 1986, 1986, date_of(1986, 1, 1)}, current);
+}
+
+// F4 of the one-date account with its first entry marked.
+void BM_SaveOneDateOneMarked(benchmark::State& state) {
+    TempDrive drive;
+    write_one_date_account(drive);
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> before;
+    for (const std::string& name : file_names(drive)) before.emplace_back(name, *file_bytes(drive, name));
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const auto& [name, bytes] : before) put_file(drive, name, bytes);
+        open_test_account("ONEDAY", 0, 0, 1986, LATER_ENTRIES + 3);
+        mark_cleared(1);
+        scr_reset();
+        state.ResumeTiming();
+        ProgramEnd end = run_program([] { save_account(ledrik_state.reg.next_slot); });
+        if (end.kind != ProgramEnd::Kind::normal) state.SkipWithError("save failed");
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadAccount)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveWithReconciliation)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReconcileInMemory)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFullYearOneMarked)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveOneDateOneMarked)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

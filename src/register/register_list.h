@@ -48,14 +48,41 @@ void register_link_after(Register& reg, SlotRef e, SlotRef p);
 // Takes the entry in slot e out of the list and clears its links.
 void register_unlink(Register& reg, SlotRef e);
 
-// Where each date's run of entries ends in a list in date order: kept beside the list
-// through the many inserts and unlinks of a reconciling save, so that an insert skips
-// the later dates at once and scans back only over the entries of its own date. It
+// Each date's run of entries in a list in date order, kept beside the list through the
+// many inserts and unlinks of a reconciling save: an insert finds its date's run at
+// once, and within the run the last entry it goes after by a descent of the run's tree
+// rather than a scan back over the run, so a register of one date stays fast. It
 // finds exactly the place the scan from the tail finds. A list loaded out of date
 // order (a file written by something else) is not indexed: every insert then scans.
+//
+// A run's tree holds its entries in list order; each node knows whether its subtree
+// holds a credit, a credit or plain debit, and the lowest check number of its other
+// entries, which is all the order of one date asks of an entry.
+constexpr int32_t RUN_NO_ITEM = INT32_MAX;   // a subtree without checks or other items
+
+struct RunNode {
+    SlotRef left = NO_SLOT, right = NO_SLOT, parent = NO_SLOT;
+    uint32_t priority = 0;   // a heap order on random keys keeps the tree shallow
+    bool any_credit = false;
+    bool any_credit_or_plain = false;
+    int32_t min_item_check = RUN_NO_ITEM;
+};
+
+// A short run is scanned as the unindexed insert scans it: its tree is kept only while
+// the run is long, from past RUN_TREE_LENGTH entries until it falls to half of that.
+constexpr int32_t RUN_TREE_LENGTH = 128;
+
+struct DateRun {
+    SlotRef last = NO_SLOT;   // the run's last entry in list order
+    SlotRef root = NO_SLOT;   // NO_SLOT while the run has no tree
+    int32_t length = 0;
+};
+
 struct DateRuns {
     bool indexed = false;
-    std::map<EntryDate, SlotRef> last_of_date;
+    std::map<EntryDate, DateRun> runs;
+    std::vector<RunNode> nodes;   // by slot
+    uint64_t seed = 0x9E3779B97F4A7C15u;
 };
 
 // Indexes the list as it stands, when it is in date order.
@@ -63,3 +90,6 @@ DateRuns date_runs_of(const Register& reg);
 // register_insert and register_unlink, keeping the index in step.
 void register_insert_indexed(Register& reg, DateRuns& runs, SlotRef e);
 void register_unlink_indexed(Register& reg, DateRuns& runs, SlotRef e);
+// After the kind or check number of a linked entry changed in place (its date did
+// not), so that the index orders later inserts by what it holds now.
+void register_entry_changed_indexed(const Register& reg, DateRuns& runs, SlotRef e);

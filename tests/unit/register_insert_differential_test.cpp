@@ -55,6 +55,7 @@ struct ListCase {
     unsigned seed;
     int dates;          // distinct dates drawn from
     bool file_sorted;   // the loaded file in date order (as saved), or as a foreign file left it
+    int inserts = 5;    // of ten steps, those that insert: fewer let long runs shrink to short ones
 };
 
 class InsertDifferential : public ::testing::TestWithParam<ListCase> {};
@@ -78,7 +79,7 @@ TEST_P(InsertDifferential, IndexedInsertLinksExactlyWhereTheScanDoes) {
 
     for (int step = 0; step < STEPS; ++step) {
         int roll = r.pick(0, 9);
-        if (roll < 5 || linked.empty()) {   // a new entry, typed or taken back from a year file
+        if (roll < c.inserts || linked.empty()) {   // a new entry, typed or taken back from a year file
             SlotRef s = scan.next_slot++;
             fast.next_slot++;
             scan.entry_table[s].entry = fast.entry_table[s].entry = r.entry(c.dates, LOADED + step);
@@ -97,6 +98,7 @@ TEST_P(InsertDifferential, IndexedInsertLinksExactlyWhereTheScanDoes) {
                 if (roll == 7) e.check_number = static_cast<int16_t>(r.pick(-3, 40));
                 else e.flags = static_cast<uint16_t>((e.flags & ~(FLAG_CREDIT | FLAG_DEBIT_PLAIN | FLAG_DEBIT_ITEM)) | KINDS[r.pick(0, 3)]);
                 fast.entry_table[s].entry = e;
+                register_entry_changed_indexed(fast, runs, s);
             } else {   // date changed in browse mode: taken out and put back
                 register_unlink(scan, s);
                 register_unlink_indexed(fast, runs, s);
@@ -115,7 +117,7 @@ TEST_P(InsertDifferential, IndexedInsertLinksExactlyWhereTheScanDoes) {
 INSTANTIATE_TEST_SUITE_P(Registers, InsertDifferential,
                          ::testing::Values(ListCase{1, 3, true}, ListCase{2, 3, true}, ListCase{3, 40, true},
                                            ListCase{4, 400, true}, ListCase{5, 1, true}, ListCase{6, 40, false},
-                                           ListCase{7, 3, false}));
+                                           ListCase{7, 3, false}, ListCase{8, 8, true}, ListCase{9, 2, true, 2}));
 
 // The outcome of a reconciliation pass: the year files it wrote, the header, the list.
 struct PassResult {
