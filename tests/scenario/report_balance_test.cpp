@@ -44,21 +44,6 @@ struct Case {
     std::vector<std::string> balances;
 };
 
-// The BALANCE column of every entry line of a one-page printer report.
-std::vector<std::string> balances_of(const std::string& printed) {
-    std::vector<std::string> out;
-    std::istringstream in(printed);
-    std::string line;
-    int at = 0;
-    while (std::getline(in, line)) {
-        if (++at <= 6) continue;   // the page header
-        if (line == "\r" || line.starts_with("\f")) break;
-        std::string column = line.substr(69, 9);
-        out.push_back(column.substr(column.find_first_not_of(' ')));
-    }
-    return out;
-}
-
 TEST(ReportBalance, EachSelectionStartsAndRunsAsItShould) {
     const Case cases[] = {
         {"CURRENT from the brought-forward balance, whatever the year", ACCOUNT_CHECKING, YearFile{99999, {}}, 50000,
@@ -98,7 +83,7 @@ TEST(ReportBalance, EachSelectionStartsAndRunsAsItShould) {
         KeyScript keys = c.selection == Selection::category ? KeyScript().text(c.category).enter() : KeyScript();
         ProgramEnd end = run_headless([] { run_report(); }, keys);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal) << c.name;
-        EXPECT_EQ(balances_of(read_text_file(drive.file("printer.out"))), c.balances) << c.name;
+        EXPECT_EQ(printed_balances(read_text_file(drive.file("printer.out"))), c.balances) << c.name;
     }
 }
 

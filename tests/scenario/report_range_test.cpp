@@ -52,24 +52,6 @@ TEST(ReportRange, ACurrentFileOutOfRangeIsListedWithoutAWrappedBalance) {
     EXPECT_EQ(screen_row(25), padded("End of Report, Type Any Key to Return To Menu."));
 }
 
-// The BALANCE column of every entry line of a printer report: the last word of each
-// line between the page header and the end.
-std::vector<std::string> printed_balances(const std::string& printed) {
-    std::vector<std::string> out;
-    std::istringstream in(printed);
-    std::string line;
-    int at = 0;
-    while (std::getline(in, line)) {
-        if (++at <= 6) continue;   // the page header
-        if (line == "\r" || line.starts_with("\f")) break;
-        std::istringstream words(line);
-        std::string word, last;
-        while (words >> word) last = word;
-        out.push_back(last);
-    }
-    return out;
-}
-
 TEST(ReportRange, YearFilesAndCategoryTotalsBeyondTheRange) {
     const PackedDate apr = date_of(1986, 4, 1);
     constexpr uint16_t FOOD = 3;

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,4 +75,23 @@ inline ReportCommand report_command(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     return parse_report_command_line(static_cast<int>(argv.size()), argv.data());
+}
+
+// The BALANCE column of every entry line of a one-page printer report: the last word
+// of each line between the page header and the end (an amount of a million or more
+// widens its column, so the column is not read by position).
+inline std::vector<std::string> printed_balances(const std::string& printed) {
+    std::vector<std::string> out;
+    std::istringstream in(printed);
+    std::string line;
+    int at = 0;
+    while (std::getline(in, line)) {
+        if (++at <= 6) continue;   // the page header
+        if (line == "\r" || line.starts_with("\f")) break;
+        std::istringstream words(line);
+        std::string word, last;
+        while (words >> word) last = word;
+        out.push_back(last);
+    }
+    return out;
 }
