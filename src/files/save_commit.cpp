@@ -270,3 +270,28 @@ RecoveryResult finish_interrupted_save(std::string_view account) {
         if (names_match(a, account)) return RecoveryResult::finished;
     return undo_uncommitted_save(account);
 }
+
+std::vector<fs::path> commit_records_on_drive() {
+    std::vector<fs::path> records;
+    std::error_code ec;
+    for (fs::directory_iterator it(drive_state.current_dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() > 4 && names_match(std::string_view(name).substr(name.size() - 4), ".$$C") && own_file(it->path()))
+            records.push_back(it->path());
+    }
+    return records;
+}
+
+std::optional<std::vector<CommittedRename>> read_commit_record(const fs::path& record) {
+    std::ifstream in(record, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<Rename> renames;
+    std::vector<std::string> removals;
+    std::string name = record.filename().string();
+    std::string account = name.substr(0, name.size() - 4);
+    if (!in.is_open()) return std::nullopt;
+    if (!parse_record(text, renames, removals) || !record_is_sound(account, renames, removals)) return std::nullopt;
+    std::vector<CommittedRename> out;
+    for (const Rename& r : renames) out.push_back({r.from, r.to});
+    return out;
+}

@@ -5,6 +5,8 @@
 // The working files, the record's form and the save's invariants are in ledrik(5).
 #pragma once
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -61,3 +63,17 @@ RecoveryResult undo_uncommitted_save(std::string_view account);
 // Both, as ledrik does when it opens an account: finished when this account's own
 // save was finished, failed when any commit could not be finished.
 RecoveryResult finish_interrupted_save(std::string_view account);
+
+// A reader's side of a commit: while a committed save is left to be finished (by the
+// ledrik that holds the drive), a reader takes each file the record puts in place
+// from its fresh file, so it sees the account as the record commits it.
+struct CommittedRename {
+    std::string fresh;    // the fresh file's name on the drive
+    std::string target;   // the name it is put in place at
+};
+// The commit records (NAME.$$C) on the current drive: a save committed and not yet
+// finished, or finishing now.
+std::vector<std::filesystem::path> commit_records_on_drive();
+// A record's renames; empty when the record cannot be read, is incomplete, or names
+// anything but its account's own files.
+std::optional<std::vector<CommittedRename>> read_commit_record(const std::filesystem::path& record);

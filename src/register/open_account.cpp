@@ -17,6 +17,7 @@
 #include "register_screen.h"
 #include "save_room.h"
 #include "files/save_commit.h"
+#include "files/year_range.h"
 #include "ledrik_layout.h"
 #include "startup.h"
 
@@ -59,6 +60,33 @@ void refuse_drive_in_use() {
     scr_printf(MSG_DRIVE_IN_USE, BELL, current_drive_letter());
     kbd_raw_first();
     account().quit_flag = 1;
+}
+
+// A refusal on row 25, with the bell: a key leads back, nothing is read or changed.
+void refuse_on_status_row(const std::string& text) {
+    scr_clear_line(STATUS_ROW);
+    scr_putc(BELL);
+    scr_puts(text.substr(0, STATUS_LAST_COL));
+    kbd_raw_first();
+    account().quit_flag = 1;
+}
+
+// An account whose year files the header does not cover is never opened: its next
+// reconciling save would create a year file over one it never read.
+bool year_files_agree(const AccountHeader& h) {
+    const char* current = state().account_name;
+    YearRangeCheck check = check_year_range(current, h);
+    switch (check.fault) {
+    case YearRangeFault::none: return true;
+    case YearRangeFault::bad_years:
+        refuse_on_status_row(format_text(MSG_BAD_YEARS, {current, h.first_year, h.last_year}));
+        break;
+    case YearRangeFault::stray_year_file:
+        if (h.first_year == 0) refuse_on_status_row(format_text(MSG_STRAY_YEAR_FILE_NO_YEARS, {check.file, current}));
+        else refuse_on_status_row(format_text(MSG_STRAY_YEAR_FILE, {check.file, current, h.first_year, h.last_year}));
+        break;
+    }
+    return false;
 }
 
 // Reads the current file into the register; false (after telling the user) when it
@@ -169,7 +197,7 @@ void open_account() {
 
     std::optional<std::vector<uint8_t>> bytes = read_drive_file(s.account_name);
     if (bytes) {
-        if (!load_current_file(*bytes)) return;
+        if (!load_current_file(*bytes) || !year_files_agree(account().header)) return;
         // A save finished only now never reached the summary: it is brought up to date.
         if (recovery == RecoveryResult::finished) update_balance_summary(static_cast<int16_t>(s.reg.next_slot - 1));
     } else if (drive_file_exists(s.account_name)) {
@@ -178,7 +206,7 @@ void open_account() {
         refuse_file(MSG_CANNOT_READ_FILE);
         return;
     } else {
-        if (!create_account()) return;
+        if (!year_files_agree(AccountHeader{}) || !create_account()) return;
         register_load(s.reg, account().header, {});
     }
     account().reconciled_balance_shown = account().header.reconciled_balance;

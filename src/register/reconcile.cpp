@@ -184,6 +184,10 @@ YearFile* create_year_file(SaveWork& work, int year, Amount starting_balance) {
     YearFile& f = work.files[year];
     std::optional<std::filesystem::path> path = resolve_file(year_name(year));
     f.name = path ? path->filename().string() : year_name(year);
+    std::error_code ec;
+    std::filesystem::file_type type = path ? std::filesystem::symlink_status(*path, ec).type() : std::filesystem::file_type::none;
+    if (!work.unread_year_file && (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::symlink))
+        work.unread_year_file = f.name;
     f.bytes.clear();
     f.pos = 0;
     work.year_header = ReconciledHeader{DATA_FILE_VERSION, 0, header().account_type, starting_balance};
@@ -300,6 +304,7 @@ std::optional<ReconcileFailure> reconcile_cleared_entries(SaveWork& work, int16_
         ++y;
         if (open_year_file(work, y)) finish_year_file(work);
     }
+    if (work.unread_year_file) return ReconcileFailure{*work.unread_year_file, std::make_error_code(std::errc::file_exists)};
     if (work.out_of_range) return ReconcileFailure{*work.out_of_range, std::make_error_code(std::errc::result_out_of_range)};
     return std::nullopt;
 }

@@ -42,6 +42,9 @@ struct SaveWork {
     DateRuns runs;
     // The year file whose amounts took a sum out of range; the save then writes nothing.
     std::optional<std::string> out_of_range;
+    // A year file the save was to create, found on the drive: it was never read, so
+    // the save writes nothing rather than replace it.
+    std::optional<std::string> unread_year_file;
 };
 
 // Why the pass could not go on: the year file, and the reason.

@@ -9,7 +9,11 @@
 #include "report_run.h"
 #include "report_state.h"
 
+#include "files/year_range.h"
+
 #include <algorithm>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -40,15 +44,68 @@ int earliest_year(const AccountHeader& h, const std::vector<ExportEntry>& entrie
     return year <= LAST_REPORT_YEAR ? year : header_last_date(h).full_year();
 }
 
+// The files of an export as one reading found them: the current file, the year files
+// of the years it names (or the one year asked for), and the year files on the drive
+// against the header.
+struct ExportFiles {
+    std::optional<std::vector<uint8_t>> current;
+    std::map<int, std::optional<std::vector<uint8_t>>> years;
+    std::set<int> exists;   // years whose file is there but could not be read
+    YearRangeCheck range;
+};
+
+ExportFiles gather_export_files(SteadyRead& read, std::optional<int> year) {
+    const ReportRun& run = report_run;
+    ExportFiles files;
+    files.current = steady_read_file(read, remove_blanks(run.current_file));
+    if (!files.current) return files;
+    CurrentFileView view = parse_current_file(*files.current);
+    if (view.status == DataFileStatus::short_header) return files;
+    const AccountHeader& h = view.header;
+    files.range = check_year_range(remove_blanks(run.current_file), h);
+    if (files.range.fault != YearRangeFault::none) return files;
+    // Every year the current file names; with a year, that one, also when the current
+    // file does not name it (a report of the year reads it all the same).
+    const bool has_years = h.first_year != 0;
+    const int from = year ? *year : has_years ? h.first_year : 1;
+    const int to = year ? *year : has_years ? h.last_year : 0;
+    for (int y = from; y <= to; ++y) {
+        std::string name = remove_blanks(year_file_name(run.current_file, y));
+        files.years[y] = steady_read_file(read, name);
+        if (!files.years[y] && steady_file_exists(read, name)) files.exists.insert(y);
+    }
+    return files;
+}
+
+// An account whose year files the header does not cover is not exported, as ledrik
+// does not open it: entries of a year file outside the years would be left out.
+bool year_files_agree(const YearRangeCheck& range, const AccountHeader& h) {
+    const std::string& current = report_run.current_file;
+    switch (range.fault) {
+    case YearRangeFault::none: return true;
+    case YearRangeFault::bad_years:
+        show_report_message(MSG_BAD_YEARS, current, h.first_year, h.last_year);
+        break;
+    case YearRangeFault::stray_year_file:
+        if (h.first_year == 0) show_report_message(MSG_STRAY_YEAR_FILE_NO_YEARS, range.file, current);
+        else show_report_message(MSG_STRAY_YEAR_FILE, range.file, current, h.first_year, h.last_year);
+        break;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool read_account_export(std::optional<int> year, AccountExport& out) {
     out = AccountExport{};
     if (!take_report_names()) return false;
     const ReportRun& run = report_run;
-    // Every file of the export is read under one lock, so they all show the same save.
-    HeldLock reading = lock_for_reading();
-    read_data_file(run.current_file, false);
+    // Every file of the export is read in one steady reading, so they all show the
+    // same save; nothing is told until then.
+    ExportFiles files;
+    if (read_account_steadily([&](SteadyRead& read) { files = gather_export_files(read, year); }) != AccountReading::read)
+        return false;
+    hand_data_file(false, std::move(files.current));
     std::optional<ReportDataFile> current = open_data_file(run.current_file, false);
     if (!current) return false;
     // Damage in the current file is told before any year file is read.
@@ -57,12 +114,8 @@ bool read_account_export(std::optional<int> year, AccountExport& out) {
         return false;
     }
     const AccountHeader h = parse_current_file(current->bytes).header;
+    if (!year_files_agree(files.range, h)) return false;
     const bool has_years = h.first_year != 0;
-    if (has_years && (h.first_year < FIRST_REPORT_YEAR || h.last_year > LAST_REPORT_YEAR || h.last_year < h.first_year)) {
-        show_report_message(MSG_EXPORT_BAD_YEARS, run.current_file, static_cast<int>(h.first_year),
-                            static_cast<int>(h.last_year));
-        return false;
-    }
     out.name = std::string(title_account_name(run.account_name));
     out.type = h.account_type;
 
@@ -71,19 +124,15 @@ bool read_account_export(std::optional<int> year, AccountExport& out) {
     // balance, after the last the reconciled balance.
     int64_t balance = year && has_years && *year > h.last_year ? h.reconciled_balance : h.opening_balance;
     out.opening_balance = balance;
-    // Every year the current file names; with a year, that one, also when the current
-    // file does not name it (a report of the year reads it all the same).
-    const int from = year ? *year : has_years ? h.first_year : 1;
-    const int to = year ? *year : has_years ? h.last_year : 0;
-    for (int y = from; y <= to; ++y) {
+    for (auto& [y, bytes] : files.years) {
         std::string name = year_file_name(run.current_file, y);
-        read_data_file(name, true);
+        const bool exists = bytes.has_value() || files.exists.count(y);
+        hand_data_file(true, std::move(bytes));
         std::optional<ReportDataFile> file = open_data_file(name, true);
         if (!file) {
             // A report skips a missing year file; an export cannot skip one the
             // current file names, whose entries would be lost from every later balance.
             const bool named = has_years && y >= h.first_year && y <= h.last_year;
-            const bool exists = drive_file_exists(name);
             if (!exists && !named) continue;
             if (!exists) show_report_message(MSG_NO_FILE, name);
             return false;   // one that is there has been told about, or cannot be opened

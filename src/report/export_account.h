@@ -23,8 +23,6 @@ struct AccountExport {
     std::vector<ExportEntry> entries;
 };
 
-inline constexpr char MSG_EXPORT_BAD_YEARS[] = "%s NAMES YEAR FILES FROM %d TO %d - THE FILE IS DAMAGED!!";
-
 // Reads the account named by the report settings, its names taken and its files read
 // as a report takes and reads them. False when a file cannot be read or is damaged:
 // its message has been shown (a year file missing in the range included).

@@ -20,11 +20,21 @@
 #include "ledrep_layout.h"
 #include "files/text.h"
 
+#include <algorithm>
+#include <chrono>
 #include <span>
+#include <thread>
 
 ReportRun report_run;
 
 namespace {
+
+// A reading of the drive that saw files move is tried again after a pause that grows
+// from the first to the longest, so that a save of another user (whose lock this
+// program cannot share) has finished; after the last try the report is not made.
+constexpr int STEADY_READ_TRIES = 30;
+constexpr std::chrono::milliseconds STEADY_READ_FIRST_PAUSE{1};
+constexpr std::chrono::milliseconds STEADY_READ_LONGEST_PAUSE{250};
 
 bool printing() { return report_settings.device == OutputDevice::printer; }
 
@@ -147,14 +157,16 @@ RecoveryResult finish_saves_of_free_drive() {
     return finish_committed_saves();
 }
 
-// The data files of the run, read together under the commit lock before anything is
-// listed: a save is wholly in them or not at all, and however long the listing takes
-// (paused, on a slow printer) no save waits for it.
-void read_account_files() {
+// The data files of the run, read together before anything is listed: a save is
+// wholly in them or not at all, and however long the listing takes (paused, on a slow
+// printer) no save waits for it.
+bool read_account_files() {
     ReportRun& run = report_run;
-    HeldLock reading = lock_for_reading();
-    read_data_file(run.current_file, false);
-    if (report_settings.selection != Selection::current) read_data_file(run.reconciled_file, true);
+    const bool year_file = report_settings.selection != Selection::current;
+    return read_account_steadily([&](SteadyRead& read) {
+               run.current_bytes = steady_read_file(read, remove_blanks(run.current_file));
+               if (year_file) run.reconciled_bytes = steady_read_file(read, remove_blanks(run.reconciled_file));
+           }) == AccountReading::read;
 }
 
 // The names of the run from the typed name; false when they name no drive.
@@ -196,10 +208,26 @@ void end_listing() {
 
 }  // namespace
 
-HeldLock lock_for_reading() { return lock_commits(drive_state.current_dir, LockMode::shared, show_save_wait); }
+AccountReading read_account_steadily(const std::function<void(SteadyRead&)>& gather) {
+    for (int attempt = 0; attempt < STEADY_READ_TRIES; ++attempt) {
+        // Files that moved are read again once the save that moved them is likely done;
+        // the commit lock makes the reader wait for a save of this user's own.
+        if (attempt > 0) std::this_thread::sleep_for(std::min(STEADY_READ_FIRST_PAUSE * (1 << std::min(attempt, 8)), STEADY_READ_LONGEST_PAUSE));
+        HeldLock reading = lock_commits(drive_state.current_dir, LockMode::shared, show_save_wait);
+        SteadyRead read = begin_steady_read();
+        if (read.status == SteadyReadStatus::save_unreadable) {
+            show_report_message(MSG_SAVE_BEING_FINISHED, current_drive_letter(), read.record);
+            return AccountReading::save_being_finished;
+        }
+        gather(read);
+        if (steady_read_held(read)) return AccountReading::read;
+    }
+    show_report_message(MSG_DRIVE_KEPT_CHANGING, current_drive_letter());
+    return AccountReading::kept_changing;
+}
 
-void read_data_file(const std::string& name, bool reconciled) {
-    (reconciled ? report_run.reconciled_bytes : report_run.current_bytes) = read_drive_file(remove_blanks(name));
+void hand_data_file(bool reconciled, std::optional<std::vector<uint8_t>> bytes) {
+    (reconciled ? report_run.reconciled_bytes : report_run.current_bytes) = std::move(bytes);
 }
 
 EntryRecord ReportDataFile::entry(std::size_t i) const {
@@ -297,7 +325,7 @@ void run_report() {
         if (s.given_category) run.category_number = *s.given_category; else choose_report_category();
         if (run.abort) return;
     }
-    read_account_files();
+    if (!read_account_files()) return;   // it has said why
     prepare_screen();
     run.lines_per_page = printing() ? PRINTER_PAGE_ENTRIES : SCREEN_PAGE_ENTRIES;
     run.line_in_page = 1;

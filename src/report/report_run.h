@@ -4,8 +4,10 @@
 #pragma once
 #include "files/drive_lock.h"
 #include "files/records.h"
+#include "files/steady_read.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@ inline constexpr char MSG_START_STOP[] = "Type any key to Start/Stop.";
 inline constexpr char MSG_END_OF_REPORT[] = "End of Report, Type Any Key to Return To Menu.";
 inline constexpr char MSG_PAUSED[] = "\x1bpCONTROL C TO ABORT\x1bq";
 inline constexpr char MSG_REPORT_ABORTED[] = "\n\nINCOMPLETE - REPORT ABORTED.";
+inline constexpr char MSG_SAVE_BEING_FINISHED[] = "A SAVE ON DRIVE %c: IS BEING FINISHED (%s) - TRY AGAIN LATER.";
+inline constexpr char MSG_DRIVE_KEPT_CHANGING[] = "THE FILES ON DRIVE %c: KEPT CHANGING WHILE THEY WERE READ - TRY AGAIN.";
 
 // A data file read whole: its header's fields are in the run, its entries here.
 struct ReportDataFile {
@@ -31,11 +35,19 @@ void run_report();
 // cannot be had. Exports read the account after this, as a report does.
 bool take_report_names();
 
-// The commit lock held shared while a run reads its data files, so a ledrik save is
-// wholly in them or not at all; the wait is told on the screen when it lasts.
-HeldLock lock_for_reading();
-// Reads a data file of the run now, for open_data_file to take.
-void read_data_file(const std::string& name, bool reconciled);
+enum class AccountReading {
+    read,                  // the files read show one state of the drive
+    save_being_finished,   // a save left to be finished cannot be seen whole: its
+                           // message has been shown
+    kept_changing,         // the files moved under every try: its message has been shown
+};
+
+// Runs `gather` over the drive (it reads the run's files through the SteadyRead) under
+// the commit lock held shared, until one reading saw no file move, a bounded number of
+// times; a ledrik save is then wholly in what was read or not at all.
+AccountReading read_account_steadily(const std::function<void(SteadyRead&)>& gather);
+// Hands the bytes of a data file of the run to open_data_file.
+void hand_data_file(bool reconciled, std::optional<std::vector<uint8_t>> bytes);
 
 // Takes a data file the run has read and its header: sets the run's entry count,
 // account type and, as the selection asks, its running balance. Empty, with the

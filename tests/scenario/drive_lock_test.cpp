@@ -135,8 +135,11 @@ TEST_F(BesideAHeldDrive, LedrepFinishesASaveOnlyOnAFreeDrive) {
     std::optional<DriveLock> other = try_lock_drive(drive.dir);
     ASSERT_EQ(other->status, DriveLockStatus::held);
     Snapshot before = files_of(drive.dir);
+    // The save stands: while the ledrik that holds the drive has yet to finish it,
+    // the report reads the account as the record commits it, from its fresh files.
     report("OTHER");
-    EXPECT_EQ(screen_row(23), padded("THERE IS NO FILE CALLED OTHER.CUR!!!")) << screen_dump();
+    EXPECT_EQ(screen_row(25), padded("End of Report, Type Any Key to Return To Menu.")) << screen_dump();
+    EXPECT_NE(screen_row(2).find("OTHER - CURRENT ENTRIES - 12/31/86"), std::string::npos) << screen_dump();
     EXPECT_EQ(files_of(drive.dir), before) << "ledrep wrote while a ledrik held the drive";
 
     other.reset();

@@ -79,13 +79,22 @@ TEST_F(ReportExportTest, CsvOfOneYear) {
     EXPECT_EQ(exported({"--export=csv", "--year=1986", "HOUSE"}), CSV_HEAD);
     EXPECT_EQ(exported({"--export=csv", "--year=1900", "HOUSE"}), CSV_HEAD);
 
-    // A year file the current file does not name is read for its year, as a report
-    // of the year reads it; the whole export goes by the years the current file names.
+}
+
+// A year file the current file does not name would be left out of every balance after
+// it (and ledrik does not open such an account): the export refuses it, naming it.
+TEST_F(ReportExportTest, AYearFileTheHeaderDoesNotNameIsRefused) {
     put_current_file(drive, "LOOSE", ACCOUNT_CHECKING, 50000, {make_entry(date_of(1986, 7, 1), FLAG_CREDIT, 0, "B", 100)});
     put_year_file(drive, "LOOSE", 1986, ACCOUNT_CHECKING, 30000, {make_entry(date_of(1986, 2, 1), FLAG_CREDIT, 0, "A", 200)});
-    EXPECT_EQ(exported({"--export=csv", "--year=1986", "LOOSE"}),
-              CSV_HEAD + "1986-02-01,,A,,X,,2.00,302.00\r\n1986-07-01,,B,,,,1.00,303.00\r\n");
-    EXPECT_EQ(exported({"--export=csv", "LOOSE"}), CSV_HEAD + "1986-07-01,,B,,,,1.00,501.00\r\n");
+    put_reconciled_account(drive, "EDITED", ACCOUNT_CHECKING, 30000, 30200, 1987, 1987, {});
+    put_year_file(drive, "EDITED", 1987, ACCOUNT_CHECKING, 30200, {});
+    put_year_file(drive, "edited", 1986, ACCOUNT_CHECKING, 30000, {make_entry(date_of(1986, 2, 1), FLAG_CREDIT, 0, "A", 200)});
+    expect_unreadable({"--export=csv", "--year=1986", "LOOSE"},
+                      "ledrep: LOOSE.986 IS THERE, BUT LOOSE.CUR NAMES NO YEAR FILE - NOT OPENED\n");
+    expect_unreadable({"--export=ledger", "LOOSE"},
+                      "ledrep: LOOSE.986 IS THERE, BUT LOOSE.CUR NAMES NO YEAR FILE - NOT OPENED\n");
+    expect_unreadable({"--export=csv", "EDITED"},
+                      "ledrep: edited.986 LIES OUTSIDE THE YEARS OF EDITED.CUR (1987 TO 1987) - NOT OPENED\n");
 }
 
 TEST_F(ReportExportTest, CsvOfACreditCard) {

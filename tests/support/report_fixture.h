@@ -53,11 +53,11 @@ inline std::string entry_columns(char separator, const LineFields& f) {
 }
 
 // The account HOUSE, checking: its current file holds two entries of 1986 and two of
-// 1987 after a brought-forward balance of 1475.00; its year file of 1986 starts at
-// 1000.00 and holds three cleared entries. Categories: 1 FOOD, 2 RENT.
+// 1987 after a reconciled balance of 1475.00; its one year file, of 1986, starts at
+// the opening balance of 1000.00 and holds three cleared entries. Categories: 1 FOOD, 2 RENT.
 inline void put_house_account(const TempDrive& drive) {
     put_categories(drive, {"FOOD", "RENT"});
-    put_current_file(drive, "HOUSE", ACCOUNT_CHECKING, 147500,
+    put_reconciled_account(drive, "HOUSE", ACCOUNT_CHECKING, 100000, 147500, 1986, 1986,
                      {make_entry(date_of(1986, 12, 20), FLAG_CREDIT, 0, "DEPOSIT", 20000),
                       make_entry(date_of(1986, 12, 22), FLAG_DEBIT_ITEM, 101, "GROCER", -4550, 1),
                       make_entry(date_of(1987, 1, 3), FLAG_DEBIT_ITEM, 102, "GROCER", -1000, 1),
