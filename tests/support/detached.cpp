@@ -4,15 +4,19 @@
 #include "temp_drive.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
 // Runs a program in dir in a session of its own, so it has no controlling terminal,
 // with standard input from /dev/null and only the given environment.
 Ran run_detached(const std::string& program, const std::vector<std::string>& args, const fs::path& dir,
-                 const std::vector<std::string>& env) {
+                 const std::vector<std::string>& env, std::optional<RunAs> as) {
     TempDir io;
     fs::path out_name = io.dir / "out", err_name = io.dir / "err";
     int out_fd = open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -32,6 +36,7 @@ Ran run_detached(const std::string& program, const std::vector<std::string>& arg
         dup2(null_fd, 0);
         dup2(out_fd, 1);
         dup2(err_fd, 2);
+        if (as && (setgroups(0, nullptr) != 0 || setgid(as->gid) != 0 || setuid(as->uid) != 0)) _exit(125);
         if (chdir(dir.c_str()) != 0) _exit(126);
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
@@ -43,3 +48,18 @@ Ran run_detached(const std::string& program, const std::vector<std::string>& arg
     return Ran{WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_text_file(out_name), read_text_file(err_name)};
 }
 
+
+TestUser::TestUser() {
+    if (geteuid() != 0) return;
+    name = "ledtest" + std::to_string(getpid());
+    std::string command = "useradd -M -U -s /usr/sbin/nologin " + name + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return;
+    struct passwd* pw = getpwnam(name.c_str());
+    if (!pw) return;
+    ids = {pw->pw_uid, pw->pw_gid};
+    made = true;
+}
+
+TestUser::~TestUser() {
+    if (made) std::system(("userdel " + name + " >/dev/null 2>&1").c_str());
+}
