@@ -16,6 +16,7 @@ bool allowed() {
     long k = ++file_faults.count;
     if (k == file_faults.kill_at) raise(SIGKILL);
     if (k == file_faults.remove_at) unlink(file_faults.remove_path.c_str());
+    if (k == file_faults.meddle_at && file_faults.meddle) file_faults.meddle();
     if (k != file_faults.fail_at) return true;
     errno = file_faults.fail_errno;
     return false;

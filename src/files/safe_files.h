@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct FileFaults {
     // The size of every file write_file_durably was asked to write, in order: the room
     // a save took at its peak.
     std::vector<std::size_t> sizes_written = {};
+    long meddle_at = -1;     // the operation before which another hand changes the drive
+    std::function<void()> meddle = {};   // what it does there
 };
 
 extern FileFaults file_faults;

@@ -37,6 +37,20 @@ bool own_file(const fs::path& p) {
     return fs::symlink_status(p, ec).type() == fs::file_type::regular;
 }
 
+// Whether a rename onto the name would fail for what holds it: anything but nothing,
+// a regular file or a link (a rename replaces a link, never follows it). A name that
+// cannot be looked at is left to the rename to find out.
+bool in_the_way(const fs::path& p) {
+    std::error_code ec;
+    switch (fs::symlink_status(p, ec).type()) {
+    case fs::file_type::none:
+    case fs::file_type::not_found:
+    case fs::file_type::regular:
+    case fs::file_type::symlink: return false;
+    default: return true;
+    }
+}
+
 // What the opening clean-up removes at a working name: a leftover file, or a link,
 // dangling or not (removing a link leaves what it points to alone).
 bool removable_leftover(const fs::path& p) {
@@ -62,6 +76,13 @@ void remove_fresh_files(const SaveCommit& commit, size_t written) {
 struct Rename {
     std::string from, to;
 };
+
+// The first name the renames would put a file onto that holds something in the way.
+std::optional<std::string> first_obstacle(const std::vector<Rename>& renames) {
+    for (const Rename& r : renames)
+        if (in_the_way(on_drive(r.to))) return r.to;
+    return std::nullopt;
+}
 
 std::string record_text(const std::vector<Rename>& renames, const std::vector<std::string>& removals) {
     std::string text = std::string(RECORD_HEAD) + "\n";
@@ -103,14 +124,24 @@ bool plain_name(std::string_view n) {
     return !n.empty() && n != "." && n != ".." && n.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+// The files every account of a drive shares, which a save of any of them rewrites.
+constexpr std::string_view SHARED_FILES[] = {"CATALOG.LST", "BALANCE.DAT"};
+
+bool shared_file(std::string_view name) {
+    for (std::string_view shared : SHARED_FILES)
+        if (names_match(name, shared)) return true;
+    return false;
+}
+
 // A record is trusted only as far as it names the files a save of its account writes:
-// its own fresh files, the account's own files and the catalog, and TEMP.$$$.
+// its own fresh files, the account's own files, the catalog and the summary, and
+// TEMP.$$$.
 bool record_is_sound(std::string_view account, const std::vector<Rename>& renames,
                      const std::vector<std::string>& removals) {
     std::string fresh_prefix = std::string(account) + ".$", own_prefix = std::string(account) + ".";
     for (const Rename& r : renames) {
         bool fresh = plain_name(r.from) && r.from.size() == fresh_prefix.size() + 2 && starts_with_name(r.from, fresh_prefix);
-        bool target = plain_name(r.to) && (starts_with_name(r.to, own_prefix) || names_match(r.to, "CATALOG.LST"));
+        bool target = plain_name(r.to) && (starts_with_name(r.to, own_prefix) || shared_file(r.to));
         if (!fresh || !target) return false;
     }
     for (const std::string& name : removals)
@@ -121,17 +152,25 @@ bool record_is_sound(std::string_view account, const std::vector<Rename>& rename
 // The renames and removals of a committed save, then the record goes. While the save
 // itself commits, every fresh file must be there; when an interrupted one is finished,
 // a fresh file that is gone was put in place before the interruption (a link found at
-// its name is no fresh file: it is left to the clean-up, never put in place).
+// its name is no fresh file: it is left to the clean-up, never put in place). Nothing
+// is renamed while a name still to be renamed onto is in the way: `obstacle` gets it.
 bool apply_record(const fs::path& record, const std::vector<Rename>& renames,
-                  const std::vector<std::string>& removals, bool finishing) {
+                  const std::vector<std::string>& removals, bool finishing, std::string* obstacle) {
+    std::vector<Rename> left;   // the fresh files still to be put in place, as the drive names them
     for (const Rename& r : renames) {
         std::optional<fs::path> from = resolve_file(r.from);
         if (!from || !own_file(*from)) {
             if (finishing) continue;
             return false;
         }
-        if (!rename_file(*from, on_drive(r.to))) return false;
+        left.push_back({from->filename().string(), r.to});
     }
+    if (std::optional<std::string> name = first_obstacle(left)) {
+        if (obstacle) *obstacle = *name;
+        return false;
+    }
+    for (const Rename& r : left)
+        if (!rename_file(on_drive(r.from), on_drive(r.to))) return false;
     for (const std::string& name : removals)
         if (std::optional<fs::path> p = resolve_file(name)) remove_file(*p);
     if (!sync_directory(drive_state.current_dir)) return false;
@@ -141,13 +180,13 @@ bool apply_record(const fs::path& record, const std::vector<Rename>& renames,
 }
 
 // Reads, checks and finishes one commit record.
-bool finish_record(const fs::path& record, std::string_view account) {
+bool finish_record(const fs::path& record, std::string_view account, std::string* obstacle) {
     std::ifstream in(record, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<Rename> renames;
     std::vector<std::string> removals;
     if (in.bad() || !parse_record(text, renames, removals) || !record_is_sound(account, renames, removals)) return false;
-    return apply_record(record, renames, removals, true);
+    return apply_record(record, renames, removals, true, obstacle);
 }
 
 bool record_exists(std::string_view account) {
@@ -179,6 +218,13 @@ CommitOutcome commit_save(const SaveCommit& commit) {
             return {not_written(error), target_name(file.name), error};
         }
         renames.push_back({fresh, target_name(file.name)});
+    }
+    // A rename onto a directory or the like would fail once the save stands, leaving
+    // the account half in place until the user finds it: such a name refuses the save
+    // while nothing has changed.
+    if (std::optional<std::string> name = first_obstacle(renames)) {
+        remove_fresh_files(commit, commit.files.size());
+        return {CommitResult::obstacle, *name, std::make_error_code(std::errc::file_exists)};
     }
     std::vector<std::string> removals;
     for (const std::string& name : commit.removals) removals.push_back(target_name(name));
@@ -214,7 +260,7 @@ CommitOutcome commit_save(const SaveCommit& commit) {
         sync_directory(drive_state.current_dir);
         return {not_written(error), missing, error};
     }
-    if (!apply_record(record, renames, removals, false))
+    if (!apply_record(record, renames, removals, false, nullptr))
         return {CommitResult::pending, record_name(commit.account), last_error()};
     return {};
 }
@@ -225,19 +271,23 @@ std::size_t commit_record_size(const SaveCommit& commit) {
     return record_text(renames, commit.removals).size();
 }
 
-RecoveryResult finish_committed_saves(std::vector<std::string>* finished) {
-    RecoveryResult result = RecoveryResult::nothing;
-    std::error_code ec;
+std::vector<fs::path> commit_records_on_drive() {
     std::vector<fs::path> records;
+    std::error_code ec;
     for (fs::directory_iterator it(drive_state.current_dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         if (name.size() > 4 && names_match(std::string_view(name).substr(name.size() - 4), ".$$C") && own_file(it->path()))
             records.push_back(it->path());
     }
-    for (const fs::path& record : records) {
+    return records;
+}
+
+RecoveryResult finish_committed_saves(std::vector<std::string>* finished, std::string* obstacle) {
+    RecoveryResult result = RecoveryResult::nothing;
+    for (const fs::path& record : commit_records_on_drive()) {
         std::string name = record.filename().string();
         std::string account = name.substr(0, name.size() - 4);
-        if (!finish_record(record, account)) {
+        if (!finish_record(record, account, obstacle)) {
             result = RecoveryResult::failed;
             continue;
         }
@@ -263,23 +313,12 @@ RecoveryResult undo_uncommitted_save(std::string_view account) {
     return removed ? RecoveryResult::undone : RecoveryResult::nothing;
 }
 
-RecoveryResult finish_interrupted_save(std::string_view account) {
+RecoveryResult finish_interrupted_save(std::string_view account, std::string* obstacle) {
     std::vector<std::string> finished;
-    if (finish_committed_saves(&finished) == RecoveryResult::failed) return RecoveryResult::failed;
+    if (finish_committed_saves(&finished, obstacle) == RecoveryResult::failed) return RecoveryResult::failed;
     for (const std::string& a : finished)
         if (names_match(a, account)) return RecoveryResult::finished;
     return undo_uncommitted_save(account);
-}
-
-std::vector<fs::path> commit_records_on_drive() {
-    std::vector<fs::path> records;
-    std::error_code ec;
-    for (fs::directory_iterator it(drive_state.current_dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (name.size() > 4 && names_match(std::string_view(name).substr(name.size() - 4), ".$$C") && own_file(it->path()))
-            records.push_back(it->path());
-    }
-    return records;
 }
 
 std::optional<std::vector<CommittedRename>> read_commit_record(const fs::path& record) {

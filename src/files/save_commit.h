@@ -30,6 +30,8 @@ enum class CommitResult {
     failed,      // nothing changed: another error
     pending,     // the save stands (its record is on disk), but a file could not be put
                  // in place; the next opening of the account finishes it
+    obstacle,    // nothing changed: a name a file is to be renamed onto holds something
+                 // other than a file (a directory, a pipe, a socket, a device)
 };
 
 // How a commit ended; for every result but done, the file it failed on and the
@@ -42,7 +44,9 @@ struct CommitOutcome {
 
 // Puts every file of the commit in place on the current drive. Before the commit
 // record is on disk nothing has changed, and a failure removes the fresh files; once
-// it is, the save stands and the next open finishes what is left of it.
+// it is, the save stands and the next open finishes what is left of it. Every name the
+// record renames onto is looked at before the record is written: absent, a regular
+// file or a link (which the rename replaces), or else the save is refused.
 CommitOutcome commit_save(const SaveCommit& commit);
 // The size of the commit record a commit of these files writes: the room it takes.
 std::size_t commit_record_size(const SaveCommit& commit);
@@ -55,14 +59,17 @@ enum class RecoveryResult {
 };
 
 // Finishes every committed save on the current drive, whatever its account (they may
-// share the catalog); `finished` gets the accounts whose save was finished.
-RecoveryResult finish_committed_saves(std::vector<std::string>* finished = nullptr);
+// share the catalog and the summary); `finished` gets the accounts whose save was
+// finished. A commit with something other than a file at a name it still has to rename
+// onto is left as it is, and `obstacle` gets that name.
+RecoveryResult finish_committed_saves(std::vector<std::string>* finished = nullptr, std::string* obstacle = nullptr);
 // Removes the fresh files of a save of this account that never committed. Only the
 // program that saves the account may do this (never while a save may be running).
 RecoveryResult undo_uncommitted_save(std::string_view account);
 // Both, as ledrik does when it opens an account: finished when this account's own
-// save was finished, failed when any commit could not be finished.
-RecoveryResult finish_interrupted_save(std::string_view account);
+// save was finished, failed when any commit could not be finished (with `obstacle` as
+// for finish_committed_saves).
+RecoveryResult finish_interrupted_save(std::string_view account, std::string* obstacle = nullptr);
 
 // A reader's side of a commit: while a committed save is left to be finished (by the
 // ledrik that holds the drive), a reader takes each file the record puts in place

@@ -1,19 +1,13 @@
-// The balance summary: read "BALANCE.DAT" into the table, replace or add the open
-// account's record, write the file back whole (fresh file, flushed, renamed).
+// The balance summary: the old "BALANCE.DAT" read into the table, the open account's
+// record replaced or added, the new bytes given to the save's commit; and what the
+// summary has to tell, told once the account is saved.
 #include "balance_summary.h"
 
-#include "account_name.h"
 #include "console/console.h"
-#include "files/drives.h"
 #include "console/keyboard.h"
-#include "files/drive_lock.h"
-#include "ledrik_state.h"
 #include "exit/program_exit.h"
-#include "files/safe_files.h"
 #include "files/text.h"
-#include "save_session.h"
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -45,29 +39,31 @@ void set_balance(BalanceRecord& r, Amount balance) {
     amount_to_text(balance, r.balance);
 }
 
-}  // namespace
-
-void update_balance_summary(int16_t k) {
-    LedrikState& s = ledrik_state;
-    char key[KEY_LENGTH + 1];
+// The account's characters before the first ".", at most eight, padded with blanks.
+void account_key(std::string_view account_name, char (&key)[KEY_LENGTH + 1]) {
     std::memset(key, ' ', KEY_LENGTH);
     key[KEY_LENGTH] = 0;
-    for (size_t i = 0; i < KEY_LENGTH && s.account_name[i] && s.account_name[i] != '.'; ++i) key[i] = s.account_name[i];
-    Amount balance = slot(k).balance;
+    for (size_t i = 0; i < KEY_LENGTH && i < account_name.size() && account_name[i] && account_name[i] != '.'; ++i)
+        key[i] = account_name[i];
+}
 
-    int count = 0;
+}  // namespace
+
+SummaryUpdate updated_balance_summary(const std::optional<std::vector<uint8_t>>& old_file,
+                                      std::string_view account_name, Amount balance,
+                                      std::span<BalanceRecord, BALANCE_ROWS> table) {
+    char key[KEY_LENGTH + 1];
+    account_key(account_name, key);
+    size_t count = 0;
     bool found = false;
-    if (std::optional<std::vector<uint8_t>> bytes = read_drive_file(BALANCE_FILE_NAME, SIZE_MAX)) {
+    if (old_file) {
         size_t pos = 0;
         for (;;) {
-            BalanceRecord& r = s.balance_table[count];
-            if (!read_line(*bytes, pos, r.key, sizeof r.key)) break;
-            read_line(*bytes, pos, r.balance, sizeof r.balance);
-            if (count == static_cast<int>(BALANCE_ROWS) - 1) {
-                scr_printf("THERE ARE TO MANY FILES FOR THE ");
-                scr_printf("BALANCE DATA FILE\n");
-                end_program(1, MSG_TOO_MANY_BALANCES);
-            }
+            BalanceRecord& r = table[count];
+            if (!read_line(*old_file, pos, r.key, sizeof r.key)) break;
+            read_line(*old_file, pos, r.balance, sizeof r.balance);
+            // A 33rd record: the file keeps its old content.
+            if (count == BALANCE_ROWS - 1) return {std::nullopt, SummaryNote::too_long};
             if (std::strcmp(r.key, key) == 0) {
                 set_balance(r, balance);
                 found = true;
@@ -76,34 +72,28 @@ void update_balance_summary(int16_t k) {
         }
     }
     if (!found) {
-        // A 33rd account is not added, so the file stays readable by the next save;
-        // the account itself is saved already.
-        if (count == static_cast<int>(BALANCE_ROWS) - 1) {
-            scr_clear_line(STATUS_ROW);
-            scr_printf("%cTHERE ARE TO MANY FILES FOR THE BALANCE DATA FILE - TYPE ANY KEY", BELL);
-            kbd_raw_first();
-            return;
-        }
-        BalanceRecord& r = s.balance_table[count++];
+        // A 33rd account is not added, so the file stays readable by the next save.
+        if (count == BALANCE_ROWS - 1) return {std::nullopt, SummaryNote::no_room};
+        BalanceRecord& r = table[count++];
         std::memcpy(r.key, key, sizeof key);
         set_balance(r, balance);
     }
     std::string text;
-    for (int i = 0; i < count; ++i)
-        text += std::string(s.balance_table[i].key) + "\r\n" + s.balance_table[i].balance + "\r\n";
-    // The fresh file is named for the account, so that opening the account removes it
-    // if the program dies before it is in place.
-    std::filesystem::path fresh = drive_state.current_dir / (account_part(s.account_name) + ".$$B");
-    std::optional<std::filesystem::path> target = resolve_file(BALANCE_FILE_NAME);
-    const auto* data = reinterpret_cast<const uint8_t*>(text.data());
-    HeldLock replacing = lock_commits(drive_state.current_dir, LockMode::exclusive);   // as the save's files are
-    if (write_file_durably(fresh, {data, text.size()}) != WriteResult::ok || !target || !rename_file(fresh, *target)) {
-        // The account is saved by now: the user is told, and the program goes on.
-        std::error_code reason(errno, std::generic_category());
-        remove_file(fresh);
-        replacing = HeldLock{};   // never held over the key the report waits for
-        report_file_failure(MSG_SUMMARY_FAILED, BALANCE_FILE_NAME, reason);
+    for (size_t i = 0; i < count; ++i) text += std::string(table[i].key) + "\r\n" + table[i].balance + "\r\n";
+    return {std::vector<uint8_t>(text.begin(), text.end()), SummaryNote::none};
+}
+
+void tell_summary_note(SummaryNote note) {
+    switch (note) {
+    case SummaryNote::none: return;
+    case SummaryNote::no_room:
+        scr_clear_line(STATUS_ROW);
+        scr_printf("%cTHERE ARE TO MANY FILES FOR THE BALANCE DATA FILE - TYPE ANY KEY", BELL);
+        kbd_raw_first();
         return;
+    case SummaryNote::too_long:
+        scr_printf("THERE ARE TO MANY FILES FOR THE ");
+        scr_printf("BALANCE DATA FILE\n");
+        end_program(1, MSG_TOO_MANY_BALANCES);
     }
-    sync_directory(drive_state.current_dir);
 }

@@ -4,7 +4,6 @@
 #include "open_account.h"
 
 #include "account_name.h"
-#include "balance_summary.h"
 #include "files/catalog.h"
 #include "console/console.h"
 #include "files/drive_lock.h"
@@ -32,24 +31,28 @@ void reset_account_state() {
     scr_clear();
 }
 
-// The refusal of a file that cannot be opened: the message, a key, and back.
-void refuse_file(const char* message) {
-    scr_printf(message, state().account_name);
+// The refusal of the account: the message with the file it names, a key, and back.
+void refuse_file(const char* message, std::string_view file) {
+    scr_printf(message, file);
     scr_puts(MSG_TYPE_ANY_KEY);
     kbd_raw_first();
     account().quit_flag = 1;
 }
 
+// The refusal of a file that cannot be opened.
+void refuse_file(const char* message) { refuse_file(message, state().account_name); }
+
 // Takes the drive for the account and finishes a save that was cut short, before
 // anything is read. Both happen under the commit lock, so that a report never sees a
 // drive half recovered, and so that ledrep, which holds the drive only under that lock,
 // is never taken for another ledrik. False when another ledrik holds the drive.
-bool take_drive(std::string_view name, RecoveryResult& recovery) {
+// `obstacle` gets the name in the way of a commit that could not be finished.
+bool take_drive(std::string_view name, RecoveryResult& recovery, std::string& obstacle) {
     HeldLock commits = lock_commits(drive_state.current_dir, LockMode::exclusive);
     DriveLock drive = try_lock_drive(drive_state.current_dir);
     if (drive.status == DriveLockStatus::in_use) return false;
     ledrik_state.drive_lock = std::move(drive.lock);
-    recovery = finish_interrupted_save(name);
+    recovery = finish_interrupted_save(name, &obstacle);
     return true;
 }
 
@@ -185,12 +188,14 @@ void open_account() {
     std::fill(s.reg.entry_table.begin(), s.reg.entry_table.end(), RegisterEntry{});
     clear_category_table(s.category_table);
     RecoveryResult recovery = RecoveryResult::nothing;
-    if (!take_drive(parsed.name, recovery)) {
+    std::string obstacle;
+    if (!take_drive(parsed.name, recovery, obstacle)) {
         refuse_drive_in_use();
         return;
     }
     if (recovery == RecoveryResult::failed) {
-        refuse_file(MSG_UNFINISHED_SAVE);
+        if (obstacle.empty()) refuse_file(MSG_UNFINISHED_SAVE);
+        else refuse_file(MSG_UNFINISHED_SAVE_OBSTACLE, obstacle);
         return;
     }
     load_catalog(s.category_table);
@@ -198,8 +203,6 @@ void open_account() {
     std::optional<std::vector<uint8_t>> bytes = read_drive_file(s.account_name);
     if (bytes) {
         if (!load_current_file(*bytes) || !year_files_agree(account().header)) return;
-        // A save finished only now never reached the summary: it is brought up to date.
-        if (recovery == RecoveryResult::finished) update_balance_summary(static_cast<int16_t>(s.reg.next_slot - 1));
     } else if (drive_file_exists(s.account_name)) {
         // There but unreadable: never taken for a new account, whose save would
         // replace it.

@@ -9,6 +9,9 @@ inline constexpr char MSG_BALANCE_OUT_OF_RANGE[] =
     "%s HOLDS A BALANCE OUTSIDE -21474836.48 TO 21474836.47: NOT OPENED.\n\n";
 inline constexpr char MSG_CANNOT_READ_FILE[] = "%s IS THERE BUT CANNOT BE READ.\n\n";
 inline constexpr char MSG_UNFINISHED_SAVE[] = "A SAVE ON THIS DRIVE COULD NOT BE FINISHED: %s IS NOT OPENED.\n\n";
+// The same when what stops it is something other than a file at a name the save
+// renames onto: that name, as the drive has it.
+inline constexpr char MSG_UNFINISHED_SAVE_OBSTACLE[] = "A SAVE ON THIS DRIVE COULD NOT BE FINISHED: %s IS NOT A FILE.\n\n";
 inline constexpr char MSG_TYPE_ANY_KEY[] = "Type any key to continue.";
 // Row 25 when another ledrik has an account of the drive open: the bell and the drive.
 inline constexpr char MSG_DRIVE_IN_USE[] = "%cDRIVE %c: IS IN USE BY ANOTHER LEDRIK - TYPE ANY KEY";

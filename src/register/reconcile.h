@@ -1,7 +1,7 @@
 // Saving an account: cleared entries move into the year file of their calendar year,
-// merged in date order; the categories and the current file are rewritten; then the
-// balance summary. The year files are worked on in memory and every file of the save
-// is put in place at once by the commit of save_commit.h.
+// merged in date order; the categories, the current file and the balance summary are
+// rewritten. The year files are worked on in memory and every file of the save is put
+// in place at once by the commit of save_commit.h.
 #pragma once
 #include "ledrik_state.h"
 
@@ -54,7 +54,8 @@ struct ReconcileFailure {
 };
 
 enum class SaveOutcome {
-    saved,       // the account is on disk (the summary may have failed, and was told)
+    saved,       // the account is on disk, or its commit stands and the next opening
+                 // puts the rest in place
     not_saved,   // nothing was written; the session is as it was before the save
 };
 

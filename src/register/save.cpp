@@ -1,5 +1,6 @@
-// save_account: the reconciliation pass, then the category file and the current file
-// rewritten from the register, all committed together; then the balance summary.
+// save_account: the reconciliation pass, then the category file, the current file and
+// the balance summary rewritten, all committed together; then what the summary has to
+// tell.
 #include "account_name.h"
 #include "balance_summary.h"
 #include "reconcile.h"
@@ -24,6 +25,15 @@ void remove_blanks(char* name) {
 CommitOutcome commit_locked(const SaveCommit& commit) {
     HeldLock committing = lock_commits(drive_state.current_dir, LockMode::exclusive);
     return commit_save(commit);
+}
+
+// Row 25's word on a save that was not written.
+void report_not_saved(const CommitOutcome& outcome) {
+    switch (outcome.result) {
+    case CommitResult::disk_full: report_save_message(MSG_SAVE_DISK_FULL); break;
+    case CommitResult::obstacle: report_save_message(format_text(MSG_SAVE_OBSTACLE, {outcome.file})); break;
+    default: report_file_failure(MSG_SAVE_FAILED, outcome.file, outcome.error); break;
+    }
 }
 
 }  // namespace
@@ -61,6 +71,11 @@ SaveOutcome save_account(int16_t n) {
     // Version 2 is written only while the last date lies past 2027.
     h.version = DATA_FILE_VERSION;
     commit.files.push_back({s.account_name, encode_current_file(h, records)});
+    // The summary changes exactly when the account does: whoever finishes the commit
+    // puts it in place with the rest.
+    SummaryUpdate summary = updated_balance_summary(read_drive_file(BALANCE_FILE_NAME, SIZE_MAX), s.account_name,
+                                                    slot(n - 1).balance, s.balance_table);
+    if (summary.bytes) commit.files.push_back({BALANCE_FILE_NAME, std::move(*summary.bytes)});
     commit.account = account_part(s.account_name);
     commit.removals.push_back(TEMP_FILE_NAME);
     CommitOutcome outcome = commit_locked(commit);
@@ -69,12 +84,12 @@ SaveOutcome save_account(int16_t n) {
     case CommitResult::pending: report_file_failure(MSG_SAVE_PENDING, outcome.file, outcome.error); break;
     case CommitResult::disk_full:
     case CommitResult::failed:
-        if (outcome.result == CommitResult::disk_full) report_save_message(MSG_SAVE_DISK_FULL);
-        else report_file_failure(MSG_SAVE_FAILED, outcome.file, outcome.error);
+    case CommitResult::obstacle:
+        report_not_saved(outcome);
         restore_session_snapshot(before);
         return SaveOutcome::not_saved;
     }
 
-    update_balance_summary(static_cast<int16_t>(n - 1));
+    tell_summary_note(summary.note);
     return SaveOutcome::saved;
 }

@@ -7,6 +7,7 @@
 // keeps every older account's budget as it was.
 #include "save_room.h"
 
+#include "balance_summary.h"
 #include "files/catalog.h"
 #include "files/drives.h"
 #include "files/records.h"
@@ -29,8 +30,8 @@ constexpr uint64_t CATALOG_BYTES_MAX = CATEGORY_COUNT_SIZE + (CATEGORY_SLOTS - 1
 // Each summary line is cut to its field: the key, CR LF, the balance text, CR LF.
 constexpr uint64_t SUMMARY_BYTES_MAX =
     BALANCE_ROWS * ((sizeof BalanceRecord::key - 1) + 2 + (sizeof BalanceRecord::balance - 1) + 2);
-// Besides the files of the commit: the commit record and the summary's fresh file.
-constexpr uint64_t FILES_BESIDE_COMMIT = 2;
+// Besides the files of the commit: the commit record.
+constexpr uint64_t FILES_BESIDE_COMMIT = 1;
 constexpr uint64_t STAT_BLOCK_BYTES = 512;
 // A commit record's line for one year file: "RENAME", the fresh name and the target
 // (NAME.$ZZ and NAME.411 at the longest), two tabs and the line feed.
@@ -51,8 +52,8 @@ uint64_t regular_file_size(std::string_view name) {
 
 uint64_t save_room_beyond_entries(std::string_view current_file_name, uint64_t unit) {
     std::string name(current_file_name);
-    // The largest commit a save of this account makes: every year file, the catalog
-    // and the current file.
+    // The largest commit a save of this account makes: every year file, the catalog,
+    // the current file and the summary.
     SaveCommit largest;
     largest.account = name.substr(0, name.find('.'));
     uint64_t bytes = ACCOUNT_HEADER_SIZE + CATALOG_BYTES_MAX + SUMMARY_BYTES_MAX;
@@ -68,6 +69,7 @@ uint64_t save_room_beyond_entries(std::string_view current_file_name, uint64_t u
     }
     largest.files.push_back({CATALOG_FILE_NAME, {}});
     largest.files.push_back({name, {}});
+    largest.files.push_back({BALANCE_FILE_NAME, {}});
     largest.removals.push_back(TEMP_FILE_NAME);
     bytes = add(bytes, commit_record_size(largest));
     return add(bytes, times(largest.files.size() + FILES_BESIDE_COMMIT, unit));

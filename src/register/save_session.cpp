@@ -44,6 +44,6 @@ void report_file_failure(const char* message, std::string_view file, std::error_
     show_and_wait(format_text(message, {file, reason.message()}));
 }
 
-void report_save_message(const char* message) {
-    show_and_wait(message);
+void report_save_message(std::string_view message) {
+    show_and_wait(std::string(message));
 }

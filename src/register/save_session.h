@@ -1,6 +1,6 @@
 // A save as a transaction over the session: everything a save changes in memory, and
 // the screen, kept before it starts and put back when it cannot be written; and the
-// row-25 reports of a save or a balance summary that failed.
+// row-25 reports of a save that failed.
 #pragma once
 #include "console/console.h"
 #include "ledrik_state.h"
@@ -12,7 +12,7 @@
 inline constexpr char MSG_SAVE_DISK_FULL[] = "THE DISK IS FULL - THE ACCOUNT WAS NOT SAVED. MAKE ROOM, THEN PRESS F4 AGAIN.";
 inline constexpr char MSG_SAVE_FAILED[] = "THE ACCOUNT WAS NOT SAVED - %s: %s";
 inline constexpr char MSG_SAVE_PENDING[] = "SAVED, TO BE FINISHED AT THE NEXT OPENING - %s: %s";
-inline constexpr char MSG_SUMMARY_FAILED[] = "THE ACCOUNT IS SAVED, BUT %s WAS NOT WRITTEN: %s";
+inline constexpr char MSG_SAVE_OBSTACLE[] = "%s IS NOT A FILE - THE ACCOUNT WAS NOT SAVED";
 
 // What a save may change: the register with its entry table, the open account's
 // state and header, the account (current file) name; and the screen it draws on.
@@ -31,4 +31,4 @@ void restore_session_snapshot(const SessionSnapshot& snapshot);
 // the line; then a key is read.
 void report_file_failure(const char* message, std::string_view file, std::error_code reason);
 // On row 25: the message alone; then a key is read.
-void report_save_message(const char* message);
+void report_save_message(std::string_view message);

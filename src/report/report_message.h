@@ -13,6 +13,8 @@ inline constexpr char MSG_REPORT_BALANCE_OUT_OF_RANGE[] =
     "THE RUNNING BALANCE IN %s LEAVES -21474836.48 TO 21474836.47\nAT THE ENTRY OF %s: IT IS NOT SHOWN FROM THERE ON.";
 inline constexpr char MSG_ILLEGAL_DRIVE[] = "THERE IS NO DRIVE %c: - DRIVES ARE A: TO P:!!!";
 inline constexpr char MSG_REPORT_UNFINISHED_SAVE[] = "A LEDRIK SAVE ON THIS DRIVE COULD NOT BE FINISHED - OPEN IT IN LEDRIK.";
+// The same when something other than a file holds a name the save renames onto.
+inline constexpr char MSG_REPORT_UNFINISHED_SAVE_OBSTACLE[] = "A LEDRIK SAVE ON THIS DRIVE COULD NOT BE FINISHED: %s IS NOT A FILE.";
 // Row 25 while a save of ledrik (or its finishing) keeps the report waiting; the drive.
 inline constexpr char MSG_WAITING_FOR_SAVE[] = "WAITING FOR A SAVE ON DRIVE %c: TO FINISH";
 inline constexpr char MSG_REPORT_ANY_KEY[] = "\n\nTYPE ANY KEY TO CONTINUE.";

@@ -149,12 +149,13 @@ void show_save_wait() {
 // A save of ledrik that was cut short after its commit is finished first, so the report
 // never lists an account half old and half new; but only on a drive no ledrik holds (one
 // that does finished it on opening, and may be saving now). Undoing a save that did not
-// commit is left to ledrik.
-RecoveryResult finish_saves_of_free_drive() {
+// commit is left to ledrik. `obstacle` gets the name in the way of a commit that could
+// not be finished.
+RecoveryResult finish_saves_of_free_drive(std::string& obstacle) {
     HeldLock commits = lock_commits(drive_state.current_dir, LockMode::exclusive, show_save_wait);
     DriveLock drive = try_lock_drive(drive_state.current_dir);
     if (drive.status != DriveLockStatus::held) return RecoveryResult::nothing;
-    return finish_committed_saves();
+    return finish_committed_saves(nullptr, &obstacle);
 }
 
 // The data files of the run, read together before anything is listed: a save is
@@ -183,8 +184,10 @@ bool take_names() {
     run.account_name = names.account;
     run.current_file = names.current_file;
     run.reconciled_file = names.reconciled_file;
-    if (finish_saves_of_free_drive() == RecoveryResult::failed) {
-        show_report_message(MSG_REPORT_UNFINISHED_SAVE);
+    std::string obstacle;
+    if (finish_saves_of_free_drive(obstacle) == RecoveryResult::failed) {
+        if (obstacle.empty()) show_report_message(MSG_REPORT_UNFINISHED_SAVE);
+        else show_report_message(MSG_REPORT_UNFINISHED_SAVE_OBSTACLE, obstacle);
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 // Saves that cannot be written, through the whole of ledrik in-process: a full disk
 // (ENOSPC) or another error at every counted file operation of a save in turn, F5
-// with a failing save, the balance summary failing, and the entry loop's own save
-// failing. A save that is not written leaves the drive byte for byte as it was and the
+// with a failing save, the balance summary failing (it is one of the save's files), and
+// the entry loop's own save failing. A save that is not written leaves the drive byte for byte as it was and the
 // session (register, marks, categories, screen) exactly as before the key; the next
 // save with room writes exactly what a save without faults writes.
 #include "account_fixture.h"
@@ -100,7 +100,7 @@ protected:
         ASSERT_EQ(run(then(session_work(), KeyScript().f(4).key(TermKey::end))).kind, ProgramEnd::Kind::quit);
         after = snapshot(drive);
         save_ops = file_faults.count - ops_before_f4;
-        commit_files = file_faults.sizes_written.size() - 2;   // less the record and the summary
+        commit_files = file_faults.sizes_written.size() - 1;   // less the record
         ASSERT_NE(after, before);
     }
     void TearDown() override { file_faults = FileFaults{}; }
@@ -115,25 +115,24 @@ TEST_F(SaveFailure, TheSaveBeingCheckedTouchesEveryKindOfFile) {
                                                            "HOME.988", "HOME.CUR"}));
     for (const char* name : {"BALANCE.DAT", "CATALOG.LST", "HOME.986", "HOME.987", "HOME.CUR"})
         EXPECT_NE(after.at(name), before.at(name)) << name;
-    EXPECT_EQ(commit_files, 5u);
+    EXPECT_EQ(commit_files, 6u) << "three year files, the catalog, the current file and the summary";
 }
 
 TEST_F(SaveFailure, AFullDiskAtEveryOperationOfTheSaveKeepsTheSession) {
     // The operations of the save in order: 3 for each fresh file (create, write,
-    // flush), 3 for the commit record, its rename and a directory flush; then a rename
-    // of each fresh file, the removal of a TEMP.$$$ (whose failure does not matter), a
-    // flush, the record's removal and a last flush (no matter either); then 3 and a
-    // rename for the summary's fresh file, and a flush.
-    enum class Phase { before_commit, putting_in_place, summary, harmless };
+    // flush), the summary's among them, 3 for the commit record, its rename and a
+    // directory flush; then a rename of each fresh file, the removal of a TEMP.$$$
+    // (whose failure does not matter), a flush, the record's removal and a last flush
+    // (no matter either).
+    enum class Phase { before_commit, putting_in_place, harmless };
     const long f = static_cast<long>(commit_files);
-    ASSERT_EQ(save_ops, 4 * f + 14);
+    ASSERT_EQ(save_ops, 4 * f + 9);
     auto phase_of = [f](long k) {
         if (k <= 3 * f + 5) return Phase::before_commit;
         if (k <= 4 * f + 5 || k == 4 * f + 7 || k == 4 * f + 8) return Phase::putting_in_place;
-        if (k >= 4 * f + 10 && k <= 4 * f + 13) return Phase::summary;
         return Phase::harmless;
     };
-    int kept = 0, finished_later = 0, summary_failed = 0, harmless = 0;
+    int kept = 0, finished_later = 0, harmless = 0;
     for (long k = 1; k <= save_ops; ++k) {
         SCOPED_TRACE("operation " + std::to_string(k) + " of " + std::to_string(save_ops));
         long fail_at = ops_before_f4 + k;
@@ -165,13 +164,6 @@ TEST_F(SaveFailure, AFullDiskAtEveryOperationOfTheSaveKeepsTheSession) {
             ASSERT_EQ(finish_interrupted_save("HOME"), RecoveryResult::finished);
             EXPECT_EQ(snapshot(drive), after);
             ++finished_later;
-        } else if (phase == Phase::summary) {
-            ProgramEnd end = run(then(session_work(), KeyScript().f(4)), fail_at);
-            ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
-            EXPECT_EQ(screen_row(25), row_text("THE ACCOUNT IS SAVED, BUT BALANCE.DAT WAS NOT WRITTEN: No space left on device"));
-            EXPECT_EQ(without_summary(snapshot(drive)), without_summary(after));
-            EXPECT_EQ(snapshot(drive).at("BALANCE.DAT"), before.at("BALANCE.DAT"));
-            ++summary_failed;
         } else {
             // A clean-up whose failure leaves nothing wrong: nothing to tell.
             ProgramEnd end = run(then(session_work(), KeyScript().f(4).key(TermKey::end)), fail_at);
@@ -180,10 +172,9 @@ TEST_F(SaveFailure, AFullDiskAtEveryOperationOfTheSaveKeepsTheSession) {
             ++harmless;
         }
     }
-    EXPECT_EQ(kept, 20);
-    EXPECT_EQ(finished_later, 7);
-    EXPECT_EQ(summary_failed, 4);
-    EXPECT_EQ(harmless, 3);
+    EXPECT_EQ(kept, 23);
+    EXPECT_EQ(finished_later, 8);
+    EXPECT_EQ(harmless, 2);
 }
 
 TEST_F(SaveFailure, AnotherErrorNamesTheFileAndTheReason) {
@@ -195,8 +186,8 @@ TEST_F(SaveFailure, AnotherErrorNamesTheFileAndTheReason) {
     const Case cases[] = {
         {1, EIO, "THE ACCOUNT WAS NOT SAVED - HOME.986: Input/output error"},
         {3 * 4 + 2, EACCES, "THE ACCOUNT WAS NOT SAVED - HOME.CUR: Permission denied"},   // the current file's write
-        {3 * 5 + 1, EROFS, "THE ACCOUNT WAS NOT SAVED - HOME.$$T: Read-only file system"},  // the commit record
-        {3 * 5 + 1, EDQUOT, "THE DISK IS FULL - THE ACCOUNT WAS NOT SAVED. MAKE ROOM, THEN PRESS F4 AGAIN."},
+        {3 * 6 + 1, EROFS, "THE ACCOUNT WAS NOT SAVED - HOME.$$T: Read-only file system"},  // the commit record
+        {3 * 6 + 1, EDQUOT, "THE DISK IS FULL - THE ACCOUNT WAS NOT SAVED. MAKE ROOM, THEN PRESS F4 AGAIN."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -218,17 +209,21 @@ TEST_F(SaveFailure, F5WithAFailingSaveDoesNotEndTheProgram) {
     EXPECT_EQ(snapshot(drive), after);
 }
 
-TEST_F(SaveFailure, ASummaryThatCannotBeWrittenIsToldAndTheAccountIsClosedAsSaved) {
-    long summary_create = save_ops - 4;
-    ProgramEnd end = run(then(session_work(), KeyScript().f(4).text(" ")), ops_before_f4 + summary_create);
+// The summary is one of the save's files: when its fresh file cannot be written the
+// account is not saved either, and the session is kept as for any other file.
+TEST_F(SaveFailure, ASummaryThatCannotBeWrittenIsNoSave) {
+    long summary_create = 3 * static_cast<long>(commit_files - 1) + 1;   // the last fresh file
+    ProgramEnd end = run(then(session_work(), KeyScript().f(4)), ops_before_f4 + summary_create, EIO);
     ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
-    EXPECT_EQ(screen_row(9).substr(0, 45), "        Please enter the filename you want?  ") << "at the chooser";
-    EXPECT_EQ(without_summary(snapshot(drive)), without_summary(after));
-    EXPECT_EQ(snapshot(drive).at("BALANCE.DAT"), before.at("BALANCE.DAT"));
-    // F5: the program ends after telling, with status 0.
-    end = run(then(session_work(), KeyScript().f(5).text(" ")), ops_before_f4 + summary_create);
+    EXPECT_EQ(screen_row(25), row_text("THE ACCOUNT WAS NOT SAVED - BALANCE.DAT: Input/output error"));
+    EXPECT_EQ(snapshot(drive), before);
+    end = run(then(session_work(), KeyScript().f(4).text(" ")), ops_before_f4 + summary_create, EIO);
+    ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(whole_screen(), screen_before_f4) << "the register as before F4";
+    end = run(then(session_work(), KeyScript().f(4).text(" ").f(5)), ops_before_f4 + summary_create, EIO);
     EXPECT_EQ(end.kind, ProgramEnd::Kind::quit);
     EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(snapshot(drive), after);
 }
 
 // The entry loop's own saves: memory full (a table of 5 slots takes 3 entries) and a

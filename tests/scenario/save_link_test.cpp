@@ -80,10 +80,10 @@ Snapshot saved_without_links() {
 TEST(SaveLinks, ALinkAtAnyWorkingNameIsNeverWrittenThrough) {
     const Snapshot want = saved_without_links();
     ASSERT_EQ(want.size(), 4u) << "HOUSE.CUR, HOUSE.986, CATALOG.LST and BALANCE.DAT";
-    // The save's fresh files (the year file, the catalog, the current file), the commit
-    // record and its temporary name, the summary's fresh file, and the file it removes.
-    const char* working_names[] = {"HOUSE.$00", "HOUSE.$01", "HOUSE.$02", "HOUSE.$$T",
-                                   "HOUSE.$$C", "HOUSE.$$B", "TEMP.$$$"};
+    // The save's fresh files (the year file, the catalog, the current file, the
+    // summary), the commit record and its temporary name, and the file it removes.
+    const char* working_names[] = {"HOUSE.$00", "HOUSE.$01", "HOUSE.$02", "HOUSE.$03",
+                                   "HOUSE.$$T", "HOUSE.$$C", "TEMP.$$$"};
     for (const char* name : working_names) {
         for (bool dangling : {true, false}) {
             SCOPED_TRACE(std::string(name) + (dangling ? ", dangling" : ", to a file"));

@@ -30,8 +30,7 @@ void restore(const TempDrive& drive, const Snapshot& s) {
     for (const auto& [name, bytes] : s) put_file(drive, name, bytes);
 }
 
-// The account's own files, and the summary apart (it is brought up to date after
-// the account's files are in place).
+// The account's own files, without the summary (checked beside them).
 Snapshot account_part(Snapshot s) {
     s.erase("BALANCE.DAT");
     return s;
@@ -228,10 +227,8 @@ void expect_before_or_after(const TempDrive& drive, const Snapshot& before, cons
     bool as_before = account_part(now) == account_part(before);
     bool as_after = account_part(now) == account_part(after);
     EXPECT_TRUE(as_before || as_after) << "the account is neither as before nor as after the save:" << differences(now, before, after);
-    EXPECT_TRUE(now.at("BALANCE.DAT") == before.at("BALANCE.DAT") || now.at("BALANCE.DAT") == after.at("BALANCE.DAT"));
-    if (as_before) {
-        EXPECT_EQ(now.at("BALANCE.DAT"), before.at("BALANCE.DAT"));
-    }
+    // The summary is committed with the account: it changes exactly when the account does.
+    EXPECT_EQ(now.at("BALANCE.DAT"), (as_before ? before : after).at("BALANCE.DAT"));
 }
 
 class SaveFaults : public ::testing::Test {

@@ -48,8 +48,9 @@ TEST_F(SaveRecovery, AFreshFileThatVanishesBeforeTheCommitFailsTheSave) {
     Snapshot before = snapshot(drive);
     ASSERT_TRUE(open_test_account("HOUSE"));
     type_entry(make_entry(D, FLAG_CREDIT, 0, "C", 100));
-    // The catalog's and the current file's fresh files take operations 1 to 6; before
-    // the commit record (operation 7) another hand takes the current file's away.
+    // The catalog's and the current file's fresh files take operations 1 to 6 and the
+    // summary's 7 to 9; before them and the commit record another hand takes the
+    // current file's away.
     FileFaults faults;
     faults.remove_at = 7;
     faults.remove_path = drive.file("HOUSE.$01");
@@ -69,7 +70,7 @@ TEST_F(SaveRecovery, APendingCommitOfOneAccountIsFinishedBeforeAnotherReadsTheCa
     ledrik_state.category_table.category_count = 2;
     type_entry(make_entry(D, FLAG_CREDIT, 1, "A1", 100));
     FileFaults faults;
-    faults.fail_at = 12;   // 6 for the fresh files, 5 for the record: the first rename
+    faults.fail_at = 15;   // 9 for the fresh files (the summary's too), 5 for the record: the first rename
     ASSERT_EQ(save_with(faults).kind, ProgramEnd::Kind::script_end);   // at the key of the message
     ASSERT_TRUE(fs::exists(drive.file("A.$$C")));
 
@@ -141,9 +142,9 @@ TEST_F(SaveRecovery, OpeningFinishesTheSaveAndTheSummary) {
     ASSERT_TRUE(open_test_account("HOUSE"));
     type_entry(make_entry(D, FLAG_CREDIT, 0, "C", 100));
     FileFaults faults;
-    faults.fail_at = 12;   // the save is committed, not yet in place, the summary not written
+    faults.fail_at = 15;   // the save is committed, none of its files in place yet
     ASSERT_EQ(save_with(faults).kind, ProgramEnd::Kind::script_end);   // at the key of the message
-    // The whole program opens the account: the save is finished and the summary follows.
+    // The whole program opens the account: the save is finished, the summary with it.
     ProgramEnd end = run_headless([&] { ledrik_main({"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(record_count(parse_current_file(*file_bytes(drive, "HOUSE.CUR")).records), 3u);

@@ -47,11 +47,11 @@ TEST(SaveRoom, LeftCountsTheSavesPeakRoom) {
     //   of 33 accounts) = 1495
     //   + 111 + 9 (HOUSE.986, HOUSE.987) + 126 x 9 (a header for each other year from
     //   1900 to 2027) = 1254
-    //   + 3506 (the commit record of 130 files: 12 + 130 x (9 + 9) + 1134 of names,
+    //   + 3535 (the commit record of 131 files: 12 + 131 x (9 + 9) + 1145 of names,
     //   16 for TEMP.$$$, 4)
     //   + 132 x 512 (a unit each file may waste: 128 year files, the catalog, the
-    //   current file, the record, the summary) = 67584
-    //   = 73839, so (101376 - 73839) / 34 = 809 entries fit, less the 3 on file and the
+    //   current file, the summary, the record) = 67584
+    //   = 73868, so (101376 - 73868) / 34 = 809 entries fit, less the 3 on file and the
     //   one being typed.
     EXPECT_EQ(screen_row(25).substr(0, 18), "LEFT =  805       ");
     EXPECT_EQ(ledrik_state.disk_records_left, 805);

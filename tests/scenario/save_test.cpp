@@ -237,15 +237,16 @@ TEST_F(SaveTest, BlanksAreRemovedFromTheCurrentFileName) {
     EXPECT_EQ(file_bytes(drive, "BALANCE.DAT"), std::vector<uint8_t>(summary.begin(), summary.end()));
 }
 
-// The balance summary on its own, over files put in place by hand.
+// The balance summary on its own, over files put in place by hand: its new bytes put
+// in place as a save's commit puts them, then what it has to tell.
 class BalanceSummary : public SaveTest {
 protected:
     void save_balance(const char* account, Amount balance) {
         ledrik_state = LedrikState{};
-        std::strcpy(ledrik_state.account_name, account);
-        ledrik_state.reg.entry_table.assign(2, RegisterEntry{});
-        ledrik_state.reg.entry_table[1].balance = balance;
-        end = run_headless([] { update_balance_summary(1); }, keys);
+        SummaryUpdate update =
+            updated_balance_summary(file_bytes(drive, "BALANCE.DAT"), account, balance, ledrik_state.balance_table);
+        if (update.bytes) put_file(drive, "BALANCE.DAT", *update.bytes);
+        end = run_headless([&] { tell_summary_note(update.note); }, keys);
     }
     std::string summary() {
         std::optional<std::vector<uint8_t>> b = file_bytes(drive, "BALANCE.DAT");
