@@ -88,6 +88,8 @@ SteadyRead begin_steady_read() {
     for (const fs::path& record : commit_records_on_drive()) {
         read.records.push_back(mark_now(record));
         std::optional<std::vector<CommittedRename>> renames = read_commit_record(record);
+        // A record gone meanwhile was a save finishing: the check finds it moved.
+        if (!renames && !mark_now(record).present) continue;
         if (!renames) {
             read.status = SteadyReadStatus::save_unreadable;
             read.record = record.filename().string();
@@ -103,6 +105,12 @@ std::optional<std::vector<uint8_t>> steady_read_file(SteadyRead& read, std::stri
     if (!path) return std::nullopt;
     FileMark mark;
     std::optional<std::vector<uint8_t>> bytes = read_noted(*path, max_bytes, mark);
+    // A fresh file that went between the look and the read was just put in place.
+    std::optional<fs::path> named = resolve_file(name);
+    if (!bytes && !mark.present && named && *named != *path) {
+        read.files.push_back(mark);
+        bytes = read_noted(*named, max_bytes, mark);
+    }
     read.files.push_back(mark);
     return bytes;
 }

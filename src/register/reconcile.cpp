@@ -5,9 +5,7 @@
 // opening balance plus every reconciled amount of the years before it.
 #include "reconcile.h"
 
-#include "console/console.h"
 #include "files/drives.h"
-#include "console/keyboard.h"
 #include "register_list.h"
 
 #include <cstring>
@@ -119,7 +117,7 @@ void merge_into(SaveWork& work, YearFile& f) {
         uint8_t b[ENTRY_RECORD_SIZE];
         if (file_read(f, b, sizeof b) < sizeof b) {
             // Only a whole file is merged into (see reopen_year_file); nothing is cut.
-            scr_puts(MSG_READING_RECONCILED);
+            work.notes.push_back({ReconcileNote::Kind::reading_reconciled, f.name});
             return;
         }
         work.scratch.entry = decode_entry(std::span<const uint8_t, ENTRY_RECORD_SIZE>(b, sizeof b));
@@ -127,9 +125,8 @@ void merge_into(SaveWork& work, YearFile& f) {
     }
 }
 
-// Takes the mark off the cleared entries of a year past the first `keep`, tells the
-// user why, and waits for a key.
-void unmark_year(int year, long keep, const char* message) {
+// Takes the mark off the cleared entries of a year past the first `keep`, noting why.
+void unmark_year(SaveWork& work, int year, long keep, ReconcileNote::Kind why) {
     long seen = 0, unmarked = 0;
     for (SlotRef s = reg().head; s != NO_SLOT; s = slot(s).next) {
         EntryRecord& e = slot(s).entry;
@@ -141,16 +138,14 @@ void unmark_year(int year, long keep, const char* message) {
     }
     OpenAccount& a = ledrik_state.account;
     a.cleared_count = static_cast<int16_t>(a.cleared_count - unmarked);
-    scr_clear_line(STATUS_ROW);
-    scr_printf(message, year_name(year), static_cast<int>(unmarked));
-    kbd_raw_first();
+    work.notes.push_back({why, year_name(year), static_cast<int>(unmarked)});
 }
 
 // Before the pass, each year file that cleared entries would be merged into is read
 // once. One that is damaged (missing, its header short, its count negative, or fewer
 // records than its count) is never written: that year's entries stay in the current
 // file, unmarked. Entries that would take a year file past the 16-bit count stay
-// there too. The user is told of each.
+// there too. Each is noted for the user.
 void check_year_files(SaveWork& work) {
     std::map<int, long> pending;
     for (SlotRef s = reg().head; s != NO_SLOT; s = slot(s).next)
@@ -163,13 +158,13 @@ void check_year_files(SaveWork& work) {
             YearFileView v = bytes ? parse_year_file(*bytes) : YearFileView{};
             if (!bytes || v.status != DataFileStatus::ok) {
                 work.damaged.insert(year);
-                unmark_year(year, 0, MSG_YEAR_FILE_DAMAGED);
+                unmark_year(work, year, 0, ReconcileNote::Kind::year_file_damaged);
                 continue;
             }
             stored = v.header.entry_count;
         }
         long room = static_cast<long>(MAX_FILE_ENTRIES) - stored;
-        if (count > room) unmark_year(year, room < 0 ? 0 : room, MSG_YEAR_FILE_FULL);
+        if (count > room) unmark_year(work, year, room < 0 ? 0 : room, ReconcileNote::Kind::year_file_full);
         // The bytes checked are the bytes merged into.
         if (bytes && room > 0) {
             std::optional<std::filesystem::path> path = resolve_file(year_name(year));
@@ -205,7 +200,7 @@ YearFile* reopen_year_file(SaveWork& work, int year) {
         // A negative count is a damaged file: it is left alone, like a missing one.
         YearFileView v = bytes ? parse_year_file(*bytes) : YearFileView{};
         if (!bytes || v.status == DataFileStatus::short_header || v.status == DataFileStatus::negative_count) {
-            scr_puts(MSG_CANNOT_FIND_RECONCILED);
+            work.notes.push_back({ReconcileNote::Kind::cannot_find_reconciled, year_name(year)});
             return nullptr;
         }
         std::optional<std::filesystem::path> path = resolve_file(year_name(year));
@@ -215,7 +210,7 @@ YearFile* reopen_year_file(SaveWork& work, int year) {
     f.pos = 0;
     uint8_t b[RECONCILED_HEADER_SIZE];
     if (file_read(f, b, sizeof b) < sizeof b) {
-        scr_puts(MSG_CANNOT_FIND_RECONCILED);
+        work.notes.push_back({ReconcileNote::Kind::cannot_find_reconciled, f.name});
         return nullptr;
     }
     work.year_header = decode_reconciled_header(std::span<const uint8_t, RECONCILED_HEADER_SIZE>(b, sizeof b));

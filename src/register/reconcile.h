@@ -18,6 +18,16 @@ inline constexpr char MSG_YEAR_FILE_FULL[] = "%s IS FULL - %d CLEARED ENTRIES ST
 inline constexpr char MSG_YEAR_FILE_DAMAGED[] = "%s IS DAMAGED - %d CLEARED ENTRIES STAY IN THE CURRENT FILE";
 inline constexpr char TEMP_FILE_NAME[] = "TEMP.$$$";
 
+// What the pass found to tell the user, in the order found: a year file too full or
+// too damaged for its cleared entries (which stay in the current file, unmarked), and
+// the console messages of a year file that could not be read.
+struct ReconcileNote {
+    enum class Kind { year_file_full, year_file_damaged, cannot_find_reconciled, reading_reconciled };
+    Kind kind;
+    std::string file;   // the year file; for the first two kinds
+    int entries = 0;    // the cleared entries left in the current file
+};
+
 // A year file as the save sees it: its bytes and a file position.
 struct YearFile {
     std::string name;   // on the drive
@@ -35,6 +45,7 @@ struct SaveWork {
     SlotRef current = NO_SLOT;          // the cleared entry being moved
     RegisterEntry scratch;              // a record read back from a year file; never linked
     std::set<int> damaged;              // years whose file is damaged: never written
+    std::vector<ReconcileNote> notes;   // for the save to tell; the pass itself says nothing
     // The date runs of the list, so that a displaced record goes back in without a scan
     // over every later entry. Off, each goes back by the scan from the tail: the way
     // the index is checked against.

@@ -6,6 +6,8 @@
 #include "reconcile.h"
 #include "save_session.h"
 
+#include "console/console.h"
+#include "console/keyboard.h"
 #include "files/catalog.h"
 #include "files/drive_lock.h"
 #include "files/drives.h"
@@ -36,6 +38,24 @@ void report_not_saved(const CommitOutcome& outcome) {
     }
 }
 
+// The notes of the reconciliation, in order: a full or damaged year file on row 25,
+// each followed by a key; the others at the cursor.
+void tell_reconcile_notes(const std::vector<ReconcileNote>& notes) {
+    for (const ReconcileNote& note : notes) {
+        switch (note.kind) {
+        case ReconcileNote::Kind::year_file_full:
+        case ReconcileNote::Kind::year_file_damaged:
+            scr_clear_line(STATUS_ROW);
+            scr_printf(note.kind == ReconcileNote::Kind::year_file_full ? MSG_YEAR_FILE_FULL : MSG_YEAR_FILE_DAMAGED,
+                       note.file, note.entries);
+            kbd_raw_first();
+            break;
+        case ReconcileNote::Kind::cannot_find_reconciled: scr_puts(MSG_CANNOT_FIND_RECONCILED); break;
+        case ReconcileNote::Kind::reading_reconciled: scr_puts(MSG_READING_RECONCILED); break;
+        }
+    }
+}
+
 }  // namespace
 
 SaveOutcome save_account(int16_t n) {
@@ -47,7 +67,9 @@ SaveOutcome save_account(int16_t n) {
 
     SaveWork work;
     if (s.account.cleared_count != 0) {
-        if (std::optional<ReconcileFailure> failure = reconcile_cleared_entries(work, n)) {
+        std::optional<ReconcileFailure> failure = reconcile_cleared_entries(work, n);
+        tell_reconcile_notes(work.notes);
+        if (failure) {
             report_file_failure(MSG_SAVE_FAILED, failure->file, failure->error);
             restore_session_snapshot(before);
             return SaveOutcome::not_saved;
