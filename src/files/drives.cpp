@@ -151,14 +151,20 @@ std::vector<std::string> search_directory(std::string_view pattern) {
     return found;
 }
 
+FreeSpace free_space_of(const struct statvfs& vfs) {
+    FreeSpace space;
+    space.free_units = vfs.f_bavail;
+    space.unit_size = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
+    // A file system without a fixed table of inodes (btrfs, for one) reports none at all.
+    space.free_inodes = vfs.f_files == 0 ? UNLIMITED_INODES : vfs.f_favail;
+    return space;
+}
+
 std::optional<FreeSpace> drive_free_space() {
     if (drive_state.free_space_override) return drive_state.free_space_override;
     struct statvfs vfs;
     if (::statvfs(drive_state.current_dir.c_str(), &vfs) != 0) return std::nullopt;
-    FreeSpace space;
-    space.free_units = vfs.f_bavail;
-    space.unit_size = vfs.f_frsize ? vfs.f_frsize : vfs.f_bsize;
-    return space;
+    return free_space_of(vfs);
 }
 
 uint64_t free_bytes(const FreeSpace& space) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <sys/statvfs.h>
 
 #include "files/records.h"
 
@@ -17,10 +18,15 @@ constexpr int DRIVE_COUNT = 16;
 constexpr std::size_t DIRECTORY_NAME_FIELD = 8;   // the name part of an 8.3 name
 constexpr std::size_t DIRECTORY_EXT_FIELD = 3;
 
-// Free allocation units of a drive and the size of one unit, in bytes.
+// A drive that sets no limit on its number of files (some file systems report none).
+constexpr uint64_t UNLIMITED_INODES = UINT64_MAX;
+
+// Free allocation units of a drive, the size of one unit in bytes, and how many more
+// files (inodes) can be created on it.
 struct FreeSpace {
     uint64_t free_units = 0;
     uint64_t unit_size = 0;
+    uint64_t free_inodes = UNLIMITED_INODES;
 };
 
 struct Drives {
@@ -57,6 +63,9 @@ std::vector<std::string> search_directory(std::string_view pattern);
 
 // Free space of the current drive (the override when set); empty when it cannot be had.
 std::optional<FreeSpace> drive_free_space();
+// The free space a file system's figures give: the units an unprivileged user may take,
+// the fragment size (the block size when none), and the inodes such a user may take.
+FreeSpace free_space_of(const struct statvfs& vfs);
 // free_units * unit_size, held at the top of the 64-bit range instead of overflowing.
 uint64_t free_bytes(const FreeSpace& space);
 

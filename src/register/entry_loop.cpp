@@ -49,6 +49,12 @@ void save_and_close() {
     }
 }
 
+// A disk count raised by what was freed, held in the 32-bit range.
+int32_t counted_up(int32_t count, uint64_t freed) {
+    int64_t raised = int64_t{count} + static_cast<int64_t>(std::min<uint64_t>(freed, INT32_MAX));
+    return static_cast<int32_t>(std::min<int64_t>(raised, INT32_MAX));
+}
+
 // The disk is full: save, or with the user's leave give up the backup and go on.
 // True when typing goes on.
 bool handle_full_disk() {
@@ -69,10 +75,10 @@ bool handle_full_disk() {
     // The old current file stays until the new one is on disk, so giving up the backup
     // frees only what a "TEMP.$$$" left by an older save took; with none, the save
     // goes ahead as for N.
-    uint64_t freed = remove_leftover_backup(drive_free_space().value_or(FreeSpace{}).unit_size) / ENTRY_RECORD_SIZE;
-    int64_t left = int64_t{s.disk_records_left} + static_cast<int64_t>(std::min<uint64_t>(freed, INT32_MAX));
-    s.disk_records_left = static_cast<int32_t>(std::min<int64_t>(left, INT32_MAX));
-    if (s.disk_records_left <= 0) {
+    DriveRoom freed = remove_leftover_backup(drive_free_space().value_or(FreeSpace{}).unit_size);
+    s.disk_records_left = counted_up(s.disk_records_left, freed.bytes / ENTRY_RECORD_SIZE);
+    s.disk_inodes_left = counted_up(s.disk_inodes_left, freed.inodes);
+    if (disk_left() <= 0) {
         save_and_close();
         return false;
     }
@@ -107,7 +113,7 @@ void run_account() {
     s.slots_left = static_cast<int16_t>(s.slots_left - reg.next_slot);
     s.disk_records_left -= reg.next_slot;
     while (s.slots_left > 0) {
-        if (s.disk_records_left <= 0 && !handle_full_disk()) return;
+        if (disk_left() <= 0 && !handle_full_disk()) return;
         int n = reg.next_slot;
         draw_status_line(EDIT_ROW, FIRST_COL, n - 1);
         slot(n).entry.flags = 0;

@@ -5,7 +5,9 @@
 #include "files/drives.h"
 #include "files/records.h"
 #include "register_list.h"
+#include "save_room.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,10 +63,11 @@ struct LedrikState {
     uint16_t capacity = 0;
     int16_t slots_left = 0;
     int32_t disk_records_left = 0;
-    // What disk_records_left has held back room for: the drive's unit, and the last
-    // year whose missing year files a save may create (2027 until a later one appears).
-    uint64_t budget_unit = 0;
-    int budget_last_year = DATE_LAST_EPOCH0_YEAR;
+    // The files the drive can still create beside those the save needs at once. An
+    // entry takes none; a year that joins the save takes one.
+    int32_t disk_inodes_left = INT32_MAX;
+    // What both disk counts are worked out from.
+    DiskBudget budget;
     char default_drive = 'C';
     int16_t commands_off = 0;
     unsigned memory_bytes = 0;   // what memory_budget works from
@@ -81,5 +84,8 @@ inline LedrikState& state() { return ledrik_state; }
 inline OpenAccount& account() { return ledrik_state.account; }
 inline RegisterEntry& slot(SlotRef i) { return ledrik_state.reg.entry_table[i]; }
 inline EntryRecord& entry_at(SlotRef i) { return slot(i).entry; }
+// The disk budget LEFT and the full-disk question take: the entries that fit, no more
+// than the files the drive can still create allow.
+inline int32_t disk_left() { return std::min(ledrik_state.disk_records_left, ledrik_state.disk_inodes_left); }
 // Ctrl-C, F4 or a refused file has ended the work on the open account.
 inline bool quitting() { return ledrik_state.account.quit_flag != 0; }

@@ -213,7 +213,6 @@ void open_account() {
         register_load(s.reg, account().header, {});
     }
     account().reconciled_balance_shown = account().header.reconciled_balance;
-    // The default date is the latest of the register: the years up to it count now.
-    budget_years_to(header_last_date(account().header).full_year());
+    budget_save_room();
     show_first_screen();
 }

@@ -60,9 +60,9 @@ void draw_deleted_columns(const EntryRecord& e) {
 // typed: there are more earlier entries than fit above it.
 bool box_fixed_for(int n) { return n - 1 > LINES_ABOVE_NEW_ENTRY; }
 
-// The smaller of the free memory slots and the entries the disk still holds.
+// The smaller of the free memory slots and the disk budget.
 int32_t entries_left() {
-    return std::min<int32_t>(ledrik_state.slots_left, ledrik_state.disk_records_left);
+    return std::min<int32_t>(ledrik_state.slots_left, disk_left());
 }
 
 }  // namespace

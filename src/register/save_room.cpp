@@ -1,15 +1,14 @@
-// The save's peak room, for the disk budget. Every year from 1900 to 2027 can have a
-// file: a mark on any entry may make the save rewrite each existing year file (the
-// starting balances of later years change) and create the missing ones between, and
-// an entry of any year can be typed and marked. So the budget counts all of them: the
-// existing ones at their size, the others at a header each. Years past 2027 count
-// once their file exists, or once the register reaches them (budget_years_to), which
-// keeps every older account's budget as it was.
+// The save's peak room, for the disk budget. A save writes the year files of one span
+// of years only: a mark makes it rewrite every existing year file after the marked
+// entry's year and create the missing ones between, and an entry before the first year
+// file brings the years up to it. So the budget holds back room for the span from the
+// register's earliest date to its latest and the existing year files of the header,
+// and grows it (a header and a file for each further year) when a date outside it is
+// typed, rather than holding room for every year a date could name.
 #include "save_room.h"
 
 #include "balance_summary.h"
 #include "files/catalog.h"
-#include "files/drives.h"
 #include "files/records.h"
 #include "files/safe_files.h"
 #include "files/save_commit.h"
@@ -17,6 +16,7 @@
 #include "reconcile.h"
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 #include <string>
 #include <sys/stat.h>
@@ -33,9 +33,6 @@ constexpr uint64_t SUMMARY_BYTES_MAX =
 // Besides the files of the commit: the commit record.
 constexpr uint64_t FILES_BESIDE_COMMIT = 1;
 constexpr uint64_t STAT_BLOCK_BYTES = 512;
-// A commit record's line for one year file: "RENAME", the fresh name and the target
-// (NAME.$ZZ and NAME.411 at the longest), two tabs and the line feed.
-constexpr uint64_t COMMIT_LINE_BYTES_MAX = 6 + 12 + 12 + 3;
 
 uint64_t add(uint64_t a, uint64_t b) { return a > TOP - b ? TOP : a + b; }
 uint64_t times(uint64_t a, uint64_t b) { return b != 0 && a > TOP / b ? TOP : a * b; }
@@ -48,20 +45,29 @@ uint64_t regular_file_size(std::string_view name) {
     return ec ? 0 : size;
 }
 
+// The budget count less what the grown save takes more, held in the 32-bit range.
+int32_t less(int32_t count, int64_t more) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{count} - more, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
 
-uint64_t save_room_beyond_entries(std::string_view current_file_name, uint64_t unit) {
+YearSpan span_with(YearSpan span, int year) {
+    if (span.empty()) return {year, year};
+    return {std::min(span.first, year), std::max(span.last, year)};
+}
+
+DriveRoom save_room_beyond_entries(std::string_view current_file_name, YearSpan years, uint64_t unit) {
     std::string name(current_file_name);
-    // The largest commit a save of this account makes: every year file, the catalog,
-    // the current file and the summary.
+    // The largest commit a save of this account makes: every year file of the span,
+    // the catalog, the current file and the summary.
     SaveCommit largest;
     largest.account = name.substr(0, name.find('.'));
-    uint64_t bytes = ACCOUNT_HEADER_SIZE + CATALOG_BYTES_MAX + SUMMARY_BYTES_MAX;
-    for (int year = DATE_FIRST_YEAR; year <= DATE_LAST_YEAR; ++year) {
+    // A date past 2027 makes the current file's header one byte longer.
+    uint64_t header = years.last > DATE_LAST_EPOCH0_YEAR ? ACCOUNT_HEADER_EPOCH_SIZE : ACCOUNT_HEADER_SIZE;
+    uint64_t bytes = header + CATALOG_BYTES_MAX + SUMMARY_BYTES_MAX;
+    for (int year = years.first; year <= years.last; ++year) {
         std::string file = year_file_name(name, year);
-        // Years past 2027 count once their file is there, so that the room held for
-        // an account of 1900 to 2027 stays what it always was.
-        if (year > DATE_LAST_EPOCH0_YEAR && regular_file_size(file) == 0) continue;
         // A fresh copy is as large as the old file, or a header for a new one, and
         // grows only by the entries moved into it.
         bytes = add(bytes, std::max<uint64_t>(regular_file_size(file), RECONCILED_HEADER_SIZE));
@@ -72,29 +78,68 @@ uint64_t save_room_beyond_entries(std::string_view current_file_name, uint64_t u
     largest.files.push_back({BALANCE_FILE_NAME, {}});
     largest.removals.push_back(TEMP_FILE_NAME);
     bytes = add(bytes, commit_record_size(largest));
-    return add(bytes, times(largest.files.size() + FILES_BESIDE_COMMIT, unit));
+    // Every fresh file is new beside the old one until the commit puts it in place.
+    uint64_t files = largest.files.size() + FILES_BESIDE_COMMIT;
+    return {add(bytes, times(files, unit)), files};
+}
+
+int32_t records_beside(uint64_t room, uint64_t held) {
+    // A drive beyond 64-bit counting has room for anything.
+    if (room == TOP) return INT32_MAX;
+    uint64_t records = room > held ? (room - held) / ENTRY_RECORD_SIZE : 0;
+    return static_cast<int32_t>(std::min<uint64_t>(records, INT32_MAX));
+}
+
+int32_t inodes_beside(uint64_t free_inodes, uint64_t held) {
+    if (free_inodes == UNLIMITED_INODES) return INT32_MAX;
+    constexpr uint64_t most = INT32_MAX;
+    if (free_inodes >= held) return static_cast<int32_t>(std::min(free_inodes - held, most));
+    return -static_cast<int32_t>(std::min(held - free_inodes, most));
+}
+
+YearSpan register_year_span() {
+    const LedrikState& s = ledrik_state;
+    const AccountHeader& h = s.account.header;
+    YearSpan span = span_with({}, header_last_date(h).full_year());
+    if (h.first_year != 0) span = span_with(span_with(span, h.first_year), h.last_year);
+    // Slot next_slot is the line being typed (an empty account's is linked already).
+    for (SlotRef e = 1; e < s.reg.next_slot; ++e) span = span_with(span, entry_date(s.reg.entry_table[e].entry).full_year());
+    return span;
+}
+
+void budget_save_room() {
+    LedrikState& s = ledrik_state;
+    DiskBudget& b = s.budget;
+    b.years = register_year_span();
+    b.held = save_room_beyond_entries(s.account_name, b.years, b.unit);
+    s.disk_records_left = records_beside(b.room, b.held.bytes);
+    s.disk_inodes_left = inodes_beside(b.free_inodes, b.held.inodes);
 }
 
 void budget_years_to(int year) {
     LedrikState& s = ledrik_state;
-    if (year <= s.budget_last_year) return;
-    // Each new year file: its header, its line in the commit record, and a unit it may
-    // waste; and the byte of the epoch a version-2 current file adds.
-    uint64_t per_year = add(RECONCILED_HEADER_SIZE + COMMIT_LINE_BYTES_MAX, s.budget_unit);
-    uint64_t bytes = add(times(static_cast<uint64_t>(year - s.budget_last_year), per_year), 1);
-    uint64_t records = (bytes + ENTRY_RECORD_SIZE - 1) / ENTRY_RECORD_SIZE;
-    int64_t left = int64_t{s.disk_records_left} - static_cast<int64_t>(std::min<uint64_t>(records, INT32_MAX));
-    s.disk_records_left = static_cast<int32_t>(std::max<int64_t>(left, INT32_MIN));
-    s.budget_last_year = year;
+    DiskBudget& b = s.budget;
+    // Until an account's save is counted there is no span to grow.
+    if (b.years.empty() || b.years.holds(year)) return;
+    YearSpan grown = span_with(b.years, year);
+    DriveRoom held = save_room_beyond_entries(s.account_name, grown, b.unit);
+    // The counts are lowered by what the grown save takes more, so the entries already
+    // charged to them stay charged.
+    s.disk_records_left = less(s.disk_records_left, int64_t{records_beside(b.room, b.held.bytes)} - records_beside(b.room, held.bytes));
+    s.disk_inodes_left =
+        less(s.disk_inodes_left, int64_t{inodes_beside(b.free_inodes, b.held.inodes)} - inodes_beside(b.free_inodes, held.inodes));
+    b.years = grown;
+    b.held = held;
 }
 
-uint64_t remove_leftover_backup(uint64_t unit) {
+DriveRoom remove_leftover_backup(uint64_t unit) {
     std::optional<fs::path> p = resolve_file(TEMP_FILE_NAME);
     struct stat st;
-    if (!p || lstat(p->c_str(), &st) != 0 || !S_ISREG(st.st_mode) || unit == 0) return 0;
+    if (!p || lstat(p->c_str(), &st) != 0 || !S_ISREG(st.st_mode) || unit == 0) return {};
     uint64_t size = static_cast<uint64_t>(st.st_size);
     uint64_t whole_units = times(size / unit + (size % unit != 0), unit);
     // Never more than the file really took (a sparse file takes less than its size).
     uint64_t taken = std::min(whole_units, times(static_cast<uint64_t>(st.st_blocks), STAT_BLOCK_BYTES));
-    return remove_file(*p) ? taken : 0;
+    if (!remove_file(*p)) return {};
+    return {taken, 1};
 }

@@ -52,16 +52,13 @@ void disk_budget() {
         scr_text_mode();
         fatal_error(MSG_NEED_DISK_SPACE);
     }
-    FreeSpace usable{space.free_units - 2, space.unit_size};
-    uint64_t room = free_bytes(usable);
-    // A save writes fresh copies beside the old files: what it needs at its peak beyond
-    // the entries is held back, so that LEFT counts only entries a save can still take.
-    // A drive beyond 64-bit counting has room for anything.
-    uint64_t held_back = save_room_beyond_entries(ledrik_state.account_name, space.unit_size);
-    uint64_t records = room == UINT64_MAX ? UINT64_MAX : room > held_back ? (room - held_back) / ENTRY_RECORD_SIZE : 0;
-    ledrik_state.disk_records_left = static_cast<int32_t>(std::min<uint64_t>(records, INT32_MAX));
-    ledrik_state.budget_unit = space.unit_size;
-    ledrik_state.budget_last_year = DATE_LAST_EPOCH0_YEAR;
+    FreeSpace usable{space.free_units - 2, space.unit_size, space.free_inodes};
+    DiskBudget& b = ledrik_state.budget;
+    b = DiskBudget{free_bytes(usable), usable.unit_size, usable.free_inodes, YearSpan{}, DriveRoom{}};
+    // The drive's room alone, until the account's register is loaded and the room its
+    // save needs is held back (budget_save_room).
+    ledrik_state.disk_records_left = records_beside(b.room, 0);
+    ledrik_state.disk_inodes_left = inodes_beside(b.free_inodes, 0);
 }
 
 void pause(int n) {

@@ -204,11 +204,11 @@ TEST_F(Session, MemoryFullShowsItsMessage) {
     EXPECT_EQ(screen_state.bell_count, 1) << "the message rings the bell before the chooser clears the screen";
 }
 
-// A drive with room for 5 records beside what a save of the account needs besides
-// its entries, in units of one record, and the two units in reserve.
+// A drive with room for 5 records beside what a save of the account (its dates all of
+// 1986) needs besides its entries, in units of one record, and the two units in reserve.
 LedrikConfig small_disk(const TempDrive& d, const std::string& account) {
     drives_reset(d.dir);
-    uint64_t held_back = save_room_beyond_entries(account + ".CUR", ENTRY_RECORD_SIZE);
+    uint64_t held_back = save_room_beyond_entries(account + ".CUR", YearSpan{1986, 1986}, ENTRY_RECORD_SIZE).bytes;
     uint64_t units = 2 + (held_back + ENTRY_RECORD_SIZE - 1) / ENTRY_RECORD_SIZE + 5;
     return {d.dir.string(), LedrikConfig{}.memory_bytes, FreeSpace{units, ENTRY_RECORD_SIZE}};
 }

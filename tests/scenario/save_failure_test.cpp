@@ -242,8 +242,9 @@ TEST(LoopSaveFailure, TheRegisterWaitsForF4AndNothingIsLost) {
         if (c.memory_full) {
             config.memory_bytes = 5 * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES;
         } else {
-            // Room for three entries beside what the save needs besides its entries.
-            uint64_t held_back = save_room_beyond_entries("TINY.CUR", ENTRY_RECORD_SIZE);
+            // Room for three entries beside what the save of an account of 1986 needs
+            // besides its entries.
+            uint64_t held_back = save_room_beyond_entries("TINY.CUR", YearSpan{1986, 1986}, ENTRY_RECORD_SIZE).bytes;
             config.free_space = FreeSpace{2 + (held_back + ENTRY_RECORD_SIZE - 1) / ENTRY_RECORD_SIZE + 4, ENTRY_RECORD_SIZE};
         }
         KeyScript k;

@@ -1,7 +1,8 @@
 // The disk budget counts a save's peak room: LEFT for a known free space and account,
-// and a save started with LEFT at 1 fits in the room the budget counted, every entry
-// marked cleared, with year files from 1900 to 2027 written; and years past 2027
-// counted as they are typed.
+// the smaller of the byte and the inode figures; the years held back are those the
+// register's save can write; dates outside them, typed or changed, grow them; and a
+// save started with LEFT at 1 fits in the bytes and the files the budget counted, every
+// entry marked cleared, whichever years were typed.
 #include "account_fixture.h"
 #include "files/safe_files.h"
 #include "headless.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
 
 // HOUSE: three entries of 1987 in its current file, three reconciled entries in
 // HOUSE.986 (9 + 3 x 34 = 111 bytes) and none in HOUSE.987 (9 bytes).
@@ -29,32 +29,133 @@ void write_house(const TempDrive& drive) {
              encode_current_file(AccountHeader{1, 3, ACCOUNT_CHECKING, 10000, 10300, 1986, 1987, date_of(1987, 3, 1)}, current));
 }
 
-// ledrik HOUSE on a drive that reports the given free space, up to the first date.
-void open_house(const TempDrive& drive, FreeSpace space) {
+// ledrik opens the account on a drive that reports the given free space; the keys
+// (none: the script ends at the first date) run in it.
+ProgramEnd open_account_named(const TempDrive& drive, const std::string& name, FreeSpace space, const KeyScript& keys = {}) {
     LedrikConfig config;
     config.start_dir = drive.dir.string();
     config.free_space = space;
-    ASSERT_EQ(run_headless([&] { ledrik_main({"HOUSE"}, config); }).kind, ProgramEnd::Kind::script_end);
+    return run_headless([&] { ledrik_main({name}, config); }, keys);
+}
+
+void open_house(const TempDrive& drive, FreeSpace space) {
+    ASSERT_EQ(open_account_named(drive, "HOUSE", space).kind, ProgramEnd::Kind::script_end);
 }
 
 TEST(SaveRoom, LeftCountsTheSavesPeakRoom) {
     TempDrive drive;
     write_house(drive);
     open_house(drive, FreeSpace{200, 512});
-    // 198 units of 512 bytes are free after the reserve of two: 101376 bytes. Held
-    // back for a save besides its entries:
+    // 198 units of 512 bytes are free after the reserve of two: 101376 bytes. A save
+    // of HOUSE writes the year files of 1986 and 1987 only; held back for it besides
+    // its entries:
     //   19 (the current file's header) + 684 (a catalog of 31 names) + 792 (a summary
     //   of 33 accounts) = 1495
-    //   + 111 + 9 (HOUSE.986, HOUSE.987) + 126 x 9 (a header for each other year from
-    //   1900 to 2027) = 1254
-    //   + 3535 (the commit record of 131 files: 12 + 131 x (9 + 9) + 1145 of names,
-    //   16 for TEMP.$$$, 4)
-    //   + 132 x 512 (a unit each file may waste: 128 year files, the catalog, the
-    //   current file, the summary, the record) = 67584
-    //   = 73868, so (101376 - 73868) / 34 = 809 entries fit, less the 3 on file and the
+    //   + 111 + 9 (HOUSE.986, HOUSE.987)
+    //   + 171 (the commit record of 5 files: 12 + 27 + 27 + 29 + 27 + 29, 16 for
+    //   TEMP.$$$, 4)
+    //   + 6 x 512 (a unit each file may waste: 2 year files, the catalog, the current
+    //   file, the summary, the record) = 3072
+    //   = 4858, so (101376 - 4858) / 34 = 2838 entries fit, less the 3 on file and the
     //   one being typed.
-    EXPECT_EQ(screen_row(25).substr(0, 18), "LEFT =  805       ");
-    EXPECT_EQ(ledrik_state.disk_records_left, 805);
+    EXPECT_EQ(screen_row(25).substr(0, 18), "LEFT = 2834       ");
+    EXPECT_EQ(ledrik_state.disk_records_left, 2834);
+    EXPECT_EQ(ledrik_state.budget.held.inodes, 6u);
+}
+
+// LEFT and the full-disk question take the smaller of the two budgets: the entries
+// the free bytes hold, and the files the drive can still create beyond the 6 a save of
+// HOUSE creates at once (the year files of 1986 and 1987, the catalog, the current
+// file, the commit record and the summary). Entries take no files, so the entries on
+// file are not charged to the files.
+TEST(SaveRoom, LeftIsTheSmallerOfTheByteAndTheInodeBudgets) {
+    struct Case {
+        uint64_t free_inodes;
+        const char* row;
+    };
+    const Case cases[] = {
+        {UNLIMITED_INODES, "LEFT = 2834       1987"},
+        {10000, "LEFT = 2834       1987"},
+        {20, "LEFT =   14       1987"},
+        {7, "LEFT =    1       1987"},
+        {6, "DISK FULL - DELETE BACKUP (Y/N)? "},   // the save would just fit, nothing more
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.free_inodes);
+        TempDrive drive;
+        write_house(drive);
+        open_house(drive, FreeSpace{200, 512, c.free_inodes});
+        EXPECT_EQ(screen_row(25).substr(0, std::string_view(c.row).size()), c.row);
+    }
+}
+
+// The years held back are the span a save of the register as it stands can write:
+// its dates (the default date among them) and the header's year files, with every year
+// between. CHECK, 300 entries of 2026 with year files of 2024 (120 entries, 4089
+// bytes) and 2025 (150 entries, 5109 bytes), holds back with 4096-byte units
+//   19 + 684 + 792 + 4089 + 5109 + 9 (a header for 2026) + 195 (the commit record of
+//   6 files) + 7 x 4096 = 39569 bytes.
+TEST(SaveRoom, HoldsBackTheYearsTheRegistersSaveCanWrite) {
+    struct Case {
+        const char* what;
+        std::vector<int> entry_years;   // one entry of each; none: a new account
+        int last_date_year;
+        int16_t first_year, last_year;  // the header's year files, each written
+        YearSpan held;
+    };
+    const Case cases[] = {
+        {"the year files and the entries after them", std::vector<int>(300, 2026), 2026, 2024, 2025, {2024, 2026}},
+        {"the years between the year files and the entries", {2026}, 2026, 2020, 2021, {2020, 2026}},
+        {"year files after the entries", {1986}, 1986, 1990, 1991, {1986, 1991}},
+        {"the earliest and the latest entry", {1985, 1987, 1987}, 1987, 0, 0, {1985, 1987}},
+        {"a default date past the entries", {1986}, 1990, 0, 0, {1986, 1990}},
+        {"a new account: its year alone", {}, 1986, 0, 0, {1986, 1986}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDrive drive;
+        KeyScript keys;
+        if (c.entry_years.empty()) {
+            keys.byte('0').enter().text("86").enter();   // a checking account of 1986
+        } else {
+            std::vector<EntryRecord> entries;
+            for (int year : c.entry_years) entries.push_back(make_entry(date_of(year, 6, 1), FLAG_CREDIT, 0, "E", 100));
+            AccountHeader h{1, static_cast<int16_t>(entries.size()), ACCOUNT_CHECKING, 0, 0, c.first_year, c.last_year,
+                            date_of(c.last_date_year, 6, 1)};
+            put_file(drive, "CHECK.CUR", encode_current_file(h, entries));
+        }
+        for (int year = c.first_year; c.first_year != 0 && year <= c.last_year; ++year) {
+            std::vector<EntryRecord> stored(year == 2024 ? 120 : year == 2025 ? 150 : 0,
+                                            make_entry(date_of(year, 1, 1), FLAG_CREDIT | FLAG_CLEARED, 0, "OLD", 100));
+            put_file(drive, year_file_name("CHECK.CUR", year), encode_year_file(ReconciledHeader{1, 0, ACCOUNT_CHECKING, 0}, stored));
+        }
+        ASSERT_EQ(open_account_named(drive, "CHECK", FreeSpace{1000, 4096}, keys).kind, ProgramEnd::Kind::script_end);
+        const DiskBudget& b = ledrik_state.budget;
+        EXPECT_EQ(b.years.first, c.held.first);
+        EXPECT_EQ(b.years.last, c.held.last);
+        EXPECT_EQ(b.held.inodes, static_cast<uint64_t>(c.held.last - c.held.first + 1 + 4));
+        if (c.first_year == 2024) {
+            EXPECT_EQ(b.held.bytes, 39569u);
+        }
+    }
+}
+
+// A date outside the span grows it, below as well as above, whether typed for a new
+// entry or changed in browse mode: LEFT, here the files the drive can still create,
+// shrinks by a year file for each year it adds, and by nothing for a date inside it.
+TEST(SaveRoom, DatesOutsideTheSpanGrowItBelowAndAbove) {
+    TempDrive drive;
+    write_house(drive);
+    KeyScript k;
+    k.key(TermKey::up).text("j 5 84").enter().text("y");   // MAR 1 1987 becomes JAN 5 1984
+    k.esc();
+    k.text("j 5 89").enter().text("y").text("d").enter().text("1").enter();   // a deposit of 1989
+    k.text("j 6").enter().text("d").enter().text("1").enter();              // and one more
+    // 20 files can be created: 14 beside those of a save of 1986 and 1987.
+    ASSERT_EQ(open_account_named(drive, "HOUSE", FreeSpace{200, 512, 20}, k).kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(screen_row(25).substr(0, 22), "LEFT =   10       1989") << "1984, 1985, 1988 and 1989 joined";
+    EXPECT_EQ(ledrik_state.budget.years.first, 1984);
+    EXPECT_EQ(ledrik_state.budget.years.last, 1989);
 }
 
 // The room the save took at its peak: every file written, in whole units.
@@ -64,59 +165,40 @@ uint64_t peak_room(uint64_t unit) {
     return room;
 }
 
+// Entries of every year of a range are typed as the entry loop types them (each date
+// counted in as it is taken), below and above HOUSE's years 1986 and 1987 or past
+// 2027, until LEFT shows 1; the free space is the least that lets them all be typed,
+// or (files short) the files are what runs out. Then every entry is marked and saved:
+// the save writes every year file of the span and fits in the bytes and the files the
+// budget counted.
 TEST(SaveRoom, ASaveStartedWithLeftOfOneFits) {
-    for (uint64_t unit : {uint64_t{34}, uint64_t{512}, uint64_t{4096}}) {
-        SCOPED_TRACE("unit " + std::to_string(unit));
+    struct Case {
+        const char* what;
+        uint64_t unit;
+        int first, last;   // the years typed, one entry each
+        bool descending;   // typed from the last year down
+        bool files_short;  // the drive runs out of files before bytes
+    };
+    const Case cases[] = {
+        {"1900 to 2027 up, units of a record", 34, 1900, 2027, false, false},
+        {"1900 to 2027 up, units of 512", 512, 1900, 2027, false, false},
+        {"1900 to 2027 up, units of 4096", 4096, 1900, 2027, false, false},
+        {"2027 down to 1900, files short", 4096, 1900, 2027, true, true},
+        {"2028 to 2060, units of a record", 34, 2028, 2060, false, false},
+        {"2028 to 2060, units of 4096", 4096, 2028, 2060, false, false},
+        {"2028 to 2060, files short", 512, 2028, 2060, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         TempDrive drive;
         write_house(drive);
-        // Entries of every year from 1900 to 2027 are typed, so the save writes every
-        // year file; the free space is the least that lets them all be typed.
-        const int years = DATE_YEAR_FIELD_MAX + 1;
-        uint64_t held_back = save_room_beyond_entries("HOUSE.CUR", unit);
-        uint64_t need = held_back + ENTRY_RECORD_SIZE * (3 + years + 2);
-        FreeSpace space{2 + (need + unit - 1) / unit, unit};
-        open_house(drive, space);
-        LedrikState& s = ledrik_state;
-        // Typed as the entry loop counts them, until LEFT shows 1.
-        auto type_counted = [&](PackedDate date) {
-            type_entry(make_entry(date, FLAG_CREDIT, 0, "NEW", 1));
-            --s.slots_left;
-            --s.disk_records_left;
-        };
-        for (int y = 0; y < years; ++y) type_counted(date_of(DATE_BASE_YEAR + y, 6, 1));
-        while (s.disk_records_left > 1) type_counted(date_of(DATE_BASE_YEAR + DATE_YEAR_FIELD_MAX, 12, 31));
-        ASSERT_EQ(s.disk_records_left, 1);
-        run_headless([] { draw_status_line(23, 1, ledrik_state.reg.next_slot - 1); });
-        ASSERT_EQ(screen_row(25).substr(0, 11), "LEFT =    1");
-
-        for (int slot = 1; slot < s.reg.next_slot; ++slot) mark_cleared(slot);
-        size_t entries = static_cast<size_t>(s.reg.next_slot - 1);
-        file_faults = FileFaults{};
-        ASSERT_EQ(run_headless([] { save_account(ledrik_state.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
-        uint64_t peak = peak_room(unit);
-        file_faults = FileFaults{};
-        EXPECT_EQ(file_names(drive).size(), years + 3u) << "every year file, the current file, catalog, summary";
-        EXPECT_LE(peak, (space.free_units - 2) * unit) << "the save fits in the room the budget counted";
-        // What LEFT of 1 meant when only the entries were counted would not do.
-        EXPECT_GT(peak, ENTRY_RECORD_SIZE * (entries + 2));
-    }
-}
-
-// Past 2027 the budget grows as later years appear: typed as the entry loop types
-// them (each date counted in as it is taken), entries of 2028 to 2060 take LEFT to 1,
-// and a save with every entry marked, which creates every year file to 2060 and the
-// longer current-file header, still fits.
-TEST(SaveRoom, YearsPast2027AreCountedAsTheyAreTyped) {
-    for (uint64_t unit : {uint64_t{34}, uint64_t{4096}}) {
-        SCOPED_TRACE("unit " + std::to_string(unit));
-        TempDrive drive;
-        write_house(drive);
-        const int first = 2028, last = 2060;
-        uint64_t held_back = save_room_beyond_entries("HOUSE.CUR", unit);
-        // Room for every year's entry and its year file, and some entries more.
-        uint64_t need = held_back + (last - DATE_LAST_EPOCH0_YEAR) * (ENTRY_RECORD_SIZE + 9 + 33 + unit) +
-                        ENTRY_RECORD_SIZE * 100;
-        FreeSpace space{2 + (need + unit - 1) / unit, unit};
+        const int years = c.last - c.first + 1;
+        const YearSpan span = span_with(span_with({1986, 1987}, c.first), c.last);
+        const DriveRoom held = save_room_beyond_entries("HOUSE.CUR", span, c.unit);
+        // The 3 entries on file, one of each year typed, and two records to spare.
+        const uint64_t need = held.bytes + ENTRY_RECORD_SIZE * (3 + years + 2);
+        FreeSpace space{2 + (need + c.unit - 1) / c.unit, c.unit};
+        if (c.files_short) space = FreeSpace{space.free_units * 2, c.unit, held.inodes + 1};
         open_house(drive, space);
         LedrikState& s = ledrik_state;
         auto type_counted = [&](EntryDate date) {
@@ -127,19 +209,31 @@ TEST(SaveRoom, YearsPast2027AreCountedAsTheyAreTyped) {
             --s.slots_left;
             --s.disk_records_left;
         };
-        for (int y = first; y <= last; ++y) type_counted(make_entry_date(y, 5, 1));
-        ASSERT_GT(s.disk_records_left, 1);
-        while (s.disk_records_left > 1) type_counted(make_entry_date(last, 11, 31));
-        ASSERT_EQ(s.disk_records_left, 1);
-        ASSERT_EQ(s.budget_last_year, last);
+        for (int i = 0; i < years; ++i) type_counted(day_of(c.descending ? c.last - i : c.first + i, 6, 1));
+        // As the entry loop, never past the last slot.
+        while (disk_left() > 1 && s.slots_left > 1) type_counted(day_of(c.last, 12, 31));
+        ASSERT_EQ(disk_left(), 1);
+        EXPECT_EQ(s.budget.years.first, span.first);
+        EXPECT_EQ(s.budget.years.last, span.last);
+        if (c.files_short) {
+            EXPECT_GT(s.disk_records_left, 1) << "the bytes would take more";
+        }
+        run_headless([] { draw_status_line(23, 1, ledrik_state.reg.next_slot - 1); });
+        ASSERT_EQ(screen_row(25).substr(0, 11), "LEFT =    1");
 
         for (int slot = 1; slot < s.reg.next_slot; ++slot) mark_cleared(slot);
+        size_t entries = static_cast<size_t>(s.reg.next_slot - 1);
         file_faults = FileFaults{};
         ASSERT_EQ(run_headless([] { save_account(ledrik_state.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
-        uint64_t peak = peak_room(unit);
+        uint64_t peak = peak_room(c.unit);
+        size_t files_written = file_faults.sizes_written.size();
         file_faults = FileFaults{};
-        EXPECT_TRUE(file_bytes(drive, "HOUSE.60").has_value()) << "the year files reach 2060";
-        EXPECT_LE(peak, (space.free_units - 2) * unit) << "the save fits in the room the budget counted";
+        EXPECT_EQ(file_names(drive).size(), static_cast<size_t>(span.last - span.first + 1 + 3))
+            << "every year file of the span, the current file, catalog, summary";
+        EXPECT_LE(peak, (space.free_units - 2) * c.unit) << "the save fits in the room the budget counted";
+        EXPECT_LE(files_written, space.free_inodes) << "and in the files the drive could still create";
+        // What LEFT of 1 meant when only the entries were counted would not do.
+        EXPECT_GT(peak, ENTRY_RECORD_SIZE * (entries + 2));
     }
 }
 

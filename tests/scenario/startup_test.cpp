@@ -104,14 +104,14 @@ TEST_F(StartupTest, DiskBudget) {
         uint64_t units, unit_size;
         int32_t records;
     };
-    // Two units stay in reserve, and what a save needs beside its entries is held back:
-    // for the account named "" (no year files), 4878 bytes and a unit for each of the
-    // 132 files it may write (see SaveRoom for an account's own figure).
+    // Two units stay in reserve. What a save needs beside its entries is held back
+    // once the account's register is loaded, since the years it may write follow from
+    // the register (see SaveRoom).
     const Case cases[] = {
-        {3, 4096, 0},                            // three units pass, but no entry fits
-        {137, 4096, (135 * 4096 - 4878 - 132 * 4096) / 34},
-        {10, 512, 0},
-        {400, 512, (398 * 512 - 4878 - 132 * 512) / 34},
+        {3, 4096, 4096 / 34},                    // three units pass: one unit's records
+        {137, 4096, 135 * 4096 / 34},
+        {10, 512, 8 * 512 / 34},
+        {400, 512, 398 * 512 / 34},
         {uint64_t(1) << 40, 4096, INT32_MAX},    // a large drive is capped
         {UINT64_MAX, UINT64_MAX, INT32_MAX},
     };

@@ -192,6 +192,37 @@ TEST_F(DrivesTest, FreeSpaceFromTheDriveOrTheOverride) {
     EXPECT_FALSE(drive_state.free_space_override.has_value());
 }
 
+// A file system that keeps no count of inodes (f_files 0) sets no limit on files;
+// otherwise the inodes an unprivileged user may take are the limit, even none.
+TEST(FreeSpaceOf, TakesTheUsersUnitsAndInodes) {
+    struct Case {
+        fsblkcnt_t bavail;
+        unsigned long frsize, bsize;
+        fsfilcnt_t files, favail;
+        FreeSpace space;
+    };
+    const Case cases[] = {
+        {200, 4096, 4096, 1000, 7, {200, 4096, 7}},
+        {200, 4096, 4096, 1000, 0, {200, 4096, 0}},
+        {200, 4096, 4096, 0, 0, {200, 4096, UNLIMITED_INODES}},
+        {9, 0, 512, 10, 3, {9, 512, 3}},   // no fragment size: the block size
+    };
+    for (const Case& c : cases) {
+        struct statvfs vfs{};
+        vfs.f_bavail = c.bavail;
+        vfs.f_bfree = c.bavail + 10;   // blocks kept for root are not the user's
+        vfs.f_frsize = c.frsize;
+        vfs.f_bsize = c.bsize;
+        vfs.f_files = c.files;
+        vfs.f_favail = c.favail;
+        vfs.f_ffree = c.favail + 10;
+        FreeSpace got = free_space_of(vfs);
+        EXPECT_EQ(got.free_units, c.space.free_units);
+        EXPECT_EQ(got.unit_size, c.space.unit_size);
+        EXPECT_EQ(got.free_inodes, c.space.free_inodes) << c.files << " " << c.favail;
+    }
+}
+
 TEST(FreeBytes, MultipliesAndHoldsAtTheTop) {
     EXPECT_EQ(free_bytes({3, 4096}), 12288u);
     EXPECT_EQ(free_bytes({0, 0}), 0u);
