@@ -1,6 +1,6 @@
 // Whole ledrik sessions in-process with scripted keys: accounts created and typed
-// into, reopened, abandoned, and the memory-full and disk-full endings; checked by
-// the exact bytes of every file and by the screen rows.
+// into, reopened, abandoned, names refused, and the memory-full and disk-full endings;
+// checked by the exact bytes of every file and by the screen rows.
 #include "account_fixture.h"
 #include "headless.h"
 #include "open_account.h"
@@ -379,6 +379,57 @@ TEST_F(Session, TheChooserRefusesIllegalNamesAndChangesTheDrive) {
     EXPECT_EQ(screen_row(4).substr(0, 57), "        The following LEDRIK files are on default disk B ");
     EXPECT_EQ(screen_row(7).substr(8, 8), "ONB     ");
     EXPECT_EQ(screen_state.bell_count, 2);
+}
+
+// A name given on the command line or typed into the chooser, then F5, the answers
+// of a new account and F4. At the chooser's prompt, after a refused name, F5 ends the
+// program; at the type question of an account the name opened, it rings the bell and
+// the account is created and saved.
+ProgramEnd run_name(const TempDrive& d, const std::string& name, bool chooser) {
+    KeyScript k;
+    if (chooser) k.text(name).enter();
+    k.f(5);
+    create(k, '0', "", "86").f(4).key(TermKey::end);
+    std::vector<std::string> words;
+    if (!chooser) words.push_back(name);
+    return run_headless([&] { ledrik_main(words, {d.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, k);
+}
+
+TEST_F(Session, NamesThatTheChooserCannotListAreRefused) {
+    struct Case {
+        std::string name;
+        bool typeable;      // the chooser's prompt takes it (it rings at control characters and above 127; DEL erases)
+        std::string file;   // the current file of a legal name; empty when the name is refused
+    };
+    const Case cases[] = {
+        {"AB:C", true, ""}, {"A*B", true, ""}, {"A?B", true, ""}, {"A\"B", true, ""}, {"A<B", true, ""},
+        {"A>B", true, ""}, {"A|B", true, ""}, {"A+B", true, ""}, {"A,B", true, ""}, {"A;B", true, ""},
+        {"A=B", true, ""}, {"A[B", true, ""}, {"A]B", true, ""}, {"A/B", true, ""}, {"A\\B", true, ""},
+        {"HOUSE.C*R", true, ""},           // the extension follows the same rule
+        {"A\x01" "B", false, ""},
+        {"A\x7f" "B", false, ""},           // DEL
+        {"A\x9b" "B", false, ""},           // ESC in its low seven bits
+        {"A\xff" "B", false, ""},           // DEL in its low seven bits
+        {"B:HOUSE", true, "B/HOUSE.CUR"},  // the colon of a drive prefix
+        {"A\xae" "B", false, "A.CUR"},      // a full stop in its low seven bits starts the extension
+    };
+    for (const Case& c : cases) {
+        for (bool chooser : {false, true}) {
+            if (chooser && !c.typeable) continue;
+            SCOPED_TRACE(testing::PrintToString(c.name) + (chooser ? " typed into the chooser" : " on the command line"));
+            TempDrive d2;
+            fs::create_directories(d2.dir / "B");
+            ProgramEnd end = run_name(d2, c.name, chooser);
+            EXPECT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
+            if (c.file.empty()) {
+                EXPECT_EQ(screen_state.bell_count, 1) << "the bell of \"Illegal filename!!!!\"";
+                EXPECT_EQ(file_names(d2), (std::vector<std::string>{"B"}));
+                EXPECT_TRUE(fs::is_empty(d2.dir / "B"));
+            } else {
+                EXPECT_TRUE(fs::exists(d2.file(c.file)));
+            }
+        }
+    }
 }
 
 TEST_F(Session, ASpecialKeyAtTheDriveQuestionKeepsTheDrive) {
