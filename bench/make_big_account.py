@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 # Writes the big account of the report benchmarks into a directory: BIG.986, a year
 # file of 32,767 cleared entries of 1986, and BIG.CUR, 9,999 current entries of 1986;
-# every kind, spread over the days of the year, as report_bench builds them.
+# every kind, spread over the days of the year, as report_bench builds them. Each file
+# holds as many as it can: a year file's count is 16-bit, and ledrik opens a current
+# file of at most 9,999 entries (then with LEFT 0: the one entry typed fills memory).
 import struct
 import sys
 

@@ -16,9 +16,6 @@ Drives drive_state;
 
 namespace {
 
-// Characters a DOS file name cannot hold, besides blanks and control characters.
-constexpr std::string_view DOS_ILLEGAL_CHARACTERS = "\"*+,/:;<=>?[\\]|";
-
 char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
@@ -26,11 +23,6 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size(); ++i)
         if (upper_ascii(a[i]) != upper_ascii(b[i])) return false;
     return true;
-}
-
-bool dos_name_character(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return u > ' ' && u < 127 && DOS_ILLEGAL_CHARACTERS.find(c) == std::string_view::npos;
 }
 
 // A name of the 8.3 form: 1 to 8 name characters, then optionally '.' and at most
@@ -101,6 +93,11 @@ void drives_reset(const std::filesystem::path& start_dir) {
     drive_state.start_dir = start_dir;
     drive_state.current_dir = start_dir;
     drive_state.current_letter = START_DRIVE_LETTER;
+}
+
+bool dos_name_character(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return u > ' ' && u < 127 && DOS_ILLEGAL_CHARACTERS.find(c) == std::string_view::npos;
 }
 
 char drive_letter_for(char c) {

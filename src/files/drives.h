@@ -54,6 +54,12 @@ char current_drive_letter();
 // that is empty, ".", "..", or holds '/', '\\' or NUL stands for nothing.
 std::optional<std::filesystem::path> resolve_file(std::string_view name);
 
+// Characters a DOS file name cannot hold, besides blanks and control characters.
+inline constexpr std::string_view DOS_ILLEGAL_CHARACTERS = "\"*+,/:;<=>?[\\]|";
+// Whether a character may stand in the name or extension of an 8.3 name: above the
+// blank, below DEL, and none of DOS_ILLEGAL_CHARACTERS. The directory search lists
+// only names made of these, so a name of anything else is never listed.
+bool dos_name_character(char c);
 // Whether a DOS pattern such as "????????.CUR" matches a name, ignoring case; the
 // name must have the 8.3 form.
 bool dos_pattern_matches(std::string_view pattern, std::string_view name);

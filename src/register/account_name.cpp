@@ -2,6 +2,7 @@
 #include "account_name.h"
 
 #include "console/keys.h"
+#include "files/drives.h"
 
 namespace {
 
@@ -10,10 +11,6 @@ constexpr size_t NAME_CHARS = 8;
 // A character of a name counts by its low seven bits, in upper case.
 char name_char(char c) {
     return upper_case(static_cast<unsigned char>(c) & 0x7F);
-}
-
-bool legal_char(char c) {
-    return static_cast<unsigned char>(c) >= '!' && c != '/' && c != '\\';
 }
 
 }  // namespace
@@ -33,13 +30,16 @@ AccountName parse_account_name(std::string_view typed) {
     }
     bool in_extension = false, legal = true;
     for (char raw : typed) {
-        if (raw == '.') {
+        char c = name_char(raw);
+        if (c == '.') {
             if (in_extension) break;  // a second full stop ends the extension
             in_extension = true;
             continue;
         }
-        char c = name_char(raw);
-        if (!legal_char(c)) legal = false;
+        // Only what the chooser's directory search lists: a blank, a control character
+        // or a character no PC name holds would make a file the chooser never shows, and
+        // "/" or "\" would lead outside the drive's directory.
+        if (!dos_name_character(c)) legal = false;
         if (!in_extension && out.name.size() < NAME_CHARS) out.name += c;
     }
     out.legal = legal && !out.name.empty();

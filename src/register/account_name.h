@@ -13,8 +13,9 @@ struct AccountName {
 
 // Splits and checks a typed name. It is legal when it is not empty, its drive letter
 // (if any) is A to P, its name part is not empty, and every character of the name and
-// extension, upper-cased and reduced to 7 bits, is above the blank and is neither
-// "/" nor "\" (so a name never leads outside the drive's directory).
+// extension, upper-cased and reduced to 7 bits, is one an 8.3 name may hold: above
+// the blank, not DEL, and none of " * + , / : ; < = > ? [ \ ] | (so a name never
+// leads outside the drive's directory, and the chooser lists the file it makes).
 AccountName parse_account_name(std::string_view typed);
 
 // The account part of an account's file name, up to its full stop (HOUSE.CUR gives

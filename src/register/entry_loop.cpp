@@ -22,13 +22,13 @@
 
 namespace {
 
-// The loop's own save, when memory or disk is full. If it cannot be written nothing
-// more can be typed, so the register waits on the new entry's line until the account
-// is closed: F4 or F5 saves again (once there is room), Ctrl-C abandons, and the Up
-// arrow still visits browse mode; other keys ring the bell.
-void save_and_close() {
+// The loop's own save, when memory or disk is full; true when it was written. If it
+// cannot be written nothing more can be typed, so the register waits on the new
+// entry's line until the account is closed: F4 or F5 saves again (once there is room),
+// Ctrl-C abandons, and the Up arrow still visits browse mode; other keys ring the bell.
+bool save_and_close() {
     Register& reg = state().reg;
-    if (save_account(reg.next_slot) == SaveOutcome::saved) return;
+    if (save_account(reg.next_slot) == SaveOutcome::saved) return true;
     int n = reg.next_slot;
     slot(n).entry = EntryRecord{};   // a dropped last entry is out of sight
     redraw_register(n);
@@ -38,7 +38,7 @@ void save_and_close() {
         scr_puts(MSG_NOTHING_MORE_TO_TYPE);
         scr_goto(EDIT_ROW, DATE_COL);
         int key = read_command_key(n);
-        if (quitting()) return;
+        if (quitting()) return false;
         if (key == KEY_UP) {
             account().key_bar = KEY_BAR_BROWSE;
             browse_register(n);
@@ -47,6 +47,7 @@ void save_and_close() {
             scr_bell();
         }
     }
+    return false;
 }
 
 // A disk count raised by what was freed, held in the 32-bit range.
@@ -86,6 +87,22 @@ bool handle_full_disk() {
     return true;
 }
 
+// Memory is full: the entry that took the last slot is dropped and the rest saved.
+// The chooser would clear the message at once, so once the account is saved it stays
+// on row 25 (back there if the save told something else) until a key is pressed.
+void close_full_memory() {
+    Register& reg = state().reg;
+    --reg.next_slot;
+    register_unlink(reg, reg.next_slot);
+    scr_clear_line(STATUS_ROW);
+    scr_bell();
+    scr_puts(MSG_MEMORY_FULL);
+    if (!save_and_close()) return;
+    scr_clear_line(STATUS_ROW);
+    scr_puts(MSG_MEMORY_FULL);
+    kbd_raw_first();
+}
+
 // The date field; cursor-up in it visits browse mode and comes back to it.
 void read_date(int n) {
     int32_t date = edit_date(n, date_code(header_last_date(account().header)), -1);
@@ -112,7 +129,9 @@ void run_account() {
     if (quitting()) return;
     s.slots_left = static_cast<int16_t>(s.slots_left - reg.next_slot);
     s.disk_records_left -= reg.next_slot;
-    while (s.slots_left > 0) {
+    // One line is offered even when the loaded entries took every slot (LEFT is 0):
+    // it is typed into the spare slot and fills memory, so no loaded entry is dropped.
+    do {
         if (disk_left() <= 0 && !handle_full_disk()) return;
         int n = reg.next_slot;
         draw_status_line(EDIT_ROW, FIRST_COL, n - 1);
@@ -138,11 +157,6 @@ void run_account() {
         ++reg.next_slot;
         --s.slots_left;
         --s.disk_records_left;
-    }
-    // Memory is full: the entry that took the last slot is dropped.
-    --reg.next_slot;
-    register_unlink(reg, reg.next_slot);
-    scr_clear_line(STATUS_ROW);
-    scr_printf(MSG_MEMORY_FULL, BELL);
-    save_and_close();
+    } while (s.slots_left > 0);
+    close_full_memory();
 }

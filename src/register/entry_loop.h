@@ -2,7 +2,8 @@
 // until F4, F5, Ctrl-C or a full memory or disk.
 #pragma once
 
-inline constexpr char MSG_MEMORY_FULL[] = "%cCOMPUTER MEMORY IS FULL - FINAL ENTRY DELETED!!!";
+// Shown after the bell.
+inline constexpr char MSG_MEMORY_FULL[] = "COMPUTER MEMORY IS FULL - FINAL ENTRY DELETED!!!";
 inline constexpr char MSG_DISK_FULL[] = "DISK FULL";
 inline constexpr char MSG_DELETE_BACKUP[] = " - DELETE BACKUP (Y/N)? ";
 inline constexpr char MSG_NOTHING_MORE_TO_TYPE[] = "NOTHING MORE CAN BE TYPED - F4 OR F5 SAVES, CTRL-C LEAVES WITHOUT SAVING";

@@ -15,6 +15,11 @@
 // The entry table holds 10,000 slots: slot 0 anchors the balance, so 9,999 entries
 // fit and LEFT keeps to its four-digit field.
 constexpr uint16_t ENTRY_TABLE_SLOTS = 10000;
+// Beyond the slots the memory budget counts the table holds one more, for the line
+// typed after a current file that fills all of them: the entry typed there fills
+// memory and is dropped, as the entry that takes the last slot always is, and every
+// entry of the file is saved.
+constexpr unsigned SPARE_SLOTS = 1;
 constexpr unsigned MEMORY_RESERVE_BYTES = 3000;
 constexpr unsigned ACCOUNT_NAME_SIZE = 15;   // 14 characters and the terminator
 constexpr unsigned AMOUNT_TEXT_SIZE = 20;

@@ -101,11 +101,6 @@ bool load_current_file(const std::vector<uint8_t>& bytes) {
         refuse_file(MSG_WRONG_VERSION);
         return false;
     }
-    size_t room = state().reg.entry_table.size() - 2;  // slot 0 and a slot to type into
-    if (v.status == DataFileStatus::ok && record_count(v.records) > room) {
-        refuse_file(MSG_TOO_MANY_ENTRIES);
-        return false;
-    }
     if (v.status != DataFileStatus::ok) {
         refuse_file(MSG_DAMAGED_FILE);
         return false;
@@ -114,11 +109,13 @@ bool load_current_file(const std::vector<uint8_t>& bytes) {
     std::vector<EntryRecord> records;
     records.reserve(record_count(v.records));
     for (size_t i = 0; i < record_count(v.records); ++i) records.push_back(record_at(v.records, i));
-    if (register_load(state().reg, v.header, records) == RegisterLoadStatus::balance_out_of_range) {
-        refuse_file(MSG_BALANCE_OUT_OF_RANGE);
-        return false;
+    // The table decides what fits: every slot the budget counts, past the anchor.
+    switch (register_load(state().reg, v.header, records)) {
+    case RegisterLoadStatus::ok: return true;
+    case RegisterLoadStatus::too_many_entries: refuse_file(MSG_TOO_MANY_ENTRIES); return false;
+    case RegisterLoadStatus::balance_out_of_range: refuse_file(MSG_BALANCE_OUT_OF_RANGE); return false;
     }
-    return true;
+    return false;
 }
 
 // The questions of a new account: its type, opening balance and year.

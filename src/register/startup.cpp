@@ -31,7 +31,7 @@ void allocate_tables() {
     // Slot 0 anchors the balance: a table of fewer than two slots holds no entry.
     if (s.capacity < 2) fatal_error(MSG_ALLOCATING_MEMORY);
     try {
-        s.reg.entry_table.assign(s.capacity, RegisterEntry{});
+        s.reg.entry_table.assign(s.capacity + SPARE_SLOTS, RegisterEntry{});
     } catch (const std::bad_alloc&) {
         fatal_error(MSG_ALLOCATING_MEMORY);
     }

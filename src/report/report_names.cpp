@@ -3,17 +3,19 @@
 #include "report_names.h"
 
 #include "console/keys.h"
+#include "files/drives.h"
 #include "files/records.h"
 #include "report_state.h"
 
 namespace {
 
-constexpr std::string_view DIRECTORY_SEPARATORS = "/\\";
 constexpr std::string_view CURRENT_EXTENSION = ".CUR";
+constexpr unsigned char LOW_SEVEN_BITS = 0x7F;
 
+// A control character, also in its low seven bits: ledrik reads a name's characters so.
 bool is_control(char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return u < ' ' || u == 127;
+    unsigned char u = static_cast<unsigned char>(c) & LOW_SEVEN_BITS;
+    return u < ' ' || u == KEY_DEL_CHAR;
 }
 
 }  // namespace
@@ -36,7 +38,9 @@ ReportNames report_names(std::string_view typed, int report_year) {
         names.legal = names.drive >= 'A' && names.drive <= 'P';
         typed.remove_prefix(2);
     }
-    std::size_t separator = typed.find_last_of(DIRECTORY_SEPARATORS);
+    // A directory part is dropped; so is whatever stands before a character no PC
+    // name holds, so that no file name holds one: ledrik makes no such file.
+    std::size_t separator = typed.find_last_of(DOS_ILLEGAL_CHARACTERS);
     if (separator != std::string_view::npos) typed.remove_prefix(separator + 1);
     typed = typed.substr(0, typed.find('.'));
     for (char c : typed) {

@@ -14,8 +14,9 @@ struct ReportNames {
 };
 
 // A drive prefix such as B: is taken off first, then any directory part (up to the
-// last "/" or "\"), leading blanks and control characters; the name part runs to the
-// first point, and the extension after it is ignored.
+// last "/" or "\", or the last other character no PC name holds: " * + , : ; < = > ?
+// [ ] |), leading blanks and control characters (also those of their low seven bits);
+// the name part runs to the first point, and the extension after it is ignored.
 ReportNames report_names(std::string_view typed, int report_year);
 
 std::string remove_blanks(std::string_view name);

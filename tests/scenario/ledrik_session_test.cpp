@@ -1,6 +1,6 @@
 // Whole ledrik sessions in-process with scripted keys: accounts created and typed
-// into, reopened, abandoned, and the memory-full and disk-full endings; checked by
-// the exact bytes of every file and by the screen rows.
+// into, reopened, abandoned, names refused, and the memory-full and disk-full endings;
+// checked by the exact bytes of every file and by the screen rows.
 #include "account_fixture.h"
 #include "headless.h"
 #include "open_account.h"
@@ -186,7 +186,7 @@ TEST_F(Session, MemoryFullSavesAllButTheLastEntry) {
     KeyScript k;
     create(k, '0', "", "86");
     for (int i = 1; i <= 4; ++i) type(k, {"j " + std::to_string(i), "d", "", std::to_string(i)});
-    k.key(TermKey::end);
+    k.text("x").key(TermKey::end);   // the key that takes the message away, then out
     ProgramEnd end = run({"TINY"}, k, config(5));   // slot 0 and four slots
     ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
     std::vector<uint8_t> saved = bytes("TINY.CUR");
@@ -195,13 +195,73 @@ TEST_F(Session, MemoryFullSavesAllButTheLastEntry) {
     EXPECT_EQ(record_at(v.records, 2).amount, 300);
 }
 
-TEST_F(Session, MemoryFullShowsItsMessage) {
+const std::string MEMORY_FULL_ROW = "COMPUTER MEMORY IS FULL - FINAL ENTRY DELETED!!!" + std::string(32, ' ');
+
+TEST_F(Session, MemoryFullShowsItsMessageUntilAKey) {
+    auto run_tiny = [](const TempDrive& d, const KeyScript& keys) {
+        return run_headless([&] { ledrik_main({"TINY"}, {d.dir.string(), 5 * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES, std::nullopt}); }, keys);
+    };
     KeyScript k;
     create(k, '0', "", "86");
     for (int i = 1; i <= 4; ++i) type(k, {"j " + std::to_string(i), "d", "", std::to_string(i)});
-    ProgramEnd end = run({"TINY"}, k, config(5));
-    ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);   // back at the chooser's prompt
-    EXPECT_EQ(screen_state.bell_count, 1) << "the message rings the bell before the chooser clears the screen";
+    ProgramEnd end = run_tiny(drive, k);
+    ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end) << screen_dump();   // waiting for the key
+    EXPECT_EQ(screen_row(25), MEMORY_FULL_ROW) << screen_dump();
+    EXPECT_EQ(screen_state.bell_count, 1);
+    EXPECT_EQ(record_count(parse_current_file(bytes("TINY.CUR")).records), 3u) << "saved before the wait";
+
+    TempDrive d2;
+    ProgramEnd after_key = run_tiny(d2, k.text("x"));
+    ASSERT_EQ(after_key.kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(screen_row(4).substr(0, 57), "        The following LEDRIK files are on default disk C ") << "the key leads to the chooser";
+    EXPECT_EQ(screen_row(7).substr(0, 17), "        TINY     ");
+    EXPECT_EQ(screen_row(9).substr(0, 45), "        Please enter the filename you want?  ") << "and types nothing into its prompt";
+}
+
+// A current file of `count` deposits of 1.00, all of 1 February 1986, whose header
+// holds what a save of them writes, so that a save that keeps them all leaves it
+// byte for byte as it was.
+std::vector<uint8_t> deposits_file(int count) {
+    const PackedDate day = date_of(1986, 2, 1);
+    std::vector<EntryRecord> entries(count, make_entry(day, FLAG_CREDIT, 0, "DEPOSIT", 100));
+    return encode_current_file(AccountHeader{1, static_cast<int16_t>(count), ACCOUNT_CHECKING, 0, 0, 0, 0, day}, entries);
+}
+
+TEST_F(Session, ACurrentFileMayFillEverySlotAfterTheAnchor) {
+    struct Case {
+        int entries;
+        int row;
+        std::string text;   // what the screen shows on that row once the file is opened
+    };
+    const std::string refused = "BIG.CUR HOLDS MORE ENTRIES THAN LEDRIK CAN KEEP IN MEMORY.";
+    const Case cases[] = {
+        {ENTRY_TABLE_SLOTS - 1, 25, "LEFT =    0       1986  F4MENU   F5EXIT      RECONCILED BALANCE =       .00"},
+        {ENTRY_TABLE_SLOTS, 1, refused + std::string(80 - refused.size(), ' ')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        TempDrive d2;
+        std::vector<uint8_t> file = deposits_file(c.entries);
+        put_file(d2, "BIG.CUR", file);
+        // The script ends in the date field of the next entry, or at the refusal's key.
+        ProgramEnd end = run_headless([&] { ledrik_main({"BIG"}, {d2.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
+        EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
+        EXPECT_EQ(screen_row(c.row).substr(0, c.text.size()), c.text) << screen_dump();
+        EXPECT_EQ(file_bytes(d2, "BIG.CUR"), file);
+    }
+}
+
+TEST_F(Session, AnEntryTypedIntoAFullRegisterFillsMemoryAndLosesNoneOfTheFile) {
+    std::vector<uint8_t> file = deposits_file(ENTRY_TABLE_SLOTS - 1);
+    put_file(drive, "BIG.CUR", file);
+    KeyScript k;
+    type(k, {"", "d", "", "5"});
+    ProgramEnd end = run({"BIG"}, k);
+    ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end) << screen_dump();
+    EXPECT_EQ(screen_row(25), MEMORY_FULL_ROW) << screen_dump();
+    EXPECT_EQ(screen_state.bell_count, 1);
+    EXPECT_EQ(bytes("BIG.CUR"), file) << "the typed entry is dropped, every loaded one is saved";
+    EXPECT_EQ(text_of(bytes("BALANCE.DAT")), "BIG     \r\n 9999.00\r\n");
 }
 
 // A drive with room for 5 records beside what a save of the account (its dates all of
@@ -299,7 +359,8 @@ TEST_F(Session, FilesThatCannotBeLoadedAreRefusedAndLeftAlone) {
     negative[2] = 0xFF;
     std::vector<uint8_t> short_record = encode_current_file(AccountHeader{}, std::vector<EntryRecord>(2));
     short_record.resize(short_record.size() - 1);
-    std::vector<uint8_t> too_many = encode_current_file(AccountHeader{}, std::vector<EntryRecord>(4));
+    // Five slots hold the anchor and four entries.
+    std::vector<uint8_t> too_many = encode_current_file(AccountHeader{}, std::vector<EntryRecord>(5));
     const Case cases[] = {
         {"the wrong version", wrong_version, "BAD.CUR IS EITHER FOR THE WRONG VERSION OF LEDRIK OR NOT A LEDRIK DATA FILE."},
         {"a short header", {1, 0, 0}, "BAD.CUR IS DAMAGED: ITS HEADER OR ITS ENTRIES ARE INCOMPLETE."},
@@ -379,6 +440,57 @@ TEST_F(Session, TheChooserRefusesIllegalNamesAndChangesTheDrive) {
     EXPECT_EQ(screen_row(4).substr(0, 57), "        The following LEDRIK files are on default disk B ");
     EXPECT_EQ(screen_row(7).substr(8, 8), "ONB     ");
     EXPECT_EQ(screen_state.bell_count, 2);
+}
+
+// A name given on the command line or typed into the chooser, then F5, the answers
+// of a new account and F4. At the chooser's prompt, after a refused name, F5 ends the
+// program; at the type question of an account the name opened, it rings the bell and
+// the account is created and saved.
+ProgramEnd run_name(const TempDrive& d, const std::string& name, bool chooser) {
+    KeyScript k;
+    if (chooser) k.text(name).enter();
+    k.f(5);
+    create(k, '0', "", "86").f(4).key(TermKey::end);
+    std::vector<std::string> words;
+    if (!chooser) words.push_back(name);
+    return run_headless([&] { ledrik_main(words, {d.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, k);
+}
+
+TEST_F(Session, NamesThatTheChooserCannotListAreRefused) {
+    struct Case {
+        std::string name;
+        bool typeable;      // the chooser's prompt takes it (it rings at control characters and above 127; DEL erases)
+        std::string file;   // the current file of a legal name; empty when the name is refused
+    };
+    const Case cases[] = {
+        {"AB:C", true, ""}, {"A*B", true, ""}, {"A?B", true, ""}, {"A\"B", true, ""}, {"A<B", true, ""},
+        {"A>B", true, ""}, {"A|B", true, ""}, {"A+B", true, ""}, {"A,B", true, ""}, {"A;B", true, ""},
+        {"A=B", true, ""}, {"A[B", true, ""}, {"A]B", true, ""}, {"A/B", true, ""}, {"A\\B", true, ""},
+        {"HOUSE.C*R", true, ""},           // the extension follows the same rule
+        {"A\x01" "B", false, ""},
+        {"A\x7f" "B", false, ""},           // DEL
+        {"A\x9b" "B", false, ""},           // ESC in its low seven bits
+        {"A\xff" "B", false, ""},           // DEL in its low seven bits
+        {"B:HOUSE", true, "B/HOUSE.CUR"},  // the colon of a drive prefix
+        {"A\xae" "B", false, "A.CUR"},      // a full stop in its low seven bits starts the extension
+    };
+    for (const Case& c : cases) {
+        for (bool chooser : {false, true}) {
+            if (chooser && !c.typeable) continue;
+            SCOPED_TRACE(testing::PrintToString(c.name) + (chooser ? " typed into the chooser" : " on the command line"));
+            TempDrive d2;
+            fs::create_directories(d2.dir / "B");
+            ProgramEnd end = run_name(d2, c.name, chooser);
+            EXPECT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
+            if (c.file.empty()) {
+                EXPECT_EQ(screen_state.bell_count, 1) << "the bell of \"Illegal filename!!!!\"";
+                EXPECT_EQ(file_names(d2), (std::vector<std::string>{"B"}));
+                EXPECT_TRUE(fs::is_empty(d2.dir / "B"));
+            } else {
+                EXPECT_TRUE(fs::exists(d2.file(c.file)));
+            }
+        }
+    }
 }
 
 TEST_F(Session, ASpecialKeyAtTheDriveQuestionKeepsTheDrive) {

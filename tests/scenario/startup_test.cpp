@@ -33,7 +33,7 @@ TEST_F(StartupTest, ShowsTheBannerAndAllocatesTheTables) {
     EXPECT_EQ(screen_state.col, 1);
     EXPECT_EQ(ledrik_state.capacity, 10000);
     EXPECT_EQ(ledrik_state.slots_left, 10000);
-    EXPECT_EQ(ledrik_state.reg.entry_table.size(), 10000u);
+    EXPECT_EQ(ledrik_state.reg.entry_table.size(), 10001u) << "and the spare slot beyond the budget";
     EXPECT_EQ(ledrik_state.default_drive, 'C');
     EXPECT_EQ(ledrik_state.commands_off, 0);
 }
@@ -61,7 +61,7 @@ TEST_F(StartupTest, TheTableIsSizedFromTheMemoryBudget) {
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
         EXPECT_EQ(ledrik_state.capacity, c.capacity);
         EXPECT_EQ(ledrik_state.slots_left, c.capacity);
-        EXPECT_EQ(ledrik_state.reg.entry_table.size(), c.capacity);
+        EXPECT_EQ(ledrik_state.reg.entry_table.size(), c.capacity + 1u);
     }
 }
 

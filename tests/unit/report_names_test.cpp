@@ -6,6 +6,15 @@
 
 namespace {
 
+// Every character a file name of the drive may not hold: the blank, the control
+// characters, and what no PC name holds.
+const std::string PC_FORBIDDEN = [] {
+    std::string s = " \"*+,/:;<=>?[\\]|\x7f";
+    for (int c = 1; c < ' '; ++c) s += static_cast<char>(c);
+    for (int c = 0x80; c <= 0xff; ++c) s += static_cast<char>(c);
+    return s;
+}();
+
 TEST(ReportNames, DriveNameAndFiles) {
     struct Case {
         const char* typed;
@@ -30,6 +39,14 @@ TEST(ReportNames, DriveNameAndFiles) {
         {"C:\\DATA\\HOME.CUR", 1986, true, 'C', "HOME", "HOME.CUR", "HOME.986"},
         {"..", 1986, true, 0, "", ".CUR", ".986"},
         {"A\x1b" "B\tC", 1986, true, 0, "ABC", "ABC.CUR", "ABC.986"},
+        {"A\x9b" "B\xff" "C", 1986, true, 0, "ABC", "ABC.CUR", "ABC.986"},   // control characters in their low seven bits
+        // What no PC name holds ends a part that is dropped, as a directory does.
+        {"OLD*HOME", 1986, true, 0, "HOME", "HOME.CUR", "HOME.986"},
+        {"B:OLD:HOME", 1986, true, 'B', "HOME", "HOME.CUR", "HOME.986"},
+        {"A?B", 1986, true, 0, "B", "B.CUR", "B.986"},
+        {"<HOME>", 1986, true, 0, "", ".CUR", ".986"},
+        {"\"HO\"ME", 1986, true, 0, "ME", "ME.CUR", "ME.986"},
+        {"A|B+C,D;E=F[G]H", 1986, true, 0, "H", "H.CUR", "H.986"},
         {"Q:HOME", 1986, false, 'Q', "", "", ""},
         {"1:HOME", 1986, false, '1', "", "", ""},
     };
@@ -41,7 +58,8 @@ TEST(ReportNames, DriveNameAndFiles) {
         EXPECT_EQ(n.account, c.account) << c.typed;
         EXPECT_EQ(n.current_file, c.current) << c.typed;
         EXPECT_EQ(n.reconciled_file, c.reconciled) << c.typed;
-        EXPECT_EQ(n.current_file.find_first_of("/\\"), std::string::npos) << c.typed;
+        for (const std::string& file : {n.current_file, n.reconciled_file})
+            EXPECT_EQ(file.find_first_of(PC_FORBIDDEN), std::string::npos) << c.typed;
     }
 }
 
