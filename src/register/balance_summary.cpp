@@ -96,7 +96,7 @@ void update_balance_summary(int16_t k) {
     std::filesystem::path fresh = drive_state.current_dir / (account_part(s.account_name) + ".$$B");
     std::optional<std::filesystem::path> target = resolve_file(BALANCE_FILE_NAME);
     const auto* data = reinterpret_cast<const uint8_t*>(text.data());
-    HeldLock replacing = lock_commits(drive_state.current_dir, LockMode::exclusive);   // as the save's files are
+    HeldLock replacing = lock_commits(drive_state.current_dir, LockMode::exclusive).lock;   // as the save's files are
     if (write_file_durably(fresh, {data, text.size()}) != WriteResult::ok || !target || !rename_file(fresh, *target)) {
         // The account is saved by now: the user is told, and the program goes on.
         std::error_code reason(errno, std::generic_category());

@@ -44,7 +44,7 @@ void refuse_file(const char* message) {
 // drive half recovered, and so that ledrep, which holds the drive only under that lock,
 // is never taken for another ledrik. False when another ledrik holds the drive.
 bool take_drive(std::string_view name, RecoveryResult& recovery) {
-    HeldLock commits = lock_commits(drive_state.current_dir, LockMode::exclusive);
+    HeldLock commits = lock_commits(drive_state.current_dir, LockMode::exclusive).lock;
     DriveLock drive = try_lock_drive(drive_state.current_dir);
     if (drive.status == DriveLockStatus::in_use) return false;
     ledrik_state.drive_lock = std::move(drive.lock);

@@ -141,7 +141,7 @@ void show_save_wait() {
 // that does finished it on opening, and may be saving now). Undoing a save that did not
 // commit is left to ledrik.
 RecoveryResult finish_saves_of_free_drive() {
-    HeldLock commits = lock_commits(drive_state.current_dir, LockMode::exclusive, show_save_wait);
+    HeldLock commits = lock_commits(drive_state.current_dir, LockMode::exclusive, show_save_wait).lock;
     DriveLock drive = try_lock_drive(drive_state.current_dir);
     if (drive.status != DriveLockStatus::held) return RecoveryResult::nothing;
     return finish_committed_saves();
@@ -196,7 +196,7 @@ void end_listing() {
 
 }  // namespace
 
-HeldLock lock_for_reading() { return lock_commits(drive_state.current_dir, LockMode::shared, show_save_wait); }
+HeldLock lock_for_reading() { return lock_commits(drive_state.current_dir, LockMode::shared, show_save_wait).lock; }
 
 void read_data_file(const std::string& name, bool reconciled) {
     (reconciled ? report_run.reconciled_bytes : report_run.current_bytes) = read_drive_file(remove_blanks(name));
