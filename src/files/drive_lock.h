@@ -1,7 +1,7 @@
 // Locks between the programs working on one drive, with flock(2): the kernel drops a
 // lock when its program ends, however it ends, so none outlives a kill. Neither lock
 // adds a file to the drive: the drive lock is the drive directory's own descriptor,
-// the commit lock a file of the user's own in /tmp named by the directory's identity.
+// the commit lock a file in a directory of the user's own that no one else can enter.
 #pragma once
 #include <chrono>
 #include <filesystem>
@@ -11,7 +11,7 @@
 #include <utility>
 
 // A lock held for as long as the object lives; an empty one holds nothing. A commit
-// lock's file goes with the last holder, so none is left lying in /tmp.
+// lock's file goes with the last holder, so none is left lying in the lock place.
 struct HeldLock {
     int fd = -1;
     std::string lock_file;   // the commit lock's file; empty for the drive lock
@@ -41,7 +41,30 @@ struct DriveLock {
 // it finishes an interrupted save of a drive no ledrik holds.
 DriveLock try_lock_drive(const std::filesystem::path& dir);
 
+// The directory that holds the user's commit locks: $XDG_RUNTIME_DIR when it is an
+// absolute path to a directory (not a link) of the user's own with no access for group
+// or others; otherwise /tmp/ledrik-UID, made with mode 0700 when missing and held to
+// the same test. ledrik and ledrep find the same place from the same environment.
+struct LockPlace {
+    std::filesystem::path dir;   // the directory; when refused, the last one tried
+    std::string refused;         // why `dir` cannot hold the locks; empty when it can
+};
+
+LockPlace commit_lock_place();
+
 enum class LockMode { shared, exclusive };
+
+enum class CommitLockStatus {
+    held,               // the lock is held
+    no_private_place,   // no private lock place, or no lock to be had there: nothing is held
+};
+
+struct CommitLock {
+    CommitLockStatus status = CommitLockStatus::no_private_place;
+    HeldLock lock;
+    std::filesystem::path place;   // what could not be used: the directory or the lock file
+    std::string reason;            // why, in plain words; empty when held
+};
 
 // How long a wait for the commit lock goes on before the waiter is told.
 constexpr std::chrono::milliseconds LONG_LOCK_WAIT{1000};
@@ -49,11 +72,11 @@ constexpr std::chrono::milliseconds LONG_LOCK_WAIT{1000};
 // Waits for the drive's commit lock: exclusive while a save puts files in place, shared
 // while a report reads them, so a report sees each save whole or not at all. The lock
 // is only ever held over file operations, never over a key wait. `on_long_wait`, when
-// given, runs once after LONG_LOCK_WAIT and the wait goes on. Empty when the lock file
-// cannot be had safely; the caller then goes on without it.
-HeldLock lock_commits(const std::filesystem::path& dir, LockMode mode,
-                      const std::function<void()>& on_long_wait = {});
+// given, runs once after LONG_LOCK_WAIT and the wait goes on. When no lock can be had
+// in a private place the status says why, and the caller goes on without it.
+[[nodiscard]] CommitLock lock_commits(const std::filesystem::path& dir, LockMode mode,
+                                      const std::function<void()>& on_long_wait = {});
 
-// The commit lock file of a drive directory (/tmp/ledrik-UID-DEVICE-INODE.lock); empty
-// when the directory cannot be examined.
+// The commit lock file of a drive directory (DEVICE-INODE.lock in the lock place);
+// empty when there is no private lock place or the directory cannot be examined.
 std::optional<std::filesystem::path> commit_lock_path(const std::filesystem::path& dir);

@@ -80,6 +80,9 @@ struct LedrikState {
     // The drive of the open account, from open_account until run_account returns; apart
     // from OpenAccount, which a failed save copies back, since a lock is not copied.
     HeldLock drive_lock;
+    // A save has told the user that no private place for the commit lock could be had;
+    // said once a run, however often the saves meet it.
+    bool told_no_lock_place = false;
 };
 
 extern LedrikState ledrik_state;

@@ -48,7 +48,7 @@ void refuse_file(const char* message) { refuse_file(message, state().account_nam
 // is never taken for another ledrik. False when another ledrik holds the drive.
 // `obstacle` gets the name in the way of a commit that could not be finished.
 bool take_drive(std::string_view name, RecoveryResult& recovery, std::string& obstacle) {
-    HeldLock commits = lock_commits(drive_state.current_dir, LockMode::exclusive);
+    HeldLock commits = lock_commits(drive_state.current_dir, LockMode::exclusive).lock;
     DriveLock drive = try_lock_drive(drive_state.current_dir);
     if (drive.status == DriveLockStatus::in_use) return false;
     ledrik_state.drive_lock = std::move(drive.lock);

@@ -23,9 +23,16 @@ void remove_blanks(char* name) {
 }
 
 // The commit under the drive's commit lock, so that a report waits while the files
-// are put in place and never lists half a save.
+// are put in place and never lists half a save. Without a private place for the lock
+// the save goes on all the same, since losing what was typed would be worse than a
+// report meeting the save; the user is told once a run, before anything is written,
+// so the key wait holds up no file.
 CommitOutcome commit_locked(const SaveCommit& commit) {
-    HeldLock committing = lock_commits(drive_state.current_dir, LockMode::exclusive);
+    CommitLock committing = lock_commits(drive_state.current_dir, LockMode::exclusive);
+    if (committing.status == CommitLockStatus::no_private_place && !ledrik_state.told_no_lock_place) {
+        ledrik_state.told_no_lock_place = true;
+        report_file_failure(MSG_SAVE_WITHOUT_LOCK, committing.place.string(), committing.reason);
+    }
     return commit_save(commit);
 }
 

@@ -41,7 +41,11 @@ void restore_session_snapshot(const SessionSnapshot& snapshot) {
 }
 
 void report_file_failure(const char* message, std::string_view file, std::error_code reason) {
-    show_and_wait(format_text(message, {file, reason.message()}));
+    report_file_failure(message, file, reason.message());
+}
+
+void report_file_failure(const char* message, std::string_view file, std::string_view reason) {
+    show_and_wait(format_text(message, {file, reason}));
 }
 
 void report_save_message(std::string_view message) {

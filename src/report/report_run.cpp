@@ -152,7 +152,7 @@ void show_save_wait() {
 // commit is left to ledrik. `obstacle` gets the name in the way of a commit that could
 // not be finished.
 RecoveryResult finish_saves_of_free_drive(std::string& obstacle) {
-    HeldLock commits = lock_commits(drive_state.current_dir, LockMode::exclusive, show_save_wait);
+    HeldLock commits = lock_commits(drive_state.current_dir, LockMode::exclusive, show_save_wait).lock;
     DriveLock drive = try_lock_drive(drive_state.current_dir);
     if (drive.status != DriveLockStatus::held) return RecoveryResult::nothing;
     return finish_committed_saves(nullptr, &obstacle);
@@ -216,7 +216,7 @@ AccountReading read_account_steadily(const std::function<void(SteadyRead&)>& gat
         // Files that moved are read again once the save that moved them is likely done;
         // the commit lock makes the reader wait for a save of this user's own.
         if (attempt > 0) std::this_thread::sleep_for(std::min(STEADY_READ_FIRST_PAUSE * (1 << std::min(attempt, 8)), STEADY_READ_LONGEST_PAUSE));
-        HeldLock reading = lock_commits(drive_state.current_dir, LockMode::shared, show_save_wait);
+        HeldLock reading = lock_commits(drive_state.current_dir, LockMode::shared, show_save_wait).lock;
         SteadyRead read = begin_steady_read();
         if (read.status == SteadyReadStatus::save_unreadable) {
             show_report_message(MSG_SAVE_BEING_FINISHED, current_drive_letter(), read.record);

@@ -170,7 +170,7 @@ TEST(SaveBesideAReader, WaitsForTheCommitLockBeforeItWrites) {
     TempDrive drive;
     ASSERT_TRUE(open_test_account("HOUSE"));
     type_entry(make_entry(D, FLAG_CREDIT, 0, "A", 500));
-    HeldLock reading = lock_commits(drive.dir, LockMode::shared);
+    HeldLock reading = lock_commits(drive.dir, LockMode::shared).lock;
     ASSERT_TRUE(reading.held());
     const Snapshot before = snapshot(drive);
     ProgramEnd end;

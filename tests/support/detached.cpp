@@ -5,11 +5,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -49,17 +47,3 @@ Ran run_detached(const std::string& program, const std::vector<std::string>& arg
 }
 
 
-TestUser::TestUser() {
-    if (geteuid() != 0) return;
-    name = "ledtest" + std::to_string(getpid());
-    std::string command = "useradd -M -U -s /usr/sbin/nologin " + name + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) return;
-    struct passwd* pw = getpwnam(name.c_str());
-    if (!pw) return;
-    ids = {pw->pw_uid, pw->pw_gid};
-    made = true;
-}
-
-TestUser::~TestUser() {
-    if (made) std::system(("userdel " + name + " >/dev/null 2>&1").c_str());
-}

@@ -21,15 +21,3 @@ struct RunAs {
 
 Ran run_detached(const std::string& program, const std::vector<std::string>& args, const std::filesystem::path& dir,
                  const std::vector<std::string>& env, std::optional<RunAs> as = std::nullopt);
-
-// A user made for one test with useradd (no home, a group of its own) and removed with
-// userdel when the object goes; `made` is false when it could not be made (not root).
-struct TestUser {
-    std::string name;
-    RunAs ids{0, 0};
-    bool made = false;
-    TestUser();
-    ~TestUser();
-    TestUser(const TestUser&) = delete;
-    TestUser& operator=(const TestUser&) = delete;
-};

@@ -11,9 +11,11 @@
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
+TempDir::TempDir() : TempDir(fs::temp_directory_path()) {}
+
+TempDir::TempDir(const fs::path& base) {
     // mkdtemp gives a name no other test, run or process holds at the same time.
-    std::string pattern = (fs::temp_directory_path() / "ledtest_drive_XXXXXX").string();
+    std::string pattern = (base / "ledtest_drive_XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory from " + pattern);
     dir = pattern;
 }

@@ -15,6 +15,8 @@
 struct TempDir {
     std::filesystem::path dir;
     TempDir();
+    // In `base` rather than the temporary directory, for a test that hides /tmp.
+    explicit TempDir(const std::filesystem::path& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

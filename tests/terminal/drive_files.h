@@ -17,6 +17,7 @@
 #include <vector>
 
 struct TestDrive : TempDir {
+    using TempDir::TempDir;
 
     void put(const std::string& name, const std::vector<uint8_t>& bytes) const {
         std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);

@@ -8,7 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -74,9 +76,37 @@ TEST(LedrepBesideLedrik, AReportWhileTheAccountIsOpenShowsTheLastSave) {
     EXPECT_EQ(drive.bytes("HOUSE.CUR"), current_file_of({deposit_entry(100), deposit_entry(500)}));
 }
 
-// The test holds the commit lock as a saving ledrik does; the report waits, says so
-// after a second, and once the lock is let go lists the files as the save left them.
-TEST(LedrepBesideLedrik, AReportWaitsForACommitAndSaysSo) {
+// The runtime directory of the test and the programs it starts alike: none (the lock
+// place is /tmp/ledrik-UID), or a private one, which holds the lock place itself.
+enum class RuntimeDir { none, private_dir };
+
+void PrintTo(RuntimeDir dir, std::ostream* os) { *os << (dir == RuntimeDir::none ? "none" : "private"); }
+
+class CommitLockBesideLedrep : public ::testing::TestWithParam<RuntimeDir> {
+protected:
+    TempDir runtime;   // mkdtemp makes it 0700, the user's own
+    std::optional<std::string> saved;
+    fs::path lock_place;
+    void SetUp() override {
+        if (const char* value = std::getenv("XDG_RUNTIME_DIR")) saved = value;
+        if (GetParam() == RuntimeDir::private_dir) {
+            ::setenv("XDG_RUNTIME_DIR", runtime.dir.c_str(), 1);
+            lock_place = runtime.dir;
+        } else {
+            ::unsetenv("XDG_RUNTIME_DIR");
+            lock_place = "/tmp/ledrik-" + std::to_string(::geteuid());
+        }
+    }
+    void TearDown() override {
+        if (saved) ::setenv("XDG_RUNTIME_DIR", saved->c_str(), 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
+    }
+};
+
+// The test holds the commit lock as a saving ledrik does; the report, finding the same
+// lock place in the same environment, waits, says so after a second, and once the lock
+// is let go lists the files as the save left them.
+TEST_P(CommitLockBesideLedrep, AReportWaitsForACommitAndSaysSo) {
     TestDrive drive;
     drive.put("HOUSE.CUR", current_file_of({deposit_entry(100)}));
     PtyOptions options;
@@ -86,17 +116,23 @@ TEST(LedrepBesideLedrik, AReportWaitsForACommitAndSaysSo) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(ledrep.wait_for_row(7, "        HOUSE"));
 
-    HeldLock saving = lock_commits(drive.dir, LockMode::exclusive);
+    HeldLock saving = lock_commits(drive.dir, LockMode::exclusive).lock;
     ASSERT_TRUE(saving.held());
+    EXPECT_EQ(fs::path(saving.lock_file).parent_path(), lock_place);
     ledrep.type_text("HOUSE\r");
     ASSERT_TRUE(ledrep.wait_for_row(25, "WAITING FOR A SAVE ON DRIVE C: TO FINISH"));
     EXPECT_EQ(ledrep.row_text(4), OPTIONS_HEADING) << "nothing listed while the save holds the drive's files";
     drive.put("HOUSE.$00", current_file_of({deposit_entry(100), deposit_entry(200)}));
     fs::rename(drive.dir / "HOUSE.$00", drive.dir / "HOUSE.CUR");
+    const std::string lock_file = saving.lock_file;
     saving = HeldLock{};
     ASSERT_TRUE(ledrep.wait_for_screen(rows_are({{6, report_row(1, 1)}, {7, report_row(2, 3)}, {25, END_OF_REPORT}})));
-    EXPECT_FALSE(fs::exists(*commit_lock_path(drive.dir))) << "the last holder removes the lock file";
+    EXPECT_FALSE(fs::exists(lock_file)) << "the last holder removes the lock file";
 }
+
+INSTANTIATE_TEST_SUITE_P(RuntimeDirs, CommitLockBesideLedrep,
+                         ::testing::Values(RuntimeDir::none, RuntimeDir::private_dir),
+                         [](const auto& info) { return info.param == RuntimeDir::none ? "None" : "Private"; });
 
 // The printer file of ledrep: each report is appended whole, ending in a form feed.
 struct PrinterFile {

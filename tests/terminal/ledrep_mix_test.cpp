@@ -6,6 +6,7 @@
 #include "detached.h"
 #include "drive_files.h"
 #include "pty_terminal.h"
+#include "scratch_user.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,15 +95,15 @@ TEST_P(ExportsBesideSlowedSaves, NeverListAMix) {
     if (!strace_can_trace()) GTEST_SKIP() << "strace may not trace here";
     TestDrive drive;
     drive.put("HOUSE.CUR", current_file_of({deposit_entry(100)}));
-    std::optional<TestUser> user;
+    std::optional<ScratchUser> user;
     std::optional<RunAs> reader;
     fs::path planted;
     if (GetParam() == Reader::other_user) {
         user.emplace();
-        ASSERT_TRUE(user->made) << "useradd failed";
-        reader = user->ids;
+        ASSERT_TRUE(user->made()) << user->refused;
+        reader = RunAs{user->uid, user->gid};
         // One drive for both users: the group's, writable by it.
-        ASSERT_EQ(chown(drive.dir.c_str(), 0, user->ids.gid), 0);
+        ASSERT_EQ(chown(drive.dir.c_str(), 0, user->gid), 0);
         ASSERT_EQ(chmod(drive.dir.c_str(), 02775), 0);
     } else {
         struct stat st;
@@ -115,7 +116,8 @@ TEST_P(ExportsBesideSlowedSaves, NeverListAMix) {
     if (!planted.empty()) fs::remove(planted);
     std::cout << count.exports << " exports during " << ROUNDS << " saves: " << count.mixes << " mixes, "
               << count.failures << " failures\n";
-    EXPECT_GT(count.exports, ROUNDS) << "exports met the saves";
+    // A reader that shares the saver's lock waits for each save: one export meets it.
+    EXPECT_GE(count.exports, ROUNDS) << "exports met the saves";
     EXPECT_EQ(count.mixes, 0);
 }
 

@@ -1,19 +1,25 @@
 // The drive lock and the commit lock between descriptors of one test process (flock
 // locks of two opens exclude each other as those of two programs do): exclusion, the
-// wait that is told after a second, no file in the drive and none left in /tmp, and
-// nothing planted at the lock file's name ever used.
+// wait that is told after a second, no file in the drive and none left in the lock
+// place, and a save locked against readers whatever was planted at the old name in /tmp.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <thread>
 
+#include "child_process.h"
 #include "files/drive_lock.h"
+#include "scratch_user.h"
 #include "temp_drive.h"
 
 namespace fs = std::filesystem;
@@ -24,11 +30,20 @@ class DriveLockTest : public ::testing::Test {
 protected:
     TempDir dir;
     fs::path drive = dir.dir;
+    std::optional<std::string> runtime_dir;
+    // The lock place is /tmp/ledrik-UID here, whatever the session's runtime directory.
     // The lock name is the directory's device and inode: a directory removed earlier,
     // by this run or a test beside it, may have had this one's inode and left its lock
     // file behind. Each test starts and ends with the name free.
-    void SetUp() override { remove_lock_file(); }
-    void TearDown() override { remove_lock_file(); }
+    void SetUp() override {
+        if (const char* value = std::getenv("XDG_RUNTIME_DIR")) runtime_dir = value;
+        ::unsetenv("XDG_RUNTIME_DIR");
+        remove_lock_file();
+    }
+    void TearDown() override {
+        remove_lock_file();
+        if (runtime_dir) ::setenv("XDG_RUNTIME_DIR", runtime_dir->c_str(), 1);
+    }
     void remove_lock_file() const {
         std::error_code ec;
         if (std::optional<fs::path> p = commit_lock_path(drive)) fs::remove_all(*p, ec);
@@ -67,11 +82,13 @@ TEST_F(DriveLockTest, ADriveIsHeldByOneAtATimeAndFreeOnceLetGo) {
 }
 
 TEST_F(DriveLockTest, TheCommitLockFileIsOutsideTheDriveAndGoesWithItsLastHolder) {
-    EXPECT_EQ(lock_file().parent_path(), "/tmp");
-    EXPECT_EQ(lock_file().filename().string().rfind("ledrik-" + std::to_string(::geteuid()) + "-", 0), 0u);
+    struct stat st;
+    ASSERT_EQ(::stat(drive.c_str(), &st), 0);
+    EXPECT_EQ(lock_file(), fs::path("/tmp/ledrik-" + std::to_string(::geteuid())) /
+                               (std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino) + ".lock"));
     {
-        HeldLock a = lock_commits(drive, LockMode::shared);
-        HeldLock b = lock_commits(drive, LockMode::shared);
+        HeldLock a = lock_commits(drive, LockMode::shared).lock;
+        HeldLock b = lock_commits(drive, LockMode::shared).lock;
         ASSERT_TRUE(a.held());
         ASSERT_TRUE(b.held()) << "readers share the lock";
         EXPECT_TRUE(drive_is_empty());
@@ -80,7 +97,11 @@ TEST_F(DriveLockTest, TheCommitLockFileIsOutsideTheDriveAndGoesWithItsLastHolder
         EXPECT_EQ(inode_of(b.fd), inode_of(lock_file()));
     }
     EXPECT_FALSE(fs::exists(lock_file()));
-    { HeldLock c = lock_commits(drive, LockMode::exclusive); }
+    {
+        CommitLock c = lock_commits(drive, LockMode::exclusive);
+        EXPECT_EQ(c.status, CommitLockStatus::held);
+        EXPECT_EQ(c.reason, "");
+    }
     EXPECT_FALSE(fs::exists(lock_file()));
     EXPECT_TRUE(drive_is_empty());
 }
@@ -88,14 +109,14 @@ TEST_F(DriveLockTest, TheCommitLockFileIsOutsideTheDriveAndGoesWithItsLastHolder
 // A reader holds the lock; a save waits, is told after LONG_LOCK_WAIT, and gets the lock
 // (on a fresh file at the name, since the reader removed the old one) once it is free.
 TEST_F(DriveLockTest, AWaitIsToldAfterASecondAndEndsWhenTheLockIsFree) {
-    HeldLock reader = lock_commits(drive, LockMode::shared);
+    HeldLock reader = lock_commits(drive, LockMode::shared).lock;
     ASSERT_TRUE(reader.held());
     std::promise<void> told;
     std::atomic<bool> got{false};
     HeldLock saver;
     auto start = std::chrono::steady_clock::now();
     std::thread waiter([&] {
-        saver = lock_commits(drive, LockMode::exclusive, [&] { told.set_value(); });
+        saver = lock_commits(drive, LockMode::exclusive, [&] { told.set_value(); }).lock;
         got = true;
     });
     told.get_future().wait();
@@ -107,46 +128,87 @@ TEST_F(DriveLockTest, AWaitIsToldAfterASecondAndEndsWhenTheLockIsFree) {
     EXPECT_EQ(inode_of(saver.fd), inode_of(lock_file())) << "the lock held is the one at the name";
 }
 
-// What may stand at the lock file's name before a program comes: none of it is used,
-// nothing is created through it, and the caller goes on without the lock.
+// What another user may have planted at the name the commit lock once had in /tmp
+// (/tmp/ledrik-UID-DEVICE-INODE.lock): a save takes the lock all the same, in another
+// process than the test's, and holds it against a reader; what was planted stays as it
+// was and nothing is created through it.
 struct PlantedCase {
     const char* name;
-    void (*plant)(const fs::path& at, const fs::path& elsewhere);
+    void (*plant)(const fs::path& at, const fs::path& elsewhere, uid_t other_user);
+    bool needs_other_user = false;
 };
 
 void PrintTo(const PlantedCase& c, std::ostream* os) { *os << c.name; }
 
-class PlantedLockFile : public DriveLockTest, public ::testing::WithParamInterface<PlantedCase> {};
+fs::path old_lock_name(const fs::path& drive) {
+    struct stat st;
+    EXPECT_EQ(::stat(drive.c_str(), &st), 0);
+    return "/tmp/ledrik-" + std::to_string(::geteuid()) + "-" + std::to_string(st.st_dev) + "-" +
+           std::to_string(st.st_ino) + ".lock";
+}
 
-TEST_P(PlantedLockFile, IsNeverUsed) {
-    fs::path elsewhere = drive.string() + "_target";
-    GetParam().plant(lock_file(), elsewhere);
-    if (::testing::Test::IsSkipped()) return;
+// Whether a reader of another process is kept out: its shared try meets an exclusive
+// holder (and not some failure to open the file).
+bool shared_try_is_refused(const std::string& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool refused = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return refused;
+}
+
+class PlantedAtTheOldName : public DriveLockTest, public ::testing::WithParamInterface<PlantedCase> {};
+
+TEST_P(PlantedAtTheOldName, TheSaveHoldsTheLockAllTheSame) {
+    const PlantedCase& c = GetParam();
+    std::optional<ScratchUser> other;
+    if (c.needs_other_user) {
+        other.emplace();
+        if (!other->made()) GTEST_SKIP() << other->refused;
+    }
+    const fs::path old_name = old_lock_name(drive);
+    const fs::path elsewhere = drive.string() + "_target";
+    c.plant(old_name, elsewhere, other ? other->uid : 0);
+    struct PlantRemoval {
+        fs::path at;
+        ~PlantRemoval() {
+            std::error_code ec;
+            fs::remove_all(at, ec);
+        }
+    } removal{old_name};
     struct stat before;
-    ASSERT_EQ(::lstat(lock_file().c_str(), &before), 0);
-    EXPECT_FALSE(lock_commits(drive, LockMode::exclusive).held());
-    EXPECT_FALSE(lock_commits(drive, LockMode::shared, [] {}).held());
+    ASSERT_EQ(::lstat(old_name.c_str(), &before), 0);
+
+    {
+        CommitLock saving;
+        StayingChild saver([&] {
+            saving = lock_commits(drive, LockMode::exclusive);
+            return saving.lock.lock_file;
+        }, [&] { saving = CommitLock{}; });
+        ASSERT_FALSE(saver.report().empty()) << "the save holds no lock";
+        EXPECT_NE(saver.report(), old_name.string());
+        EXPECT_TRUE(shared_try_is_refused(saver.report())) << "a reader got in beside the save";
+    }
     struct stat after;
-    ASSERT_EQ(::lstat(lock_file().c_str(), &after), 0) << "what was planted stays";
+    ASSERT_EQ(::lstat(old_name.c_str(), &after), 0) << "what was planted stays";
     EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_FALSE(fs::exists(elsewhere)) << "nothing created through a link";
     EXPECT_TRUE(drive_is_empty());
-    std::error_code ec;
-    fs::remove_all(lock_file(), ec);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Things, PlantedLockFile,
+    Things, PlantedAtTheOldName,
     ::testing::Values(
-        PlantedCase{"DanglingLink", [](const fs::path& at, const fs::path& elsewhere) { fs::create_symlink(elsewhere, at); }},
-        PlantedCase{"Fifo", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
-        PlantedCase{"Directory", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }},
+        PlantedCase{"DanglingLink", [](const fs::path& at, const fs::path& elsewhere, uid_t) { fs::create_symlink(elsewhere, at); }},
+        PlantedCase{"Fifo", [](const fs::path& at, const fs::path&, uid_t) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        PlantedCase{"Directory", [](const fs::path& at, const fs::path&, uid_t) { fs::create_directory(at); }},
         PlantedCase{"AnotherUsersFile",
-                    [](const fs::path& at, const fs::path&) {
-                        if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+                    [](const fs::path& at, const fs::path&, uid_t other) {
                         std::ofstream(at).put('x');
-                        ASSERT_EQ(::chown(at.c_str(), 1, 1), 0);
-                    }}),
+                        ASSERT_EQ(::chown(at.c_str(), other, other), 0);
+                    },
+                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
