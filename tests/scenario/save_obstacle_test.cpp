@@ -4,6 +4,7 @@
 // both programs name what is in the way.
 #include "account_files.h"
 #include "account_fixture.h"
+#include "home_account.h"
 #include "batch_report.h"
 #include "headless.h"
 #include "reconcile.h"
@@ -73,34 +74,6 @@ std::vector<std::string> names_of(const Snapshot& s) {
     return out;
 }
 
-// HOME, checking: a current file of 1986 and 1988 entries, year files of 1986 (two
-// records) and 1987 (none), a catalog and a summary.
-void write_home(const TempDrive& drive) {
-    put_categories(drive, {"FOOD"});
-    put_year_file(drive, "HOME", 1986, ACCOUNT_CHECKING, 100000,
-                  {make_entry(date_of(1986, 1, 2), FLAG_CREDIT, 0, "JAN", 1000),
-                   make_entry(date_of(1986, 6, 2), FLAG_CREDIT, 0, "JUN", 2000)});
-    put_year_file(drive, "HOME", 1987, ACCOUNT_CHECKING, 103000, {});
-    put_current_file(drive, "HOME", AccountHeader{1, 4, ACCOUNT_CHECKING, 100000, 103000, 1986, 1987, date_of(1988, 2, 1)},
-                     {make_entry(date_of(1986, 3, 1), FLAG_CREDIT, 0, "DEPOSIT", 50000),
-                      make_entry(date_of(1986, 3, 5), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -2000),
-                      make_entry(date_of(1988, 1, 10), FLAG_CREDIT, 0, "DEPOSIT", 30000),
-                      make_entry(date_of(1988, 2, 1), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -4550)});
-    put_text(drive, "BALANCE.DAT", "CAR     \r\n   10.00\r\nHOME    \r\n 1764.50\r\n");
-}
-
-// The session's work: a deposit of 1986 cleared (merged into HOME.986, so HOME.987
-// starts higher), a withdrawal of 1988 cleared (HOME.988 is created), an entry typed
-// and a category added. The save writes every file of the account and the summary.
-void open_and_change() {
-    ASSERT_TRUE(open_test_account("HOME"));
-    mark_cleared(1);
-    mark_cleared(4);
-    type_entry(make_entry(date_of(1988, 3, 1), FLAG_CREDIT, 0, "DEPOSIT", 700));
-    set_category_name(ledrik_state.category_table, 2, "GAS");
-    ledrik_state.category_table.category_count = 3;
-}
-
 // The save's outcome; none when the run ended before the save did (a message on row
 // 25 waits for a key, and the script had none for it).
 std::optional<SaveOutcome> save(const KeyScript& keys = {}) {
@@ -121,9 +94,9 @@ protected:
     size_t fresh_files = 0;
 
     void SetUp() override {
-        write_home(drive);
+        put_home_account(drive);
         before = snapshot(drive);
-        open_and_change();
+        open_home_and_change();
         file_faults = FileFaults{};
         ASSERT_EQ(save(), SaveOutcome::saved);
         fresh_files = file_faults.sizes_written.size() - 1;   // less the commit record
@@ -171,7 +144,7 @@ TEST_F(SaveObstacle, ANameInTheWayRefusesTheSaveBeforeItsCommit) {
             // The obstacle is put once the account is open: the opening reads the
             // catalog and the current file.
             auto open_and_obstruct = [&] {
-                open_and_change();
+                open_home_and_change();
                 file_faults = FileFaults{};
                 if (c.when == When::before_save) {
                     obstruct(c.name, o);
@@ -209,7 +182,7 @@ TEST_F(SaveObstacle, ANameInTheWayRefusesTheSaveBeforeItsCommit) {
 // has to rename onto: neither ledrik's opening nor ledrep finishes it, and both say
 // what is in the way; once it is gone, the opening finishes the save.
 TEST_F(SaveObstacle, AnInterruptedCommitIsNotFinishedOverAnObstacle) {
-    open_and_change();
+    open_home_and_change();
     file_faults = FileFaults{};
     file_faults.fail_at = static_cast<long>(3 * fresh_files) + 6;   // the fresh files, the record: the first rename
     ASSERT_EQ(save_to_message().kind, ProgramEnd::Kind::script_end);

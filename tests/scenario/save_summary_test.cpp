@@ -4,6 +4,7 @@
 // for a new account, a file already too long) comes once the account is saved.
 #include "account_files.h"
 #include "account_fixture.h"
+#include "home_account.h"
 #include "batch_report.h"
 #include "headless.h"
 #include "reconcile.h"
@@ -35,33 +36,6 @@ void restore(const TempDrive& drive, const Snapshot& s) {
     for (const auto& [name, bytes] : s) put_file(drive, name, bytes);
 }
 
-// HOME, checking, 1764.50 on file in its current file, HOME.986 and HOME.987; the
-// summary holds CAR's balance and HOME's.
-void write_home(const TempDrive& drive) {
-    put_categories(drive, {"FOOD"});
-    put_year_file(drive, "HOME", 1986, ACCOUNT_CHECKING, 100000,
-                  {make_entry(date_of(1986, 1, 2), FLAG_CREDIT, 0, "JAN", 1000),
-                   make_entry(date_of(1986, 6, 2), FLAG_CREDIT, 0, "JUN", 2000)});
-    put_year_file(drive, "HOME", 1987, ACCOUNT_CHECKING, 103000, {});
-    put_current_file(drive, "HOME", AccountHeader{1, 4, ACCOUNT_CHECKING, 100000, 103000, 1986, 1987, date_of(1988, 2, 1)},
-                     {make_entry(date_of(1986, 3, 1), FLAG_CREDIT, 0, "DEPOSIT", 50000),
-                      make_entry(date_of(1986, 3, 5), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -2000),
-                      make_entry(date_of(1988, 1, 10), FLAG_CREDIT, 0, "DEPOSIT", 30000),
-                      make_entry(date_of(1988, 2, 1), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -4550)});
-    put_text(drive, "BALANCE.DAT", "CAR     \r\n   10.00\r\nHOME    \r\n 1764.50\r\n");
-}
-
-// Entries cleared in 1986 and 1988 (year files rewritten and created), a deposit
-// typed after every other entry (so its balance is the account's), a category added.
-void open_and_change() {
-    ASSERT_TRUE(open_test_account("HOME"));
-    mark_cleared(1);
-    mark_cleared(4);
-    type_entry(make_entry(date_of(1988, 3, 1), FLAG_CREDIT, 0, "DEPOSIT", 700));
-    set_category_name(ledrik_state.category_table, 2, "GAS");
-    ledrik_state.category_table.category_count = 3;
-}
-
 // The balance the account's files give: the reconciled balance and every current entry.
 Amount balance_on_file(const TempDrive& drive) {
     std::vector<uint8_t> bytes = *file_bytes(drive, "HOME.CUR");
@@ -82,9 +56,9 @@ void expect_summary_agrees(const TempDrive& drive) {
 
 TEST(SaveSummaryKills, AKillAtEveryOperationLeavesTheSummaryWithTheAccount) {
     TempDrive drive;
-    write_home(drive);
+    put_home_account(drive);
     const Snapshot before = snapshot(drive);
-    open_and_change();
+    open_home_and_change();
     file_faults = FileFaults{};
     ASSERT_EQ(run_headless([] { save_account(ledrik_state.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
     const long operations = file_faults.count;
@@ -97,7 +71,7 @@ TEST(SaveSummaryKills, AKillAtEveryOperationLeavesTheSummaryWithTheAccount) {
     for (long k = 1; k <= operations; ++k) {
         SCOPED_TRACE("killed at operation " + std::to_string(k) + " of " + std::to_string(operations));
         restore(drive, before);
-        open_and_change();
+        open_home_and_change();
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -145,10 +119,10 @@ TEST(SaveSummaryNotes, AreToldOnceTheAccountIsSaved) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDrive drive;
-        write_home(drive);
+        put_home_account(drive);
         std::string summary = c.others + (c.home_known ? "HOME    \r\n 1764.50\r\n" : "");
         put_text(drive, "BALANCE.DAT", summary);
-        open_and_change();
+        open_home_and_change();
         ProgramEnd end = run_headless([] { save_account(ledrik_state.reg.next_slot); });
         EXPECT_EQ(end.kind, c.end);
         EXPECT_EQ(balance_on_file(drive), 176450 + 700) << "the account saved before the message";
