@@ -74,6 +74,16 @@ std::vector<std::string> names_in(const fs::path& dir) {
     return names;
 }
 
+// F4 saves and the chooser comes; F5 there ends ledrik with status 0.
+void save_and_leave(PtyTerminal& t) {
+    t.press(static_cast<VTermKey>(VTERM_KEY_FUNCTION(4)));
+    ASSERT_TRUE(t.wait_for_text("The following LEDRIK files are on default disk C")) << t.dump();
+    t.press(static_cast<VTermKey>(VTERM_KEY_FUNCTION(5)));
+    std::optional<int> status = t.wait_for_exit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(describe_status(*status), "exited with 0");
+}
+
 TEST(LedrikFullDisk, ARealFileSystemFilledDuringTheSessionKeepsIt) {
     SmallFileSystem small;
     if (!small.refused.empty()) GTEST_SKIP() << "a tmpfs cannot be mounted here: " << small.refused;
@@ -181,12 +191,8 @@ TEST(LedrikFullDisk, LeftCountsTheFilesASaveCreates) {
     t.type_text("x");
     t.press(VTERM_KEY_ESCAPE);
     ASSERT_TRUE(t.wait_for_row(25, entry_status(1, 1987, "-7.00")));
-    t.press(static_cast<VTermKey>(VTERM_KEY_FUNCTION(4)));
-    ASSERT_TRUE(t.wait_for_text("The following LEDRIK files are on default disk C")) << t.dump();
-    t.press(static_cast<VTermKey>(VTERM_KEY_FUNCTION(5)));
-    std::optional<int> status = t.wait_for_exit();
-    ASSERT_TRUE(status);
-    EXPECT_EQ(describe_status(*status), "exited with 0");
+    save_and_leave(t);
+    if (HasFatalFailure()) return;
 
     EXPECT_EQ(names_in(small.dir),
               (std::vector<std::string>{"BALANCE.DAT", "CATALOG.LST", "HOUSE.986", "HOUSE.987", "HOUSE.CUR"}));
@@ -232,12 +238,8 @@ TEST(LedrikFullDisk, LeftHoldsBackOnlyTheRoomOfTheAccountsOwnSave) {
     ASSERT_TRUE(t.wait_for_row(25, entry_status(left, 2026, "270.00")));
     t.type_text("\rw\r3\r");   // a withdrawal of 3.00 on the last date
     ASSERT_TRUE(t.wait_for_row(25, entry_status(left - 1, 2026, "270.00")));
-    t.press(static_cast<VTermKey>(VTERM_KEY_FUNCTION(4)));
-    ASSERT_TRUE(t.wait_for_text("The following LEDRIK files are on default disk C")) << t.dump();
-    t.press(static_cast<VTermKey>(VTERM_KEY_FUNCTION(5)));
-    std::optional<int> status = t.wait_for_exit();
-    ASSERT_TRUE(status);
-    EXPECT_EQ(describe_status(*status), "exited with 0");
+    save_and_leave(t);
+    if (HasFatalFailure()) return;
 
     current.push_back(entry(current.back().date, FLAG_DEBIT_PLAIN, "WITHDRAWAL", -300));
     header.entry_count = 1001;
