@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 
 namespace {
 
@@ -98,6 +99,7 @@ TEST(LedrepBesideAPendingSave, ReadsTheAccountAsTheRecordCommitsIt) {
         for (std::size_t i = 0; i < READS.size(); ++i) EXPECT_EQ(ledrep(drive, READS[i]).out, expected[i]) << READS[i][0];
         EXPECT_FALSE(fs::exists(drive.file("HOUSE.$$C"))) << "finished on the free drive";
     }
+    std::cout << pending << " of " << operations << " failing operations left the save to be finished\n";
     EXPECT_GE(pending, 3) << "a failure at each rename leaves the save to be finished";
 }
 
