@@ -36,15 +36,16 @@ void BM_PrinterReportToFile(benchmark::State& state) {
     put_year_file(drive, "BIG", 1986, ACCOUNT_CHECKING, 100000, entries_of_1986(YEAR_ENTRIES, true));
     put_current_file(drive, "BIG", ACCOUNT_CHECKING, 0, entries_of_1986(CURRENT_ENTRIES, false));
     std::filesystem::path printer = drive.file("printer.out");
+    Ledrep rep;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(printer);
-        start_report_settings("12/31/86", printer.string());
-        report_settings.device = OutputDevice::printer;
-        report_settings.selection = Selection::all;
-        report_settings.account_file = "BIG";
+        start_report_settings(rep, "12/31/86", printer.string());
+        rep.settings.device = OutputDevice::printer;
+        rep.settings.selection = Selection::all;
+        rep.settings.account_file = "BIG";
         state.ResumeTiming();
-        ProgramEnd end = run_headless([] { run_report(); });
+        ProgramEnd end = run_headless([&] { run_report(rep); });
         if (end.kind != ProgramEnd::Kind::normal) state.SkipWithError("the report did not end");
     }
     state.counters["entries"] = YEAR_ENTRIES + CURRENT_ENTRIES;

@@ -1,7 +1,8 @@
 // The batch run: ledrep's start as the interactive program has it, without the banner
-// and the date question, then one report through the report run with the printer's
-// job held for standard output, or one export. Messages the report would show on the
-// screen become the line for standard error, and the first of them ends the run.
+// and the date question, in a ledrep of the run's own, then one report through the
+// report run with the printer's job held for standard output, or one export. Messages
+// the report would show on the screen become the line for standard error, and the
+// first of them ends the run.
 #include "batch_report.h"
 
 #include "export_account.h"
@@ -28,8 +29,6 @@ inline constexpr char MSG_NO_DRIVE_DIRECTORY[] = "THERE IS NO DRIVE %c: - NO DIR
 inline constexpr char MSG_CANNOT_READ[] = "CANNOT BE READ!!";
 inline constexpr char MSG_STOPPED[] = "THE RUN STOPPED: ";
 
-std::string batch_message;   // the first message of the run, as one line
-
 // One line for standard error: the program, the file the message is about unless the
 // message names it, and the message without its trailing line breaks.
 std::string message_line(std::string_view message, const std::string& file) {
@@ -40,22 +39,22 @@ std::string message_line(std::string_view message, const std::string& file) {
     return line + "\n";
 }
 
-// The message sink of a batch run. After the first message nothing more is listed:
-// the report is not written, so a later part of it could only add messages.
-void take_message(std::string_view message) {
-    if (batch_message.empty()) batch_message = message_line(message, report_run.listing_file);
-    report_run.abort = true;
-}
+// One batch run: its own ledrep, whose messages go to the run's sink. After the first
+// message nothing more is listed: the report is not written, so a later part of it
+// could only add messages.
+struct BatchRun {
+    Ledrep rep;
+    std::string message;   // the first message of the run, as one line
 
-// Messages go to the sink while a batch run lasts.
-struct MessageCapture {
-    MessageCapture() {
-        batch_message.clear();
-        report_message_sink = take_message;
+    BatchRun() {
+        rep.sink = [this](std::string_view said) {
+            if (message.empty()) message = message_line(said, rep.run.listing_file);
+            rep.run.abort = true;
+        };
     }
-    ~MessageCapture() { report_message_sink = nullptr; }
-    MessageCapture(const MessageCapture&) = delete;
-    MessageCapture& operator=(const MessageCapture&) = delete;
+    // The sink holds this run's address.
+    BatchRun(const BatchRun&) = delete;
+    BatchRun& operator=(const BatchRun&) = delete;
 };
 
 BatchResult unreadable(std::string err) {
@@ -73,16 +72,13 @@ BatchResult stopped(const ProgramEnd& end, const std::string& file) {
 // The start of the program without its questions: the settings of ledrep's start on
 // the start drive, its categories loaded, today's date from the command line or the
 // clock, and the account named. Empty when the start can go on.
-std::optional<BatchResult> start_batch(const ReportCommand& command, const ReportConfig& config) {
+std::optional<BatchResult> start_batch(BatchRun& batch, const ReportCommand& command, const ReportConfig& config) {
     drives_reset(config.start_dir.empty() ? std::filesystem::current_path() : std::filesystem::path(config.start_dir));
-    report_settings = ReportSettings{};
-    report_run = ReportRun{};
-    printer_state = Printer{};
     kbd_use_script({});   // no key is ever read: nothing pauses the listing
-    ProgramEnd end = run_program([] { reset_report_settings(); });
+    ReportSettings& s = batch.rep.settings;
+    ProgramEnd end = run_program([&] { reset_report_settings(s); });
     // Only the category file is read here; a damaged one ends ledrep's start.
     if (end.kind != ProgramEnd::Kind::normal) return stopped(end, CATALOG_FILE_NAME);
-    ReportSettings& s = report_settings;
     s.date_text = command.date ? *command.date : today_date_text();
     s.account_file = command.words.front().substr(0, FILE_NAME_LIMIT - 1);
     if (command.year) s.report_year = *command.year;
@@ -96,10 +92,11 @@ std::optional<BatchResult> start_batch(const ReportCommand& command, const Repor
 
 // The end of a run: its message when it had one (then nothing for standard output),
 // else its output.
-BatchResult finish(const ProgramEnd& end, bool read, std::string out) {
-    if (end.kind != ProgramEnd::Kind::normal) return stopped(end, report_run.listing_file);
-    if (!batch_message.empty()) return unreadable(batch_message);
-    if (!read) return unreadable(message_line(MSG_CANNOT_READ, report_run.listing_file));
+BatchResult finish(const BatchRun& batch, const ProgramEnd& end, bool read, std::string out) {
+    const std::string& file = batch.rep.run.listing_file;
+    if (end.kind != ProgramEnd::Kind::normal) return stopped(end, file);
+    if (!batch.message.empty()) return unreadable(batch.message);
+    if (!read) return unreadable(message_line(MSG_CANNOT_READ, file));
     BatchResult r;
     r.out = std::move(out);
     return r;
@@ -121,28 +118,30 @@ std::string today_date_text() {
 }
 
 BatchResult run_batch_report(const ReportCommand& command, const ReportConfig& config) {
-    MessageCapture capture;
-    if (std::optional<BatchResult> failed = start_batch(command, config)) return *failed;
-    ReportSettings& s = report_settings;
+    BatchRun batch;
+    if (std::optional<BatchResult> failed = start_batch(batch, command, config)) return *failed;
+    Ledrep& rep = batch.rep;
+    ReportSettings& s = rep.settings;
     s.device = OutputDevice::printer;
     s.selection = command.selection;
     if (s.selection == Selection::category) s.given_category = command.category.value_or(0);
-    printer_state.hold = true;
-    ProgramEnd end = run_program([] { run_report(); });
+    rep.printer.hold = true;
+    ProgramEnd end = run_program([&] { run_report(rep); });
     // A report whose current file is missing has said so; it is not written.
-    return finish(end, !report_run.missing_file, std::move(printer_state.held));
+    return finish(batch, end, !rep.run.missing_file, std::move(rep.printer.held));
 }
 
 BatchResult run_export(const ReportCommand& command, const ReportConfig& config) {
-    MessageCapture capture;
-    if (std::optional<BatchResult> failed = start_batch(command, config)) return *failed;
+    BatchRun batch;
+    if (std::optional<BatchResult> failed = start_batch(batch, command, config)) return *failed;
+    Ledrep& rep = batch.rep;
     AccountExport account;
     bool read = false;
-    ProgramEnd end = run_program([&] { read = read_account_export(command.year, account); });
+    ProgramEnd end = run_program([&] { read = read_account_export(rep, command.year, account); });
     std::string out;
     if (read) {
-        const CategoryTable& categories = report_settings.categories;
+        const CategoryTable& categories = rep.settings.categories;
         out = command.format == ExportFormat::csv ? export_csv(account, categories) : export_ledger(account, categories);
     }
-    return finish(end, read, std::move(out));
+    return finish(batch, end, read, std::move(out));
 }

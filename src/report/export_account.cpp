@@ -20,10 +20,10 @@ namespace {
 // The entries of a data file read whole, each year's but the given one skipped when a
 // year is given; false, with the report's message, when the file ends before its
 // count of entries.
-bool take_entries(const ReportDataFile& file, std::optional<int> year, int64_t& balance,
+bool take_entries(Ledrep& rep, const ReportDataFile& file, std::optional<int> year, int64_t& balance,
                   std::vector<ExportEntry>& out) {
     if (file.short_read) {
-        show_report_message(MSG_ERROR_READING_INPUT);
+        show_report_message(rep, MSG_ERROR_READING_INPUT);
         return false;
     }
     for (std::size_t i = 0; i < file.whole_records; ++i) {
@@ -54,8 +54,7 @@ struct ExportFiles {
     YearRangeCheck range;
 };
 
-ExportFiles gather_export_files(SteadyRead& read, std::optional<int> year) {
-    const ReportRun& run = report_run;
+ExportFiles gather_export_files(const ReportRun& run, SteadyRead& read, std::optional<int> year) {
     ExportFiles files;
     files.current = steady_read_file(read, remove_blanks(run.current_file));
     if (!files.current) return files;
@@ -79,16 +78,16 @@ ExportFiles gather_export_files(SteadyRead& read, std::optional<int> year) {
 
 // An account whose year files the header does not cover is not exported, as ledrik
 // does not open it: entries of a year file outside the years would be left out.
-bool year_files_agree(const YearRangeCheck& range, const AccountHeader& h) {
-    const std::string& current = report_run.current_file;
+bool year_files_agree(Ledrep& rep, const YearRangeCheck& range, const AccountHeader& h) {
+    const std::string& current = rep.run.current_file;
     switch (range.fault) {
     case YearRangeFault::none: return true;
     case YearRangeFault::bad_years:
-        show_report_message(MSG_BAD_YEARS, current, h.first_year, h.last_year);
+        show_report_message(rep, MSG_BAD_YEARS, current, h.first_year, h.last_year);
         break;
     case YearRangeFault::stray_year_file:
-        if (h.first_year == 0) show_report_message(MSG_STRAY_YEAR_FILE_NO_YEARS, range.file, current);
-        else show_report_message(MSG_STRAY_YEAR_FILE, range.file, current, h.first_year, h.last_year);
+        if (h.first_year == 0) show_report_message(rep, MSG_STRAY_YEAR_FILE_NO_YEARS, range.file, current);
+        else show_report_message(rep, MSG_STRAY_YEAR_FILE, range.file, current, h.first_year, h.last_year);
         break;
     }
     return false;
@@ -96,25 +95,26 @@ bool year_files_agree(const YearRangeCheck& range, const AccountHeader& h) {
 
 }  // namespace
 
-bool read_account_export(std::optional<int> year, AccountExport& out) {
+bool read_account_export(Ledrep& rep, std::optional<int> year, AccountExport& out) {
     out = AccountExport{};
-    if (!take_report_names()) return false;
-    const ReportRun& run = report_run;
+    if (!take_report_names(rep)) return false;
+    ReportRun& run = rep.run;
     // Every file of the export is read in one steady reading, so they all show the
     // same save; nothing is told until then.
     ExportFiles files;
-    if (read_account_steadily([&](SteadyRead& read) { files = gather_export_files(read, year); }) != AccountReading::read)
+    if (read_account_steadily(rep, [&](SteadyRead& read) { files = gather_export_files(run, read, year); }) !=
+        AccountReading::read)
         return false;
-    hand_data_file(false, std::move(files.current));
-    std::optional<ReportDataFile> current = open_data_file(run.current_file, false);
+    hand_data_file(run, false, std::move(files.current));
+    std::optional<ReportDataFile> current = open_data_file(rep, run.current_file, false);
     if (!current) return false;
     // Damage in the current file is told before any year file is read.
     if (current->short_read) {
-        show_report_message(MSG_ERROR_READING_INPUT);
+        show_report_message(rep, MSG_ERROR_READING_INPUT);
         return false;
     }
     const AccountHeader h = parse_current_file(current->bytes).header;
-    if (!year_files_agree(files.range, h)) return false;
+    if (!year_files_agree(rep, files.range, h)) return false;
     const bool has_years = h.first_year != 0;
     out.name = std::string(title_account_name(run.account_name));
     out.type = h.account_type;
@@ -127,20 +127,20 @@ bool read_account_export(std::optional<int> year, AccountExport& out) {
     for (auto& [y, bytes] : files.years) {
         std::string name = year_file_name(run.current_file, y);
         const bool exists = bytes.has_value() || files.exists.count(y);
-        hand_data_file(true, std::move(bytes));
-        std::optional<ReportDataFile> file = open_data_file(name, true);
+        hand_data_file(run, true, std::move(bytes));
+        std::optional<ReportDataFile> file = open_data_file(rep, name, true);
         if (!file) {
             // A report skips a missing year file; an export cannot skip one the
             // current file names, whose entries would be lost from every later balance.
             const bool named = has_years && y >= h.first_year && y <= h.last_year;
             if (!exists && !named) continue;
-            if (!exists) show_report_message(MSG_NO_FILE, name);
+            if (!exists) show_report_message(rep, MSG_NO_FILE, name);
             return false;   // one that is there has been told about, or cannot be opened
         }
         if (year) out.opening_balance = balance = parse_year_file(file->bytes).header.starting_balance;
-        if (!take_entries(*file, std::nullopt, balance, out.entries)) return false;
+        if (!take_entries(rep, *file, std::nullopt, balance, out.entries)) return false;
     }
-    if (!take_entries(*current, year, balance, out.entries)) return false;
+    if (!take_entries(rep, *current, year, balance, out.entries)) return false;
     out.opening_year = year ? *year : earliest_year(h, out.entries);
     return true;
 }

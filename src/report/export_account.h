@@ -4,6 +4,7 @@
 // of that year, from that year's starting balance.
 #pragma once
 #include "files/records.h"
+#include "report_state.h"
 
 #include <cstdint>
 #include <optional>
@@ -23,7 +24,7 @@ struct AccountExport {
     std::vector<ExportEntry> entries;
 };
 
-// Reads the account named by the report settings, its names taken and its files read
+// Reads the account named by the settings of rep, its names taken and its files read
 // as a report takes and reads them. False when a file cannot be read or is damaged:
 // its message has been shown (a year file missing in the range included).
-bool read_account_export(std::optional<int> year, AccountExport& out);
+bool read_account_export(Ledrep& rep, std::optional<int> year, AccountExport& out);

@@ -43,5 +43,6 @@ int main(int argc, char** argv) {
     ReportConfig config;
     // Drives do not move the working directory, but the file stays where it was named.
     if (!command.printer_file.empty()) config.printer_file = std::filesystem::absolute(command.printer_file).string();
-    return run_on_terminal("ledrep", [&] { report_main(command.words, config); });
+    Ledrep rep;
+    return run_on_terminal("ledrep", [&] { report_main(rep, command.words, config); });
 }

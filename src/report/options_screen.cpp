@@ -30,19 +30,18 @@ const char* device_word(OutputDevice device) {
     return device == OutputDevice::printer ? DEVICE_PRINTER : DEVICE_SCREEN;
 }
 
-void write_selection() {
+void write_selection(Selection selection) {
     scr_goto(STATUS_ROW, SELECTION_COL);
     scr_puts("F7");
-    scr_puts(selection_label(report_settings.selection));
+    scr_puts(selection_label(selection));
 }
 
-void draw_key_bar() {
-    const ReportSettings& s = report_settings;
+void draw_key_bar(const ReportSettings& s) {
     scr_clear_line(STATUS_ROW);
     scr_puts(KEY_BAR_START);
     scr_puts(device_word(s.device));
     scr_puts(KEY_BAR_END);
-    write_selection();
+    write_selection(s.selection);
     if (s.selection == Selection::current) {
         scr_puts(NO_YEAR_FIELD);
     } else {
@@ -52,26 +51,25 @@ void draw_key_bar() {
     }
 }
 
-void list_files() {
-    std::vector<std::string> names = search_directory(options_file_pattern(report_settings));
+void list_files(const ReportSettings& s) {
+    std::vector<std::string> names = search_directory(options_file_pattern(s));
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i % FILE_NAMES_PER_LINE == 0) scr_puts("\n\t");
         scr_printf("%s\t", names[i]);
     }
 }
 
-void ask_for_drive() {
+void ask_for_drive(ReportSettings& s) {
     scr_up();
     scr_puts(MSG_DRIVE_PROMPT);
     scr_clear_eol();
     int key = kbd_raw_first();
     char drive = upper_case(key);
-    report_settings.default_drive = drive;
+    s.default_drive = drive;
     scr_putc(static_cast<uint8_t>(drive));
 }
 
-void toggle_device() {
-    ReportSettings& s = report_settings;
+void toggle_device(ReportSettings& s) {
     s.device = s.device == OutputDevice::screen ? OutputDevice::printer : OutputDevice::screen;
     scr_goto(STATUS_ROW, DEVICE_COL);
     scr_reverse_on();
@@ -88,14 +86,14 @@ Selection next_selection(Selection s) {
     return Selection::current;
 }
 
-void ask_for_year() {
+void ask_for_year(ReportSettings& s) {
     int year = 0;
     do {
         scr_goto(STATUS_ROW, YEAR_COL);
         scr_puts(BLANK_YEAR);
         year = read_year();
     } while (year < FIRST_REPORT_YEAR || year > LAST_REPORT_YEAR);
-    report_settings.report_year = year;
+    s.report_year = year;
 }
 
 // Back to the start of the prompt, with what was typed behind it erased.
@@ -106,24 +104,24 @@ void clear_prompt(std::string& typed) {
 }
 
 // The prompt and its ending keys; returns when the next pass is to begin.
-void read_options() {
-    ReportSettings& s = report_settings;
+void read_options(Ledrep& rep) {
+    ReportSettings& s = rep.settings;
     std::string typed;
     for (;;) {
         int result = read_file_name(typed, FILE_NAME_LIMIT);
         switch (result) {
         case KEY_F1:
-            ask_for_drive();
+            ask_for_drive(s);
             return;
         case KEY_F2:
-            toggle_device();
+            toggle_device(s);
             clear_prompt(typed);
             break;
         case KEY_F5:
             quit_now();
         case KEY_F7:
             s.selection = next_selection(s.selection);
-            write_selection();
+            write_selection(s.selection);
             clear_prompt(typed);
             if (s.selection != Selection::category) return;
             break;
@@ -133,11 +131,11 @@ void read_options() {
                 scr_bell();
                 break;
             }
-            ask_for_year();
+            ask_for_year(s);
             return;
         default:
             s.account_file = typed;
-            run_report();
+            run_report(rep);
             return;
         }
     }
@@ -159,21 +157,22 @@ std::string options_file_pattern(const ReportSettings& settings) {
     return YEAR_PATTERN_STEM + year_suffix(settings.report_year);
 }
 
-void options_pass() {
-    select_drive(report_settings.default_drive);
+void options_pass(Ledrep& rep) {
+    const ReportSettings& s = rep.settings;
+    select_drive(s.default_drive);
     route_to_screen();
     scr_goto(FIRST_ROW, FIRST_COL);
     scr_clear();
-    draw_key_bar();
+    draw_key_bar(s);
     scr_goto(FIRST_ROW, FIRST_COL);
     scr_puts(MSG_FILES_HEADING);
-    scr_printf("disk %c\n\n", report_settings.default_drive);
-    list_files();
+    scr_printf("disk %c\n\n", s.default_drive);
+    list_files(s);
     scr_puts(MSG_FILE_PROMPT);
     scr_save_cursor();
-    read_options();
+    read_options(rep);
 }
 
-void options_screen() {
-    for (;;) options_pass();
+void options_screen(Ledrep& rep) {
+    for (;;) options_pass(rep);
 }

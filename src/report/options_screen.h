@@ -16,6 +16,6 @@ const char* selection_label(Selection selection);
 std::string options_file_pattern(const ReportSettings& settings);
 
 // One pass: the screen drawn afresh, then the prompt and what its ending key asks for.
-void options_pass();
+void options_pass(Ledrep& rep);
 // The passes, for the rest of the program.
-[[noreturn]] void options_screen();
+[[noreturn]] void options_screen(Ledrep& rep);

@@ -16,8 +16,6 @@
 
 extern char** environ;
 
-Printer printer_state;
-
 namespace {
 
 constexpr char DEFAULT_PATH[] = "/bin:/usr/bin";   // the search path when PATH is unset
@@ -64,7 +62,7 @@ std::string first_line(std::FILE* f) {
 
 // Starts lp with the job on its standard input, its output discarded and its error
 // output kept for the message; waits for it to end.
-bool spool(std::string_view bytes, std::string& failure) {
+bool spool(const std::string& spooler, std::string_view bytes, std::string& failure) {
     failure = MSG_SPOOLER_FAILED;
     int pipe_fds[2];
     if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return false;
@@ -74,7 +72,7 @@ bool spool(std::string_view bytes, std::string& failure) {
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[0], STDIN_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     if (errors) posix_spawn_file_actions_adddup2(&actions, fileno(errors), STDERR_FILENO);
-    std::string program = printer_state.spooler;
+    std::string program = spooler;
     char* argv[] = {program.data(), nullptr};
     pid_t pid = -1;
     int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
@@ -105,16 +103,14 @@ bool spool(std::string_view bytes, std::string& failure) {
     return ok;
 }
 
-void close_file() {
-    if (printer_state.file_fd >= 0) ::close(printer_state.file_fd);
-    printer_state.file_fd = -1;
+void close_file(Printer& p) {
+    if (p.file_fd >= 0) ::close(p.file_fd);
+    p.file_fd = -1;
 }
 
-// The job's text so far; the job is closed.
 // The job's text, with the carriage returns the printer needs, and the job closed.
 // The lines are converted straight from the job's memory: a report's job is megabytes.
-std::string take_job_bytes() {
-    Printer& p = printer_state;
+std::string take_job_bytes(Printer& p) {
     std::string bytes;
     if (p.job) {
         std::fclose(p.job);
@@ -146,9 +142,8 @@ std::string printer_bytes(std::string_view text) {
     return out;
 }
 
-bool printer_begin(std::string& failure) {
-    Printer& p = printer_state;
-    printer_discard();
+bool printer_begin(Printer& p, std::string& failure) {
+    printer_discard(p);
     if (p.hold) {
         // nothing to open: the bytes stay with the caller
     } else if (p.file.empty()) {
@@ -166,43 +161,42 @@ bool printer_begin(std::string& failure) {
     }
     p.job = open_memstream(&p.job_bytes, &p.job_size);
     if (!p.job) {
-        close_file();
+        close_file(p);
         failure = p.file.empty() ? std::string(MSG_SPOOLER_FAILED) : format_text(MSG_PRINTER_FILE, {p.file});
         return false;
     }
     return true;
 }
 
-bool printer_end(std::string& failure) {
-    Printer& p = printer_state;
+bool printer_end(Printer& p, std::string& failure) {
     route_to_screen();
-    std::string bytes = take_job_bytes();
+    std::string bytes = take_job_bytes(p);
     bool ok = true;
     if (!bytes.empty()) {
         if (p.hold) {
             if (p.held.empty()) p.held = std::move(bytes);
             else p.held += bytes;
         } else if (p.file.empty()) {
-            ok = spool(bytes, failure);
+            ok = spool(p.spooler, bytes, failure);
         } else {
             ok = write_all(p.file_fd, bytes);
             if (!ok) failure = format_text(MSG_PRINTER_FILE, {p.file});
         }
     }
-    close_file();
+    close_file(p);
     return ok;
 }
 
-void printer_discard() {
+void printer_discard(Printer& p) {
     route_to_screen();
-    take_job_bytes();
-    close_file();
+    take_job_bytes(p);
+    close_file(p);
 }
 
-void route_to_printer() {
-    if (!printer_state.job) return;
+void route_to_printer(const Printer& p) {
+    if (!p.job) return;
     screen_state.route = OutputRoute::stream;
-    screen_state.stream = printer_state.job;
+    screen_state.stream = p.job;
 }
 
 void route_to_screen() {

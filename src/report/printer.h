@@ -25,19 +25,17 @@ struct Printer {
     std::string held;             // the bytes of the jobs held, as the printer gets them
 };
 
-extern Printer printer_state;
-
 // Begins a job when its destination can take it: lp can be found on the PATH, or the
 // printer file can be opened for appending. Otherwise gives the message to show.
-bool printer_begin(std::string& failure);
+bool printer_begin(Printer& printer, std::string& failure);
 // Hands the job to its destination (nothing when nothing was printed) and ends it.
 // False, with the message to show, when the spooler or the file failed.
-bool printer_end(std::string& failure);
+bool printer_end(Printer& printer, std::string& failure);
 // Ends a job without printing it.
-void printer_discard();
+void printer_discard(Printer& printer);
 
-// Program output to the printer job, or back to the screen.
-void route_to_printer();
+// Program output to the printer's job (when one runs), or back to the screen.
+void route_to_printer(const Printer& printer);
 void route_to_screen();
 
 // The bytes the printer receives for printed text: each line feed as CR LF.
@@ -45,8 +43,9 @@ std::string printer_bytes(std::string_view text);
 
 // Ends the job of a report without printing it on every way out of the report.
 struct PrinterSession {
-    PrinterSession() = default;
-    ~PrinterSession() { printer_discard(); }
+    Printer& printer;
+    explicit PrinterSession(Printer& p) : printer(p) {}
+    ~PrinterSession() { printer_discard(printer); }
     PrinterSession(const PrinterSession&) = delete;
     PrinterSession& operator=(const PrinterSession&) = delete;
 };

@@ -33,11 +33,11 @@ void list_row(const CategoryTable& table, int i) {
 
 }  // namespace
 
-void choose_report_category() {
+void choose_report_category(Ledrep& rep) {
     scr_clear();
     scr_puts("\n\n\n");
-    for (int i = 1; i <= CATEGORY_CHOICE_ROWS; ++i) list_row(report_settings.categories, i);
+    for (int i = 1; i <= CATEGORY_CHOICE_ROWS; ++i) list_row(rep.settings.categories, i);
     scr_puts(MSG_WHICH_CATEGORY);
-    report_run.category_number = read_category_number(CATEGORY_NUMBER_DIGITS);
+    rep.run.category_number = read_category_number(CATEGORY_NUMBER_DIGITS, rep.run.abort);
     scr_clear();
 }

@@ -5,7 +5,6 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
-#include "report_state.h"
 
 namespace {
 
@@ -74,13 +73,13 @@ int read_file_name(std::string& text, std::size_t limit) {
     }
 }
 
-int read_category_number(std::size_t limit) {
+int read_category_number(std::size_t limit, bool& abort) {
     std::string digits;
     for (;;) {
         int key = kbd_raw_first();
         if (key == KEY_CR) break;
         if (key == KEY_CTRL_C) {
-            report_run.abort = true;
+            abort = true;
             break;
         }
         if (is_erase_key(key)) {

@@ -18,6 +18,6 @@ int read_year();
 // or KEY_F1, KEY_F2, KEY_F5, KEY_F7 or KEY_F8 when one of those ends the input.
 int read_file_name(std::string& text, std::size_t limit);
 
-// At most limit digits; returns their value, 0 when none. Ctrl-C sets the run's abort
-// flag and ends the input; other keys are ignored without a sound.
-int read_category_number(std::size_t limit);
+// At most limit digits; returns their value, 0 when none. Ctrl-C sets abort (the run's
+// abort flag) and ends the input; other keys are ignored without a sound.
+int read_category_number(std::size_t limit, bool& abort);

@@ -55,8 +55,8 @@ ReportFrame make_printer_frame() {
     return f;
 }
 
-const ReportFrame& run_frame() {
-    return report_run.frame ? *report_run.frame : screen_frame();
+const ReportFrame& run_frame(const ReportRun& run) {
+    return run.frame ? *run.frame : screen_frame();
 }
 
 // The name a category number shows in the title: its slot's name, or for a number
@@ -78,8 +78,8 @@ const ReportFrame& printer_frame() {
     return frame;
 }
 
-void select_report_frame(OutputDevice device) {
-    report_run.frame = device == OutputDevice::printer ? &printer_frame() : &screen_frame();
+void select_report_frame(ReportRun& run, OutputDevice device) {
+    run.frame = device == OutputDevice::printer ? &printer_frame() : &screen_frame();
 }
 
 std::string report_title(const ReportSettings& settings, const ReportRun& run) {
@@ -222,28 +222,28 @@ std::string entry_line(const EntryRecord& e, std::optional<Amount> balance, Acco
     return std::string(line.text, line.size);
 }
 
-void print_page_header() {
-    const ReportFrame& f = run_frame();
+void print_page_header(const Ledrep& rep) {
+    const ReportFrame& f = run_frame(rep.run);
     scr_puts(f.top);
-    scr_puts(title_line(report_title(report_settings, report_run), f.column_separator));
+    scr_puts(title_line(report_title(rep.settings, rep.run), f.column_separator));
     scr_puts(f.below_title);
     scr_puts(f.heading);
     scr_puts(f.separator);
 }
 
-void print_entry_line(const EntryRecord& e, std::optional<Amount> balance) {
+void print_entry_line(const ReportRun& run, const EntryRecord& e, std::optional<Amount> balance) {
     LineBuilder line;
-    build_entry_line(line, e, balance, report_run.account_type, run_frame().column_separator);
+    build_entry_line(line, e, balance, run.account_type, run_frame(run).column_separator);
     scr_write(std::string_view(line.text, line.size));
 }
 
-void printer_page_break() {
-    report_run.line_in_page = 1;
-    scr_puts(run_frame().bottom);
+void printer_page_break(Ledrep& rep) {
+    rep.run.line_in_page = 1;
+    scr_puts(run_frame(rep.run).bottom);
     scr_printf("%c", FORM_FEED);
-    print_page_header();
+    print_page_header(rep);
 }
 
-void print_bottom_line() {
-    scr_puts(run_frame().bottom);
+void print_bottom_line(const ReportRun& run) {
+    scr_puts(run_frame(run).bottom);
 }

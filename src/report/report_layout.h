@@ -26,7 +26,7 @@ const ReportFrame& screen_frame();
 const ReportFrame& printer_frame();
 
 // Makes the screen frame or the printer frame the frame of the run.
-void select_report_frame(OutputDevice device);
+void select_report_frame(ReportRun& run, OutputDevice device);
 
 // The title text of the run: account name, selection and today's date.
 std::string report_title(const ReportSettings& settings, const ReportRun& run);
@@ -36,7 +36,9 @@ std::string title_line(std::string_view title, char separator);
 // range of amounts (none) shows as asterisks.
 std::string entry_line(const EntryRecord& e, std::optional<Amount> balance, AccountType type, char separator);
 
-void print_page_header();
-void print_entry_line(const EntryRecord& e, std::optional<Amount> balance);
-void printer_page_break();
-void print_bottom_line();
+// The parts of a page of the run, in the run's frame.
+void print_page_header(const Ledrep& rep);
+void print_entry_line(const ReportRun& run, const EntryRecord& e, std::optional<Amount> balance);
+// Closes a full printer page and starts the next one with its header.
+void printer_page_break(Ledrep& rep);
+void print_bottom_line(const ReportRun& run);

@@ -13,10 +13,7 @@
 
 #include <filesystem>
 
-ReportSettings report_settings;
-
-void reset_report_settings() {
-    ReportSettings& s = report_settings;
+void reset_report_settings(ReportSettings& s) {
     s.device = OutputDevice::screen;
     s.selection = Selection::current;
     s.report_year = DEFAULT_REPORT_YEAR;
@@ -24,22 +21,20 @@ void reset_report_settings() {
     load_catalog(s.categories);
 }
 
-void report_main(const std::vector<std::string>& words, const ReportConfig& config) {
+void report_main(Ledrep& rep, const std::vector<std::string>& words, const ReportConfig& config) {
     drives_reset(config.start_dir.empty() ? std::filesystem::current_path() : std::filesystem::path(config.start_dir));
-    report_settings = ReportSettings{};
-    report_run = ReportRun{};
-    printer_state = Printer{};
-    printer_state.file = config.printer_file;
+    rep = Ledrep{};
+    rep.printer.file = config.printer_file;
 
     scr_clear();
     scr_puts(REPORT_BANNER);
     scr_puts(MSG_DATE_PROMPT);
-    read_date_text(report_settings.date_text, DATE_TEXT_LIMIT);
-    reset_report_settings();
+    read_date_text(rep.settings.date_text, DATE_TEXT_LIMIT);
+    reset_report_settings(rep.settings);
     scr_text_mode();
     if (!words.empty()) {
-        report_settings.account_file = words.front().substr(0, FILE_NAME_LIMIT - 1);
-        run_report();
+        rep.settings.account_file = words.front().substr(0, FILE_NAME_LIMIT - 1);
+        run_report(rep);
     }
-    options_screen();
+    options_screen(rep);
 }

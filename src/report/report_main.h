@@ -2,6 +2,8 @@
 // names, the settings, a report at once for an account named on the command line,
 // then the options screen.
 #pragma once
+#include "report_state.h"
+
 #include <string>
 #include <vector>
 
@@ -16,8 +18,9 @@ struct ReportConfig {
 
 // The settings at start: screen, CURRENT, 1986, the current drive, the categories of
 // the current drive; today's date and the account file name are left as they are.
-void reset_report_settings();
+void reset_report_settings(ReportSettings& settings);
 
-// The whole program after the command line has been read; words are the arguments
-// that are not options. It ends from the options screen or the key reader.
-[[noreturn]] void report_main(const std::vector<std::string>& words, const ReportConfig& config = {});
+// The whole program after the command line has been read, in the context rep, which
+// it starts afresh; words are the arguments that are not options. It ends from the
+// options screen or the key reader.
+[[noreturn]] void report_main(Ledrep& rep, const std::vector<std::string>& words, const ReportConfig& config = {});

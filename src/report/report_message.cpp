@@ -5,11 +5,9 @@
 #include "console/console.h"
 #include "console/keyboard.h"
 
-ReportMessageSink report_message_sink = nullptr;
-
-void show_report_text(std::string_view message) {
-    if (report_message_sink) {
-        report_message_sink(message);
+void show_report_text(Ledrep& rep, std::string_view message) {
+    if (rep.sink) {
+        rep.sink(message);
         return;
     }
     route_to_screen();

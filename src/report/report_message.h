@@ -2,6 +2,7 @@
 // screen, also in the middle of a printer report, followed by a key.
 #pragma once
 #include "console/console.h"
+#include "report_state.h"
 
 #include <string_view>
 
@@ -21,14 +22,9 @@ inline constexpr char MSG_REPORT_ANY_KEY[] = "\n\nTYPE ANY KEY TO CONTINUE.";
 
 // Clears the screen, writes the message so that it ends on row 23 with the request
 // for a key on row 25, and waits for one key; with a sink, hands it to the sink.
-void show_report_text(std::string_view message);
-
-// Where messages go when no screen is used (reports and exports for scripts); null:
-// the message screen.
-using ReportMessageSink = void (*)(std::string_view message);
-extern ReportMessageSink report_message_sink;
+void show_report_text(Ledrep& rep, std::string_view message);
 
 template <class... Args>
-void show_report_message(std::string_view format, const Args&... args) {
-    show_report_text(format_text(format, {PrintArg(args)...}));
+void show_report_message(Ledrep& rep, std::string_view format, const Args&... args) {
+    show_report_text(rep, format_text(format, {PrintArg(args)...}));
 }

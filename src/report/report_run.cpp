@@ -25,8 +25,6 @@
 #include <span>
 #include <thread>
 
-ReportRun report_run;
-
 namespace {
 
 // A reading of the drive that saw files move is tried again after a pause that grows
@@ -36,23 +34,23 @@ constexpr int STEADY_READ_TRIES = 30;
 constexpr std::chrono::milliseconds STEADY_READ_FIRST_PAUSE{1};
 constexpr std::chrono::milliseconds STEADY_READ_LONGEST_PAUSE{250};
 
-bool printing() { return report_settings.device == OutputDevice::printer; }
+bool printing(const Ledrep& rep) { return rep.settings.device == OutputDevice::printer; }
 
-void route_to_device() {
-    if (printing()) route_to_printer();
+void route_to_device(const Ledrep& rep) {
+    if (printing(rep)) route_to_printer(rep.printer);
 }
 
 // A message in the middle of a run; afterwards the screen is as it was and output
 // goes to the run's device again.
-void show_message_in_run(std::string_view message) {
+void show_message_in_run(Ledrep& rep, std::string_view message) {
     const Screen before = screen_state;
-    show_report_text(message);
+    show_report_text(rep, message);
     std::copy(&before.cells[0][0], &before.cells[0][0] + SCREEN_ROWS * SCREEN_COLS, &screen_state.cells[0][0]);
     screen_state.row = before.row;
     screen_state.col = before.col;
     screen_state.saved_row = before.saved_row;
     screen_state.saved_col = before.saved_col;
-    route_to_device();
+    route_to_device(rep);
 }
 
 // The running balance after an entry; none when it leaves the range of amounts, and
@@ -65,13 +63,13 @@ std::optional<Amount> add_to_balance(std::optional<Amount> balance, int sign, Am
 // Whether the selection lists the entry. Under CATEGORY the first entry of the
 // category in a file decides the sign: a payment in a checking or savings account
 // turns it, so that a category of payments totals as a positive number.
-bool entry_selected(const EntryRecord& e, bool reconciled, bool& first_match, int& sign) {
-    const ReportSettings& s = report_settings;
+bool entry_selected(const Ledrep& rep, const EntryRecord& e, bool reconciled, bool& first_match, int& sign) {
+    const ReportSettings& s = rep.settings;
     if (s.selection == Selection::category) {
-        if (entry_category(e) != report_run.category_number) return false;
+        if (entry_category(e) != rep.run.category_number) return false;
         if (first_match) {
             first_match = false;
-            if (report_run.account_type != ACCOUNT_CREDIT_CARD && !(e.flags & FLAG_CREDIT)) sign = -1;
+            if (rep.run.account_type != ACCOUNT_CREDIT_CARD && !(e.flags & FLAG_CREDIT)) sign = -1;
         }
     }
     if (!reconciled && s.selection != Selection::current && entry_date(e).full_year() != s.report_year) return false;
@@ -80,8 +78,8 @@ bool entry_selected(const EntryRecord& e, bool reconciled, bool& first_match, in
 
 // The keyboard between two entries: true when the listing is to stop. The pause
 // message is written on the screen also during a printer report.
-bool listing_interrupted() {
-    if (printing()) route_to_screen();
+bool listing_interrupted(const Ledrep& rep) {
+    if (printing(rep)) route_to_screen();
     bool stop = false;
     if (kbd_hit()) {
         int key = kbd_raw_first();
@@ -89,28 +87,28 @@ bool listing_interrupted() {
         scr_goto(STATUS_ROW, PAUSE_COL);
         scr_puts(MSG_PAUSED);
         stop = key == KEY_CTRL_C || kbd_raw_first() == KEY_CTRL_C;
-        if (!stop || printing()) {
+        if (!stop || printing(rep)) {
             scr_goto(STATUS_ROW, PAUSE_COL);
             scr_clear_eol();
         }
         scr_restore_cursor();
     }
-    route_to_device();
+    route_to_device(rep);
     return stop;
 }
 
 // A full printer page is closed when the next entry comes, so that a listing that
 // fills its last page exactly ends on that page.
-void start_entry_line() {
-    ReportRun& run = report_run;
-    if (printing() && run.line_in_page > run.lines_per_page) printer_page_break();
+void start_entry_line(Ledrep& rep) {
+    const ReportRun& run = rep.run;
+    if (printing(rep) && run.line_in_page > run.lines_per_page) printer_page_break(rep);
 }
 
 // From the last entry row of a screen page on, each entry scrolls the list up one
 // line and the next one is written on the last list row again.
-void end_entry_line() {
-    ReportRun& run = report_run;
-    if (printing() || run.line_in_page < run.lines_per_page) {
+void end_entry_line(Ledrep& rep) {
+    ReportRun& run = rep.run;
+    if (printing(rep) || run.line_in_page < run.lines_per_page) {
         ++run.line_in_page;
         return;
     }
@@ -125,10 +123,10 @@ void print_abort_notice() {
 }
 
 // Hands a printer report to its destination; a failure is shown on the screen.
-void finish_printing() {
-    if (!printing()) return;
+void finish_printing(Ledrep& rep) {
+    if (!printing(rep)) return;
     std::string failure;
-    if (!printer_end(failure)) show_report_text(failure);
+    if (!printer_end(rep.printer, failure)) show_report_text(rep, failure);
 }
 
 void prepare_screen() {
@@ -161,22 +159,22 @@ RecoveryResult finish_saves_of_free_drive(std::string& obstacle) {
 // The data files of the run, read together before anything is listed: a save is
 // wholly in them or not at all, and however long the listing takes (paused, on a slow
 // printer) no save waits for it.
-bool read_account_files() {
-    ReportRun& run = report_run;
-    const bool year_file = report_settings.selection != Selection::current;
-    return read_account_steadily([&](SteadyRead& read) {
+bool read_account_files(Ledrep& rep) {
+    ReportRun& run = rep.run;
+    const bool year_file = rep.settings.selection != Selection::current;
+    return read_account_steadily(rep, [&](SteadyRead& read) {
                run.current_bytes = steady_read_file(read, remove_blanks(run.current_file));
                if (year_file) run.reconciled_bytes = steady_read_file(read, remove_blanks(run.reconciled_file));
            }) == AccountReading::read;
 }
 
 // The names of the run from the typed name; false when they name no drive.
-bool take_names() {
-    ReportSettings& s = report_settings;
-    ReportRun& run = report_run;
+bool take_names(Ledrep& rep) {
+    ReportSettings& s = rep.settings;
+    ReportRun& run = rep.run;
     ReportNames names = report_names(s.account_file, s.report_year);
     if (!names.legal) {
-        show_report_message(MSG_ILLEGAL_DRIVE, names.drive);
+        show_report_message(rep, MSG_ILLEGAL_DRIVE, names.drive);
         return false;
     }
     s.default_drive = names.drive ? names.drive : current_drive_letter();
@@ -186,21 +184,21 @@ bool take_names() {
     run.reconciled_file = names.reconciled_file;
     std::string obstacle;
     if (finish_saves_of_free_drive(obstacle) == RecoveryResult::failed) {
-        if (obstacle.empty()) show_report_message(MSG_REPORT_UNFINISHED_SAVE);
-        else show_report_message(MSG_REPORT_UNFINISHED_SAVE_OBSTACLE, obstacle);
+        if (obstacle.empty()) show_report_message(rep, MSG_REPORT_UNFINISHED_SAVE);
+        else show_report_message(rep, MSG_REPORT_UNFINISHED_SAVE_OBSTACLE, obstacle);
         return false;
     }
     return true;
 }
 
 // The ending of a listing that ran to the end or was abandoned in the current file.
-void end_listing() {
-    print_bottom_line();
-    if (report_run.abort) {
-        if (printing()) print_abort_notice();
+void end_listing(const Ledrep& rep) {
+    print_bottom_line(rep.run);
+    if (rep.run.abort) {
+        if (printing(rep)) print_abort_notice();
         return;
     }
-    if (printing()) {
+    if (printing(rep)) {
         scr_printf("%c", FORM_FEED);
         return;
     }
@@ -211,7 +209,7 @@ void end_listing() {
 
 }  // namespace
 
-AccountReading read_account_steadily(const std::function<void(SteadyRead&)>& gather) {
+AccountReading read_account_steadily(Ledrep& rep, const std::function<void(SteadyRead&)>& gather) {
     for (int attempt = 0; attempt < STEADY_READ_TRIES; ++attempt) {
         // Files that moved are read again once the save that moved them is likely done;
         // the commit lock makes the reader wait for a save of this user's own.
@@ -219,33 +217,33 @@ AccountReading read_account_steadily(const std::function<void(SteadyRead&)>& gat
         HeldLock reading = lock_commits(drive_state.current_dir, LockMode::shared, show_save_wait).lock;
         SteadyRead read = begin_steady_read();
         if (read.status == SteadyReadStatus::save_unreadable) {
-            show_report_message(MSG_SAVE_BEING_FINISHED, current_drive_letter(), read.record);
+            show_report_message(rep, MSG_SAVE_BEING_FINISHED, current_drive_letter(), read.record);
             return AccountReading::save_being_finished;
         }
         gather(read);
         if (steady_read_held(read)) return AccountReading::read;
     }
-    show_report_message(MSG_DRIVE_KEPT_CHANGING, current_drive_letter());
+    show_report_message(rep, MSG_DRIVE_KEPT_CHANGING, current_drive_letter());
     return AccountReading::kept_changing;
 }
 
-void hand_data_file(bool reconciled, std::optional<std::vector<uint8_t>> bytes) {
-    (reconciled ? report_run.reconciled_bytes : report_run.current_bytes) = std::move(bytes);
+void hand_data_file(ReportRun& run, bool reconciled, std::optional<std::vector<uint8_t>> bytes) {
+    (reconciled ? run.reconciled_bytes : run.current_bytes) = std::move(bytes);
 }
 
 EntryRecord ReportDataFile::entry(std::size_t i) const {
     return record_at(std::span<const uint8_t>(bytes).subspan(header_size), i);
 }
 
-std::optional<ReportDataFile> open_data_file(const std::string& name, bool reconciled) {
-    ReportRun& run = report_run;
-    const Selection selection = report_settings.selection;
+std::optional<ReportDataFile> open_data_file(Ledrep& rep, const std::string& name, bool reconciled) {
+    ReportRun& run = rep.run;
+    const Selection selection = rep.settings.selection;
     run.missing_file = false;
     std::string file_name = remove_blanks(name);
     run.listing_file = file_name;
     std::optional<std::vector<uint8_t>>& bytes = reconciled ? run.reconciled_bytes : run.current_bytes;
     if (!bytes) {
-        if (!reconciled) show_message_in_run(format_text(MSG_NO_FILE, {file_name}));
+        if (!reconciled) show_message_in_run(rep, format_text(MSG_NO_FILE, {file_name}));
         run.missing_file = true;
         return std::nullopt;
     }
@@ -275,7 +273,7 @@ std::optional<ReportDataFile> open_data_file(const std::string& name, bool recon
         file.header_size = current_header_size(view.header);
     }
     if (status == DataFileStatus::short_header) {
-        show_message_in_run(reconciled ? MSG_CANNOT_READ_RECONCILED : MSG_CANNOT_READ_CURRENT);
+        show_message_in_run(rep, reconciled ? MSG_CANNOT_READ_RECONCILED : MSG_CANNOT_READ_CURRENT);
         run.missing_file = true;
         return std::nullopt;
     }
@@ -286,78 +284,78 @@ std::optional<ReportDataFile> open_data_file(const std::string& name, bool recon
     return file;
 }
 
-void list_data_file(bool reconciled) {
-    ReportRun& run = report_run;
+void list_data_file(Ledrep& rep, bool reconciled) {
+    ReportRun& run = rep.run;
     if (reconciled) run.balance = 0;
-    std::optional<ReportDataFile> file = open_data_file(reconciled ? run.reconciled_file : run.current_file, reconciled);
+    std::optional<ReportDataFile> file = open_data_file(rep, reconciled ? run.reconciled_file : run.current_file, reconciled);
     if (!file) return;
     if (run.header_pending) {
         run.header_pending = false;
-        print_page_header();
+        print_page_header(rep);
     }
     bool first_match = true;
     int sign = 1;
     for (std::size_t i = 0; i < file->whole_records; ++i) {
         EntryRecord e = file->entry(i);
-        if (!entry_selected(e, reconciled, first_match, sign)) continue;
+        if (!entry_selected(rep, e, reconciled, first_match, sign)) continue;
         bool had_balance = run.balance.has_value();
         run.balance = add_to_balance(run.balance, sign, e.amount);
-        if (listing_interrupted()) {
+        if (listing_interrupted(rep)) {
             run.abort = true;
             return;
         }
-        start_entry_line();
-        print_entry_line(e, run.balance);
-        end_entry_line();
+        start_entry_line(rep);
+        print_entry_line(run, e, run.balance);
+        end_entry_line(rep);
         // The entries go on being listed, without a balance, once it is said why.
         if (had_balance && !run.balance) {
             const std::string& name = reconciled ? run.reconciled_file : run.current_file;
-            show_message_in_run(format_text(MSG_REPORT_BALANCE_OUT_OF_RANGE, {name, date_text(e.date)}));
+            show_message_in_run(rep, format_text(MSG_REPORT_BALANCE_OUT_OF_RANGE, {name, date_text(e.date)}));
         }
     }
     // An entry read short ends the listing of its file.
-    if (file->short_read) show_message_in_run(MSG_ERROR_READING_INPUT);
+    if (file->short_read) show_message_in_run(rep, MSG_ERROR_READING_INPUT);
 }
 
-void run_report() {
-    ReportRun& run = report_run;
-    const ReportSettings& s = report_settings;
+void run_report(Ledrep& rep) {
+    ReportRun& run = rep.run;
+    const ReportSettings& s = rep.settings;
     run = ReportRun{};
-    if (!take_names()) return;
+    if (!take_names(rep)) return;
     if (s.selection == Selection::category) {
-        if (s.given_category) run.category_number = *s.given_category; else choose_report_category();
+        if (s.given_category) run.category_number = *s.given_category; else choose_report_category(rep);
         if (run.abort) return;
     }
-    if (!read_account_files()) return;   // it has said why
+    if (!read_account_files(rep)) return;   // it has said why
     prepare_screen();
-    run.lines_per_page = printing() ? PRINTER_PAGE_ENTRIES : SCREEN_PAGE_ENTRIES;
+    run.lines_per_page = printing(rep) ? PRINTER_PAGE_ENTRIES : SCREEN_PAGE_ENTRIES;
     run.line_in_page = 1;
-    select_report_frame(s.device);
-    PrinterSession session;
-    if (printing()) {
+    select_report_frame(run, s.device);
+    PrinterSession session(rep.printer);
+    if (printing(rep)) {
         std::string failure;
-        if (!printer_begin(failure)) {
-            show_report_text(failure);
+        if (!printer_begin(rep.printer, failure)) {
+            show_report_text(rep, failure);
             return;
         }
-        route_to_printer();
+        route_to_printer(rep.printer);
     }
     if (s.selection == Selection::current) {
-        list_data_file(false);
+        list_data_file(rep, false);
     } else {
-        list_data_file(true);
+        list_data_file(rep, true);
         if (run.abort) {
-            if (printing()) {
-                print_bottom_line();
+            if (printing(rep)) {
+                print_bottom_line(run);
                 print_abort_notice();
             }
-            finish_printing();
+            finish_printing(rep);
             return;
         }
-        list_data_file(false);
+        list_data_file(rep, false);
     }
-    if (!run.missing_file) end_listing();
-    finish_printing();
+    if (!run.missing_file) end_listing(rep);
+    finish_printing(rep);
 }
 
-bool take_report_names() { return take_names(); }
+bool take_report_names(Ledrep& rep) { return take_names(rep); }

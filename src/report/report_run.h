@@ -5,6 +5,7 @@
 #include "files/drive_lock.h"
 #include "files/records.h"
 #include "files/steady_read.h"
+#include "report_state.h"
 
 #include <cstddef>
 #include <functional>
@@ -28,12 +29,12 @@ struct ReportDataFile {
     EntryRecord entry(std::size_t i) const;
 };
 
-// Runs one report with the present settings and returns when it is over or abandoned.
-void run_report();
+// Runs one report with the settings of rep and returns when it is over or abandoned.
+void run_report(Ledrep& rep);
 // The run's names from the typed account name, its drive selected and a committed
 // ledrik save finished, as a report starts; false, its message shown, when they
 // cannot be had. Exports read the account after this, as a report does.
-bool take_report_names();
+bool take_report_names(Ledrep& rep);
 
 enum class AccountReading {
     read,                  // the files read show one state of the drive
@@ -45,13 +46,13 @@ enum class AccountReading {
 // Runs `gather` over the drive (it reads the run's files through the SteadyRead) under
 // the commit lock held shared, until one reading saw no file move, a bounded number of
 // times; a ledrik save is then wholly in what was read or not at all.
-AccountReading read_account_steadily(const std::function<void(SteadyRead&)>& gather);
+AccountReading read_account_steadily(Ledrep& rep, const std::function<void(SteadyRead&)>& gather);
 // Hands the bytes of a data file of the run to open_data_file.
-void hand_data_file(bool reconciled, std::optional<std::vector<uint8_t>> bytes);
+void hand_data_file(ReportRun& run, bool reconciled, std::optional<std::vector<uint8_t>> bytes);
 
 // Takes a data file the run has read and its header: sets the run's entry count,
 // account type and, as the selection asks, its running balance. Empty, with the
 // missing-file flag set, when the file could not be read.
-std::optional<ReportDataFile> open_data_file(const std::string& name, bool reconciled);
+std::optional<ReportDataFile> open_data_file(Ledrep& rep, const std::string& name, bool reconciled);
 // Lists the year file (reconciled) or the current file, entry by entry.
-void list_data_file(bool reconciled);
+void list_data_file(Ledrep& rep, bool reconciled);

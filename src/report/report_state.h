@@ -1,13 +1,17 @@
-// The program-wide state of ledrep: the report settings that live for the whole run of
-// the program, with the category names loaded at start, and the state of one report.
+// The state of one ledrep, passed to the functions that use it: the settings that live
+// for the whole run of the program, with the category names loaded at start, the state
+// of one report, the printer and where messages go.
 #pragma once
 #include "files/records.h"
 #include "ledrep_layout.h"
+#include "printer.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class OutputDevice { screen, printer };
@@ -59,5 +63,23 @@ struct ReportRun {
     const ReportFrame* frame = nullptr;   // the frame of the run's output device
 };
 
-extern ReportSettings report_settings;
-extern ReportRun report_run;
+// Where messages go when no screen is used (reports and exports for scripts); empty:
+// the message screen.
+using ReportMessageSink = std::function<void(std::string_view message)>;
+
+// One ledrep: the interactive program builds one at its start, and each report or
+// export for scripts its own, so nothing of one run reaches another.
+struct Ledrep {
+    ReportSettings settings;
+    ReportRun run;
+    Printer printer;
+    ReportMessageSink sink;
+
+    Ledrep() = default;
+    // Never copied: a copy would share the printer's job, and a function handed a copy
+    // would lose what the report changed. A fresh one may be moved in.
+    Ledrep(const Ledrep&) = delete;
+    Ledrep& operator=(const Ledrep&) = delete;
+    Ledrep(Ledrep&&) = default;
+    Ledrep& operator=(Ledrep&&) = default;
+};

@@ -59,9 +59,10 @@ protected:
         return run_headless([&] { ledrik_main(words, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, keys);
     }
     ProgramEnd report(const std::string& account) {
-        start_report_settings("12/31/86");
-        report_settings.account_file = account;
-        return run_headless([] { run_report(); });
+        Ledrep rep;
+        start_report_settings(rep, "12/31/86");
+        rep.settings.account_file = account;
+        return run_headless([&] { run_report(rep); });
     }
     // Both changes of opening the drive made: OTHER's save finished, HOUSE's undone.
     void expect_recovered() {

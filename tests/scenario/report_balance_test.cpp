@@ -73,15 +73,16 @@ TEST(ReportBalance, EachSelectionStartsAndRunsAsItShould) {
     };
     for (const Case& c : cases) {
         TempDrive drive;
+        Ledrep rep;
         put_current_file(drive, "ACCT", c.type, c.brought_forward, c.current);
         if (c.year_file) put_year_file(drive, "ACCT", 1986, c.type, c.year_file->start, c.year_file->entries);
-        start_report_settings("", drive.file("printer.out").string());
-        report_settings.device = OutputDevice::printer;
-        report_settings.selection = c.selection;
-        report_settings.account_file = "ACCT";
+        start_report_settings(rep, "", drive.file("printer.out").string());
+        rep.settings.device = OutputDevice::printer;
+        rep.settings.selection = c.selection;
+        rep.settings.account_file = "ACCT";
         // Only the category prompt takes keys; any key during the listing would pause it.
         KeyScript keys = c.selection == Selection::category ? KeyScript().text(c.category).enter() : KeyScript();
-        ProgramEnd end = run_headless([] { run_report(); }, keys);
+        ProgramEnd end = run_headless([&] { run_report(rep); }, keys);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal) << c.name;
         EXPECT_EQ(printed_balances(read_text_file(drive.file("printer.out"))), c.balances) << c.name;
     }

@@ -31,12 +31,13 @@ protected:
     std::string printed(Selection selection, int year, const KeyScript& keys = {}, const std::string& account = "HOUSE") {
         drives_reset(drive.dir);
         fs::remove(printer);
-        start_report_settings("12/31/86", printer.string());
-        report_settings.device = OutputDevice::printer;
-        report_settings.selection = selection;
-        report_settings.report_year = year;
-        report_settings.account_file = account;
-        ProgramEnd end = run_headless([] { run_report(); }, keys);
+        Ledrep rep;
+        start_report_settings(rep, "12/31/86", printer.string());
+        rep.settings.device = OutputDevice::printer;
+        rep.settings.selection = selection;
+        rep.settings.report_year = year;
+        rep.settings.account_file = account;
+        ProgramEnd end = run_headless([&] { run_report(rep); }, keys);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal) << end.message << screen_dump();
         return read_text_file(printer);
     }

@@ -21,6 +21,7 @@ const std::string PROMPT_ROW = padded("        Please enter the filename you wan
 class ReportOptionsTest : public ::testing::Test {
 protected:
     TempDrive drive;
+    Ledrep rep;
 
     void SetUp() override {
         put_house_account(drive);
@@ -31,7 +32,7 @@ protected:
     ProgramEnd run(const KeyScript& keys, const std::vector<std::string>& words = {}) {
         KeyScript all = KeyScript().text("12/31/86").enter();
         all.bytes.insert(all.bytes.end(), keys.bytes.begin(), keys.bytes.end());
-        return run_headless([&] { report_main(words, {drive.dir.string(), ""}); }, all);
+        return run_headless([&] { report_main(rep, words, {drive.dir.string(), ""}); }, all);
     }
     // The names listed on row 7, the first line of the file list, in name order (the
     // list itself is in directory order).
@@ -49,7 +50,7 @@ protected:
 };
 
 TEST_F(ReportOptionsTest, TheBannerAsksForTodaysDate) {
-    ProgramEnd end = run_headless([&] { report_main({}, {drive.dir.string(), ""}); }, KeyScript().text("dec 31"));
+    ProgramEnd end = run_headless([&] { report_main(rep, {}, {drive.dir.string(), ""}); }, KeyScript().text("dec 31"));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(1), padded("Ledrep Ver 2.01"));
     EXPECT_EQ(screen_row(2), padded(""));
@@ -79,7 +80,7 @@ TEST_F(ReportOptionsTest, F2TogglesTheDeviceAndForgetsTheTypedName) {
     // Twice is the screen again, and the report is of the name typed after F2.
     EXPECT_EQ(run(KeyScript().text("AB").f(2).f(2).text("house").enter()).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(2).find("HOUSE - CURRENT ENTRIES - 12/31/86") != std::string::npos, true) << screen_dump();
-    EXPECT_EQ(report_settings.device, OutputDevice::screen);
+    EXPECT_EQ(rep.settings.device, OutputDevice::screen);
 }
 
 TEST_F(ReportOptionsTest, F7StepsThroughTheSelections) {
@@ -119,17 +120,17 @@ TEST_F(ReportOptionsTest, F8TakesOnlyYearsFrom1900To2411) {
     EXPECT_EQ(run(KeyScript(refused).text("2412").enter()).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_state.col, 70);
     EXPECT_EQ(run(KeyScript(refused).text("2412").enter().text("2000").enter()).kind, ProgramEnd::Kind::script_end);
-    EXPECT_EQ(report_settings.report_year, 2000);
+    EXPECT_EQ(rep.settings.report_year, 2000);
     EXPECT_EQ(screen_row(25).substr(69, 4), "2000");
     EXPECT_EQ(listed(), std::vector<std::string>{"OTHER"});
     EXPECT_EQ(run(KeyScript().f(7).f(8).text("1900").enter()).kind, ProgramEnd::Kind::script_end);
-    EXPECT_EQ(report_settings.report_year, 1900);
+    EXPECT_EQ(rep.settings.report_year, 1900);
     EXPECT_EQ(run(KeyScript().f(7).f(8).text("2027").enter()).kind, ProgramEnd::Kind::script_end);
-    EXPECT_EQ(report_settings.report_year, 2027);
+    EXPECT_EQ(rep.settings.report_year, 2027);
     EXPECT_EQ(run(KeyScript().f(7).f(8).text("2028").enter()).kind, ProgramEnd::Kind::script_end);
-    EXPECT_EQ(report_settings.report_year, 2028);
+    EXPECT_EQ(rep.settings.report_year, 2028);
     EXPECT_EQ(run(KeyScript().f(7).f(8).text("2411").enter()).kind, ProgramEnd::Kind::script_end);
-    EXPECT_EQ(report_settings.report_year, 2411);
+    EXPECT_EQ(rep.settings.report_year, 2411);
 }
 
 TEST_F(ReportOptionsTest, AnAccountOnTheCommandLineIsListedAtOnce) {
@@ -150,7 +151,7 @@ TEST_F(ReportOptionsTest, ADriveTypedWithTheNameStaysTheDefault) {
     EXPECT_EQ(run(keys).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(4), padded("        The following Ledrik files are on default disk B"));
     EXPECT_EQ(screen_row(7), padded("        SAVINGS"));
-    EXPECT_EQ(report_settings.default_drive, 'B');
+    EXPECT_EQ(rep.settings.default_drive, 'B');
 
     // F1 changes the default drive back.
     EXPECT_EQ(run(KeyScript(keys).f(1).text("c")).kind, ProgramEnd::Kind::script_end);

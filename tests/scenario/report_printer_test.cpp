@@ -36,18 +36,19 @@ class ReportPrinterTest : public ::testing::Test {
 protected:
     TempDrive drive;
     fs::path printer = drive.file("printer.out");
+    Ledrep rep;
 
     void SetUp() override {
         put_house_account(drive);
-        start_report_settings("12/31/86", printer.string());
-        report_settings.device = OutputDevice::printer;
-        report_settings.account_file = "HOUSE";
+        start_report_settings(rep, "12/31/86", printer.string());
+        rep.settings.device = OutputDevice::printer;
+        rep.settings.account_file = "HOUSE";
     }
 
     // Runs one report; returns everything the printer has received so far.
     std::string print(Selection selection, const KeyScript& keys = {}) {
-        report_settings.selection = selection;
-        ProgramEnd end = run_headless([] { run_report(); }, keys);
+        rep.settings.selection = selection;
+        ProgramEnd end = run_headless([&] { run_report(rep); }, keys);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal) << end.message << screen_dump();
         return read_text_file(printer);
     }
@@ -128,9 +129,9 @@ TEST_F(ReportPrinterTest, AMessageGoesToTheScreenAndThePrinterGoesOn) {
     std::vector<uint8_t> bytes = *file_bytes(drive, "HOUSE.986");
     bytes.resize(RECONCILED_HEADER_SIZE + ENTRY_RECORD_SIZE + 20);
     put_file(drive, "HOUSE.986", bytes);
-    report_settings.selection = Selection::all;
+    rep.settings.selection = Selection::all;
     // One entry goes by; the message waits for its key; the run stops at the next wait.
-    ProgramEnd at_message = run_headless([] { run_report(); }, KeyScript().idle());
+    ProgramEnd at_message = run_headless([&] { run_report(rep); }, KeyScript().idle());
     EXPECT_EQ(at_message.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(23), "ERROR READING INPUT FILE." + std::string(55, ' '));
     EXPECT_EQ(screen_row(25), "TYPE ANY KEY TO CONTINUE." + std::string(55, ' '));
@@ -148,8 +149,8 @@ TEST_F(ReportPrinterTest, ReportsAreAppendedToThePrinterFile) {
 }
 
 TEST_F(ReportPrinterTest, NothingIsPrintedForAMissingAccount) {
-    report_settings.account_file = "NOPE";
-    ProgramEnd end = run_headless([] { run_report(); }, KeyScript().text("k"));
+    rep.settings.account_file = "NOPE";
+    ProgramEnd end = run_headless([&] { run_report(rep); }, KeyScript().text("k"));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(read_text_file(printer), "");
 }
@@ -167,7 +168,7 @@ protected:
 
     void SetUp() override {
         ReportPrinterTest::SetUp();
-        printer_state.file.clear();
+        rep.printer.file.clear();
         fs::create_directories(bin);
     }
     void TearDown() override { setenv("PATH", saved_path.c_str(), 1); }
@@ -193,14 +194,14 @@ TEST_F(ReportSpoolerTest, EachReportIsOneJobOnLpsInput) {
     EXPECT_EQ(read_text_file(bin / "log"), "job with 0 arguments\njob with 0 arguments\n");
 
     // A report that prints nothing sends no job.
-    report_settings.account_file = "NOPE";
-    run_headless([] { run_report(); }, KeyScript().text("k"));
+    rep.settings.account_file = "NOPE";
+    run_headless([&] { run_report(rep); }, KeyScript().text("k"));
     EXPECT_EQ(read_text_file(bin / "log"), "job with 0 arguments\njob with 0 arguments\n");
 }
 
 TEST_F(ReportSpoolerTest, ASpoolerThatFailsIsReported) {
     install_lp("cat > /dev/null\necho 'lp: Error - no default destination available.' >&2\nexit 1\n");
-    ProgramEnd end = run_headless([] { run_report(); }, {});
+    ProgramEnd end = run_headless([&] { run_report(rep); }, {});
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);   // waiting for the key of the message
     EXPECT_EQ(screen_row(22), "THE PRINT SPOOLER lp FAILED - THE REPORT WAS NOT PRINTED." + std::string(23, ' '));
     EXPECT_EQ(screen_row(23), "lp: Error - no default destination available." + std::string(35, ' '));
@@ -211,19 +212,19 @@ TEST_F(ReportSpoolerTest, ASpoolerThatFailsIsReported) {
 TEST_F(ReportSpoolerTest, NoSpoolerOnThePath) {
     setenv("PATH", "", 1);
     KeyScript keys = KeyScript().enter().f(2).text("HOUSE").enter();
-    ProgramEnd at_message = run_headless([&] { report_main({}, {drive.dir.string(), ""}); }, keys);
+    ProgramEnd at_message = run_headless([&] { report_main(rep, {}, {drive.dir.string(), ""}); }, keys);
     EXPECT_EQ(at_message.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(23), std::string(MSG_SPOOLER_MISSING) + std::string(80 - sizeof MSG_SPOOLER_MISSING + 1, ' '));
 
-    ProgramEnd at_options = run_headless([&] { report_main({}, {drive.dir.string(), ""}); }, keys.text("k"));
+    ProgramEnd at_options = run_headless([&] { report_main(rep, {}, {drive.dir.string(), ""}); }, keys.text("k"));
     EXPECT_EQ(at_options.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(4).substr(0, 52), "        The following Ledrik files are on default di");
     EXPECT_EQ(screen_row(25).substr(16, 5), "PRINT");
 }
 
 TEST_F(ReportSpoolerTest, APrinterFileThatCannotBeWritten) {
-    printer_state.file = (drive.dir / "no such dir" / "out").string();
-    ProgramEnd end = run_headless([] { run_report(); }, {});
+    rep.printer.file = (drive.dir / "no such dir" / "out").string();
+    ProgramEnd end = run_headless([&] { run_report(rep); }, {});
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(23).substr(0, 30), "CANNOT WRITE THE PRINTER FILE ");
 }

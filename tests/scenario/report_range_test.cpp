@@ -30,11 +30,12 @@ TEST(ReportRange, ACurrentFileOutOfRangeIsListedWithoutAWrappedBalance) {
                      {make_entry(JAN_5, FLAG_CREDIT, 0, "DEPOSIT", 99999900),
                       make_entry(JAN_5, FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -100000000),
                       make_entry(FEB_1, FLAG_CREDIT, 0, "INTEREST", 100)});
-    start_report_settings("12/31/86");
-    report_settings.account_file = "HOUSE";
+    Ledrep rep;
+    start_report_settings(rep, "12/31/86");
+    rep.settings.account_file = "HOUSE";
 
     // The first entry's balance leaves the range: the listing says so, after its line.
-    EXPECT_EQ(run_headless([] { run_report(); }, KeyScript().idle()).kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(run_headless([&] { run_report(rep); }, KeyScript().idle()).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(22), padded("THE RUNNING BALANCE IN HOUSE.CUR LEAVES -21474836.48 TO 21474836.47"));
     EXPECT_EQ(screen_row(23), padded("AT THE ENTRY OF JAN  5: IT IS NOT SHOWN FROM THERE ON."));
     EXPECT_EQ(screen_row(24), padded(""));
@@ -42,9 +43,9 @@ TEST(ReportRange, ACurrentFileOutOfRangeIsListedWithoutAWrappedBalance) {
 
     // After the key every entry is listed; no balance is shown from there on, even
     // where the true one is back in range.
-    start_report_settings("12/31/86");
-    report_settings.account_file = "HOUSE";
-    EXPECT_EQ(run_headless([] { run_report(); }, KeyScript().idle().text("k")).kind, ProgramEnd::Kind::script_end);
+    start_report_settings(rep, "12/31/86");
+    rep.settings.account_file = "HOUSE";
+    EXPECT_EQ(run_headless([&] { run_report(rep); }, KeyScript().idle().text("k")).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(6), report_row({"JAN  5", "DEPOSIT", "", "", "", "999999.00", "*****.**"}));
     // An amount of a million is wider than its column and pushes the rest along.
     EXPECT_EQ(screen_row(7), "│ JAN  5 │ WITHDRAWAL              │      │   │1000000.00 │          │ *****.**│");
@@ -79,13 +80,14 @@ TEST(ReportRange, YearFilesAndCategoryTotalsBeyondTheRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDrive d2;
+        Ledrep rep;
         put_current_file(d2, "ACCT", ACCOUNT_CHECKING, 0, c.current);
         if (!c.year_entries.empty()) put_year_file(d2, "ACCT", 1986, ACCOUNT_CHECKING, c.year_start, c.year_entries);
-        start_report_settings("", d2.file("printer.out").string());
-        report_settings.device = OutputDevice::printer;
-        report_settings.selection = c.selection;
-        report_settings.account_file = "ACCT";
-        ProgramEnd end = run_headless([] { run_report(); }, c.keys);
+        start_report_settings(rep, "", d2.file("printer.out").string());
+        rep.settings.device = OutputDevice::printer;
+        rep.settings.selection = c.selection;
+        rep.settings.account_file = "ACCT";
+        ProgramEnd end = run_headless([&] { run_report(rep); }, c.keys);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal) << screen_dump();
         EXPECT_EQ(printed_balances(read_text_file(d2.file("printer.out"))), c.balances);
     }

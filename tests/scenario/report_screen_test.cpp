@@ -36,13 +36,14 @@ std::string deposit_row(int i) {
 class ReportScreenTest : public ::testing::Test {
 protected:
     TempDrive drive;
+    Ledrep rep;
 
     void SetUp() override {
         put_house_account(drive);
-        start_report_settings("12/31/86");
-        report_settings.account_file = "HOUSE";
+        start_report_settings(rep, "12/31/86");
+        rep.settings.account_file = "HOUSE";
     }
-    ProgramEnd list(const KeyScript& keys = {}) { return run_headless([] { run_report(); }, keys); }
+    ProgramEnd list(const KeyScript& keys = {}) { return run_headless([&] { run_report(rep); }, keys); }
 
     // Rows 6 on hold deposits first..last.
     void expect_deposit_rows(int first, int last) {
@@ -128,7 +129,7 @@ TEST_F(ReportScreenTest, CtrlCLeavesTheListingWithoutAnEndMessage) {
 }
 
 TEST_F(ReportScreenTest, AMissingCurrentFileIsNamedWithoutItsBlanks) {
-    report_settings.account_file = "NO PE";
+    rep.settings.account_file = "NO PE";
     EXPECT_EQ(list().kind, ProgramEnd::Kind::script_end);
     for (int r = 1; r <= 22; ++r) EXPECT_EQ(screen_row(r), BLANK) << r;
     EXPECT_EQ(screen_row(23), padded("THERE IS NO FILE CALLED NOPE.CUR!!!"));
@@ -149,7 +150,7 @@ TEST_F(ReportScreenTest, AShortHeaderIsReported) {
     // file's entries of the year follow from 0 on a screen as it was before.
     put_house_account(drive);
     put_file(drive, "HOUSE.986", std::vector<uint8_t>(8, 1));
-    report_settings.selection = Selection::all;
+    rep.settings.selection = Selection::all;
     EXPECT_EQ(list().kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(23), padded("CANNOT READ RECONCILED DATA FILE!!"));
     EXPECT_EQ(list(KeyScript().text("k").idle().idle()).kind, ProgramEnd::Kind::script_end);
@@ -174,14 +175,14 @@ TEST_F(ReportScreenTest, ANegativeCountListsNothingWithoutAMessage) {
 }
 
 TEST_F(ReportScreenTest, AnIllegalDriveIsRefused) {
-    report_settings.account_file = "Q:HOUSE";
+    rep.settings.account_file = "Q:HOUSE";
     EXPECT_EQ(list().kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(23), padded("THERE IS NO DRIVE Q: - DRIVES ARE A: TO P:!!!"));
-    EXPECT_EQ(report_settings.default_drive, 'C');
+    EXPECT_EQ(rep.settings.default_drive, 'C');
 }
 
 TEST_F(ReportScreenTest, TheCategoryPromptListsEveryNumber) {
-    report_settings.selection = Selection::category;
+    rep.settings.selection = Selection::category;
     EXPECT_EQ(list().kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(4), list_row(" 1 -                 FOOD", "17 - NOT USED"));
     EXPECT_EQ(screen_row(5), list_row(" 2 -                 RENT", "18 - NOT USED"));
@@ -193,7 +194,7 @@ TEST_F(ReportScreenTest, TheCategoryPromptListsEveryNumber) {
     EXPECT_EQ(screen_state.col, 54);
 
     // With every slot used, the right column names 17 to 31 and 32 never shows.
-    CategoryTable& t = report_settings.categories;
+    CategoryTable& t = rep.settings.categories;
     for (int k = 1; k < 32; ++k) set_category_name(t, k, "NAME" + std::to_string(k));
     t.category_count = 32;
     EXPECT_EQ(list().kind, ProgramEnd::Kind::script_end);
@@ -203,7 +204,7 @@ TEST_F(ReportScreenTest, TheCategoryPromptListsEveryNumber) {
 }
 
 TEST_F(ReportScreenTest, CtrlCAtTheCategoryPromptListsNothing) {
-    report_settings.selection = Selection::category;
+    rep.settings.selection = Selection::category;
     EXPECT_EQ(list(KeyScript().text("1").ctrl('c')).kind, ProgramEnd::Kind::normal);
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(screen_row(r), BLANK) << r;
 }

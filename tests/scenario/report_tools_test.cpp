@@ -50,11 +50,12 @@ protected:
 
 TEST_F(ReportToolsTest, AReportWithoutATerminalIsThePrintersBytes) {
     put_house_account(drive);
-    start_report_settings("12/31/86", drive.file("printer.out").string());
-    report_settings.device = OutputDevice::printer;
-    report_settings.selection = Selection::all;
-    report_settings.account_file = "HOUSE";
-    ASSERT_EQ(run_headless([] { run_report(); }).kind, ProgramEnd::Kind::normal);
+    Ledrep rep;
+    start_report_settings(rep, "12/31/86", drive.file("printer.out").string());
+    rep.settings.device = OutputDevice::printer;
+    rep.settings.selection = Selection::all;
+    rep.settings.account_file = "HOUSE";
+    ASSERT_EQ(run_headless([&] { run_report(rep); }).kind, ProgramEnd::Kind::normal);
     std::string printed = read_text_file(drive.file("printer.out"));
     fs::remove(drive.file("printer.out"));
 

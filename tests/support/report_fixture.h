@@ -1,4 +1,4 @@
-// Report tests' helpers: the report settings started as ledrep starts them, expected
+// Report tests' helpers: a ledrep started as the program starts one, expected
 // lines built column by column, and the account HOUSE that most report tests list.
 #pragma once
 #include "account_files.h"
@@ -17,15 +17,14 @@
 #include <utility>
 #include <vector>
 
-// The settings as ledrep has them after its start on the test's drive, with today's
-// date text and the report to print into printer_file (empty: the spooler).
-inline void start_report_settings(const std::string& date_text = "12/31/86", const std::string& printer_file = "") {
-    report_settings = ReportSettings{};
-    report_run = ReportRun{};
-    printer_state = Printer{};
-    printer_state.file = printer_file;
-    report_settings.date_text = date_text;
-    reset_report_settings();
+// A ledrep as it is after its start on the test's drive, with today's date text and
+// the report to print into printer_file (empty: the spooler).
+inline void start_report_settings(Ledrep& rep, const std::string& date_text = "12/31/86",
+                                  const std::string& printer_file = "") {
+    rep = Ledrep{};
+    rep.printer.file = printer_file;
+    rep.settings.date_text = date_text;
+    reset_report_settings(rep.settings);
 }
 
 // An 80-column line of blanks with the separator in the eight rule columns and each

@@ -84,18 +84,17 @@ TEST(ReportPrompt, FileNameIgnoresWhatItCannotHoldWithoutASound) {
 }
 
 TEST(ReportPrompt, CategoryNumberTakesTwoDigitsOrCtrlC) {
-    auto read = [](std::string&) { return read_category_number(CATEGORY_NUMBER_DIGITS); };
-    report_run = ReportRun{};
+    ReportRun run;
+    auto read = [&](std::string&) { return read_category_number(CATEGORY_NUMBER_DIGITS, run.abort); };
     Prompt p = run_prompt(KeyScript().text("1x23").enter(), read);
     EXPECT_EQ(p.result, 12);
     EXPECT_EQ(p.row, "12");
     EXPECT_EQ(p.bells, 0);
-    EXPECT_FALSE(report_run.abort);
+    EXPECT_FALSE(run.abort);
 
     Prompt stopped = run_prompt(KeyScript().text("7").ctrl('c').text("8").enter(), read);
     EXPECT_EQ(stopped.result, 7);
-    EXPECT_TRUE(report_run.abort);
-    report_run = ReportRun{};
+    EXPECT_TRUE(run.abort);
 }
 
 }  // namespace
