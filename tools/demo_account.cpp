@@ -5,8 +5,8 @@
 #include "exit/program_exit.h"
 #include "files/drives.h"
 #include "ledrik_state.h"
-#include "reconcile.h"
 #include "register_list.h"
+#include "save.h"
 
 #include <cstdio>
 #include <cstring>

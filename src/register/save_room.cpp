@@ -15,7 +15,7 @@
 #include "files/safe_files.h"
 #include "files/save_commit.h"
 #include "ledrik_state.h"
-#include "reconcile.h"
+#include "save.h"
 
 #include <algorithm>
 #include <climits>
