@@ -10,6 +10,7 @@
 #include "headless.h"
 #include "reconcile.h"
 #include "register_list.h"
+#include "save.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,13 @@
 // Writes the demo data of ./run.sh into the current directory: a checking account with
 // a few months of entries and categories, the earlier ones already reconciled into a
 // year file, and a small credit-card account; all through ledrik's own save.
-#include "entries.h"
 #include "exit/program_exit.h"
+#include "files/dates.h"
 #include "files/drives.h"
+#include "files/records.h"
 #include "ledrik_state.h"
-#include "reconcile.h"
 #include "register_list.h"
+#include "save.h"
 
 #include <cstdio>
 #include <cstring>
@@ -36,8 +37,20 @@ void start_account(const char* file, AccountType type, Amount opening, int year)
     AccountHeader& h = s.account.header;
     h.account_type = type;
     h.opening_balance = h.reconciled_balance = opening;
-    h.last_date = date_of(year, 1, 1);
+    set_header_last_date(h, make_entry_date(year, 0, 1));
     register_load(s.reg, h, {});
+}
+
+// The record of a typed entry: the kind and cleared mark in `flags` beside the
+// category, the amount signed as stored.
+EntryRecord record_of(int year, const DemoEntry& d, uint16_t flags, int16_t check, Amount amount) {
+    EntryRecord e;
+    e.flags = static_cast<uint16_t>(flags | d.category);
+    e.check_number = check;
+    e.amount = amount;
+    set_entry_description(e, d.description);
+    set_entry_date(e, make_entry_date(year, d.month - 1, d.day));
+    return e;
 }
 
 // Types an entry as the entry loop would: its kind from the description and account.
@@ -51,13 +64,13 @@ void type_entry(int year, const DemoEntry& d) {
     bool raises = (kind == FLAG_CREDIT) != card;
     int n = s.reg.next_slot;
     RegisterEntry& e = s.reg.entry_table[n];
-    e.entry = make_entry(date_of(year, d.month, d.day), static_cast<uint16_t>(kind | (d.cleared ? FLAG_CLEARED : 0)),
-                         static_cast<int16_t>(kind == FLAG_DEBIT_ITEM && !card ? d.check : 0), what,
-                         static_cast<Amount>(raises ? d.cents : -d.cents), static_cast<uint16_t>(d.category));
+    e.entry = record_of(year, d, static_cast<uint16_t>(kind | (d.cleared ? FLAG_CLEARED : 0)),
+                        static_cast<int16_t>(kind == FLAG_DEBIT_ITEM && !card ? d.check : 0),
+                        static_cast<Amount>(raises ? d.cents : -d.cents));
     e.balance = amount_add(s.reg.entry_table[n - 1].balance, e.entry.amount).value();   // the demo stays small
     if (n > 1) register_insert(s.reg, n);
     if (d.cleared) ++s.account.cleared_count;
-    s.account.header.last_date = e.entry.date;
+    set_header_last_date(s.account.header, entry_date(e.entry));
     ++s.reg.next_slot;
 }
 

@@ -165,13 +165,14 @@ std::optional<fs::path> commit_lock_path(const fs::path& dir) {
     return name.path;
 }
 
-CommitLock lock_commits(const fs::path& dir, LockMode mode, const std::function<void()>& on_long_wait) {
+CommitLock lock_commits(const fs::path& dir, LockMode mode, const std::function<void()>& on_long_wait,
+                        std::chrono::milliseconds long_wait) {
     LockFileName name = lock_file_name(dir);
     if (name.path.empty()) return not_held(name.refused_place, name.reason);
     const fs::path& path = name.path;
     int operation = mode == LockMode::shared ? LOCK_SH : LOCK_EX;
     std::function<void()> tell = on_long_wait;
-    auto tell_at = std::chrono::steady_clock::now() + LONG_LOCK_WAIT;
+    auto tell_at = std::chrono::steady_clock::now() + long_wait;
     for (int tries = 0; tries < LOCK_FILE_TRIES; ++tries) {
         std::string reason;
         HeldLock lock(open_lock_file(path, reason));

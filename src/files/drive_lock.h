@@ -72,10 +72,12 @@ constexpr std::chrono::milliseconds LONG_LOCK_WAIT{1000};
 // Waits for the drive's commit lock: exclusive while a save puts files in place, shared
 // while a report reads them, so a report sees each save whole or not at all. The lock
 // is only ever held over file operations, never over a key wait. `on_long_wait`, when
-// given, runs once after LONG_LOCK_WAIT and the wait goes on. When no lock can be had
-// in a private place the status says why, and the caller goes on without it.
+// given, runs once after `long_wait` and the wait goes on; the programs wait
+// LONG_LOCK_WAIT, a test of the waiting itself less. When no lock can be had in a
+// private place the status says why, and the caller goes on without it.
 [[nodiscard]] CommitLock lock_commits(const std::filesystem::path& dir, LockMode mode,
-                                      const std::function<void()>& on_long_wait = {});
+                                      const std::function<void()>& on_long_wait = {},
+                                      std::chrono::milliseconds long_wait = LONG_LOCK_WAIT);
 
 // The commit lock file of a drive directory (DEVICE-INODE.lock in the lock place);
 // empty when there is no private lock place or the directory cannot be examined.

@@ -12,11 +12,13 @@
 #include "console/keys.h"
 #include "ledrik_layout.h"
 #include "ledrik_state.h"
-#include "startup.h"
 
 #include <string>
 
 namespace {
+
+// A pause count of 10000 waits a quarter second.
+constexpr int PAUSE_COUNTS_PER_MS = 40;
 
 constexpr char KEY_BAR[] = "       F1\x1bpRESET\x1bq                   F5\x1bpEXIT\x1bq";
 
@@ -45,6 +47,10 @@ void ask_for_drive() {
 }
 
 }  // namespace
+
+void pause(int n) {
+    kbd_wait_briefly(n / PAUSE_COUNTS_PER_MS);
+}
 
 void show_illegal_filename() {
     scr_clear_line(STATUS_ROW);

@@ -10,7 +10,7 @@
 #include "console/keys.h"
 #include "ledrik_layout.h"
 #include "ledrik_state.h"
-#include "reconcile.h"
+#include "save.h"
 #include "register_screen.h"
 #include "files/text.h"
 

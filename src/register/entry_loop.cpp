@@ -12,7 +12,7 @@
 #include "ledrik_layout.h"
 #include "ledrik_state.h"
 #include "open_account.h"
-#include "reconcile.h"
+#include "save.h"
 #include "register_list.h"
 #include "register_screen.h"
 #include "save_room.h"

@@ -18,7 +18,7 @@
 #include "files/save_commit.h"
 #include "files/year_range.h"
 #include "ledrik_layout.h"
-#include "startup.h"
+#include "ledrik_state.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
-// Saving an account: cleared entries move into the year file of their calendar year,
-// merged in date order; the categories, the current file and the balance summary are
-// rewritten. The year files are worked on in memory and every file of the save is put
-// in place at once by the commit of save_commit.h.
+// The reconciliation of a save (save.h): cleared entries move into the year file of
+// their calendar year, merged in date order. The year files are worked on in memory;
+// the save puts them in place with the categories, the current file and the balance
+// summary, all at once, by the commit of save_commit.h.
 #pragma once
 #include "ledrik_state.h"
 
@@ -16,7 +16,6 @@ inline constexpr char MSG_CANNOT_FIND_RECONCILED[] = "CANNOT FIND RECONCILED DAT
 inline constexpr char MSG_READING_RECONCILED[] = "ERROR READING RECONCILED DATA FILE \n\n";
 inline constexpr char MSG_YEAR_FILE_FULL[] = "%s IS FULL - %d CLEARED ENTRIES STAY IN THE CURRENT FILE";
 inline constexpr char MSG_YEAR_FILE_DAMAGED[] = "%s IS DAMAGED - %d CLEARED ENTRIES STAY IN THE CURRENT FILE";
-inline constexpr char TEMP_FILE_NAME[] = "TEMP.$$$";
 
 // What the pass found to tell the user, in the order found: a year file too full or
 // too damaged for its cleared entries (which stay in the current file, unmarked), and
@@ -63,17 +62,6 @@ struct ReconcileFailure {
     std::string file;
     std::error_code error;
 };
-
-enum class SaveOutcome {
-    saved,       // the account is on disk, or its commit stands and the next opening
-                 // puts the rest in place
-    not_saved,   // nothing was written; the session is as it was before the save
-};
-
-// Saves the entries of slots 1 to n - 1; slot n is never written. A save that cannot
-// be written says why on row 25, waits for a key and gives everything back: the
-// register, the account's header and name, and the screen.
-SaveOutcome save_account(int16_t n);
 
 // The parts of the reconciliation, in the order a save uses them. The pass gives the
 // name of a year file it needed and could not read, or nothing.

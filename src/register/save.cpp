@@ -1,6 +1,8 @@
 // save_account: the reconciliation pass, then the category file, the current file and
 // the balance summary rewritten, all committed together; then what the summary has to
 // tell.
+#include "save.h"
+
 #include "account_name.h"
 #include "balance_summary.h"
 #include "reconcile.h"

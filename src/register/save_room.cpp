@@ -8,12 +8,14 @@
 #include "save_room.h"
 
 #include "balance_summary.h"
+#include "console/console.h"
+#include "exit/program_exit.h"
 #include "files/catalog.h"
 #include "files/records.h"
 #include "files/safe_files.h"
 #include "files/save_commit.h"
 #include "ledrik_state.h"
-#include "reconcile.h"
+#include "save.h"
 
 #include <algorithm>
 #include <climits>
@@ -105,6 +107,22 @@ YearSpan register_year_span() {
     // Slot next_slot is the line being typed (an empty account's is linked already).
     for (SlotRef e = 1; e < s.reg.next_slot; ++e) span = span_with(span, entry_date(s.reg.entry_table[e].entry).full_year());
     return span;
+}
+
+void disk_budget() {
+    select_drive(ledrik_state.default_drive);
+    FreeSpace space = drive_free_space().value_or(FreeSpace{});
+    if (space.free_units <= 2 || space.unit_size == 0) {
+        scr_text_mode();
+        fatal_error(MSG_NEED_DISK_SPACE);
+    }
+    FreeSpace usable{space.free_units - 2, space.unit_size, space.free_inodes};
+    DiskBudget& b = ledrik_state.budget;
+    b = DiskBudget{free_bytes(usable), usable.unit_size, usable.free_inodes, YearSpan{}, DriveRoom{}};
+    // The drive's room alone, until the account's register is loaded and the room its
+    // save needs is held back (budget_save_room).
+    ledrik_state.disk_records_left = records_beside(b.room, 0);
+    ledrik_state.disk_inodes_left = inodes_beside(b.free_inodes, 0);
 }
 
 void budget_save_room() {

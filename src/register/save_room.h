@@ -1,7 +1,7 @@
 // The room a save takes on its drive at its peak: the fresh copy of every file it may
 // write stands beside the old one until the commit, each taking whole allocation units
-// and a file of its own; the disk budget that holds it back; and the room a leftover
-// backup of an older save gives back.
+// and a file of its own; the disk budget, from the drive's free room, that holds it
+// back; and the room a leftover backup of an older save gives back.
 #pragma once
 #include "files/drives.h"
 
@@ -55,6 +55,11 @@ int32_t inodes_beside(uint64_t free_inodes, uint64_t held);
 // from the earliest date of the register (the default date counted in) to the latest,
 // and the years of the existing year files that the header names.
 YearSpan register_year_span();
+
+// Makes the default drive current and sets disk_records_left (and disk_inodes_left)
+// from its free room, or ends the program when two units or fewer are free. The room
+// the account's save needs is held back once its register is loaded (budget_save_room).
+void disk_budget();
 
 // Once the open account's register is loaded: holds back from the disk budget the room
 // its save needs at its peak, so that LEFT counts only entries that save can still take.

@@ -1,5 +1,5 @@
 // The start of ledrik: text mode and banner, every table allocated once, the memory
-// and disk budgets, then the account named on the command line.
+// budget, then the account named on the command line.
 #include "startup.h"
 
 #include "account_name.h"
@@ -8,9 +8,7 @@
 #include "entry_loop.h"
 #include "console/console.h"
 #include "files/drives.h"
-#include "console/keyboard.h"
 #include "exit/program_exit.h"
-#include "save_room.h"
 
 #include <algorithm>
 #include <climits>
@@ -20,9 +18,6 @@
 LedrikState ledrik_state;
 
 namespace {
-
-// A pause count of 10000 waits a quarter second.
-constexpr int PAUSE_COUNTS_PER_MS = 40;
 
 void allocate_tables() {
     LedrikState& s = ledrik_state;
@@ -43,26 +38,6 @@ void allocate_tables() {
 unsigned memory_budget() {
     unsigned free = ledrik_state.memory_bytes;
     return free < MEMORY_RESERVE_BYTES ? 0 : free - MEMORY_RESERVE_BYTES;
-}
-
-void disk_budget() {
-    select_drive(ledrik_state.default_drive);
-    FreeSpace space = drive_free_space().value_or(FreeSpace{});
-    if (space.free_units <= 2 || space.unit_size == 0) {
-        scr_text_mode();
-        fatal_error(MSG_NEED_DISK_SPACE);
-    }
-    FreeSpace usable{space.free_units - 2, space.unit_size, space.free_inodes};
-    DiskBudget& b = ledrik_state.budget;
-    b = DiskBudget{free_bytes(usable), usable.unit_size, usable.free_inodes, YearSpan{}, DriveRoom{}};
-    // The drive's room alone, until the account's register is loaded and the room its
-    // save needs is held back (budget_save_room).
-    ledrik_state.disk_records_left = records_beside(b.room, 0);
-    ledrik_state.disk_inodes_left = inodes_beside(b.free_inodes, 0);
-}
-
-void pause(int n) {
-    kbd_wait_briefly(n / PAUSE_COUNTS_PER_MS);
 }
 
 void ledrik_start(const LedrikConfig& config) {

@@ -7,9 +7,9 @@
 #include "account_fixture.h"
 #include "headless.h"
 #include "open_account.h"
-#include "reconcile.h"
 #include "report_fixture.h"
 #include "report_run.h"
+#include "save.h"
 #include "startup.h"
 #include "files/drive_lock.h"
 

@@ -5,7 +5,7 @@
 #include "account_files.h"
 #include "account_fixture.h"
 #include "headless.h"
-#include "reconcile.h"
+#include "save.h"
 #include "startup.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "files/drive_lock.h"
 #include "files/safe_files.h"
 #include "headless.h"
-#include "reconcile.h"
+#include "save.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // alone. A real file name that is a link is replaced by the save's rename.
 #include "account_fixture.h"
 #include "headless.h"
-#include "reconcile.h"
+#include "save.h"
 #include "files/save_commit.h"
 
 #include <gtest/gtest.h>

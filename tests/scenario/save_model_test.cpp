@@ -6,7 +6,7 @@
 #include "account_fixture.h"
 #include "files/drives.h"
 #include "headless.h"
-#include "reconcile.h"
+#include "save.h"
 #include "files/safe_files.h"
 
 #include <gtest/gtest.h>

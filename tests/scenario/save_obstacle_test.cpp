@@ -7,8 +7,8 @@
 #include "home_account.h"
 #include "batch_report.h"
 #include "headless.h"
-#include "reconcile.h"
 #include "report_fixture.h"
+#include "save.h"
 #include "files/safe_files.h"
 #include "startup.h"
 

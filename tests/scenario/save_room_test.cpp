@@ -6,8 +6,8 @@
 #include "account_fixture.h"
 #include "files/safe_files.h"
 #include "headless.h"
-#include "reconcile.h"
 #include "register_screen.h"
+#include "save.h"
 #include "save_room.h"
 #include "startup.h"
 

@@ -4,7 +4,7 @@
 #include "account_fixture.h"
 #include "balance_summary.h"
 #include "headless.h"
-#include "reconcile.h"
+#include "save.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // the built binary's own command line and exits.
 #include "files/drives.h"
 #include "headless.h"
+#include "save_room.h"
 #include "startup.h"
 #include "temp_drive.h"
 

@@ -1,6 +1,6 @@
 // The drive lock and the commit lock between descriptors of one test process (flock
 // locks of two opens exclude each other as those of two programs do): exclusion, the
-// wait that is told after a second, no file in the drive and none left in the lock
+// wait that is told once it goes on long, no file in the drive and none left in the lock
 // place, and a save locked against readers whatever was planted at the old name in /tmp.
 #include <gtest/gtest.h>
 
@@ -106,25 +106,31 @@ TEST_F(DriveLockTest, TheCommitLockFileIsOutsideTheDriveAndGoesWithItsLastHolder
     EXPECT_TRUE(drive_is_empty());
 }
 
-// A reader holds the lock; a save waits, is told after LONG_LOCK_WAIT, and gets the lock
-// (on a fresh file at the name, since the reader removed the old one) once it is free.
-TEST_F(DriveLockTest, AWaitIsToldAfterASecondAndEndsWhenTheLockIsFree) {
+// A reader holds the lock; a save waits, is told once its long wait is over and not
+// before, and gets the lock (on a fresh file at the name, since the reader removed the
+// old one) once it is free. The long wait is made short: the events and their order
+// are what is tested, and the programs' second only makes the suite slow.
+TEST_F(DriveLockTest, AWaitIsToldAfterTheLongWaitAndEndsWhenTheLockIsFree) {
+    constexpr std::chrono::milliseconds long_wait{50};
+    // Far beyond the long wait: only a waiter that is never told meets it.
+    constexpr std::chrono::seconds never_told{10};
     HeldLock reader = lock_commits(drive, LockMode::shared).lock;
     ASSERT_TRUE(reader.held());
     std::promise<void> told;
+    std::future<void> was_told = told.get_future();
     std::atomic<bool> got{false};
     HeldLock saver;
     auto start = std::chrono::steady_clock::now();
     std::thread waiter([&] {
-        saver = lock_commits(drive, LockMode::exclusive, [&] { told.set_value(); }).lock;
+        saver = lock_commits(drive, LockMode::exclusive, [&] { told.set_value(); }, long_wait).lock;
         got = true;
     });
-    told.get_future().wait();
-    EXPECT_GE(std::chrono::steady_clock::now() - start, LONG_LOCK_WAIT);
+    EXPECT_EQ(was_told.wait_for(never_told), std::future_status::ready) << "the waiter was never told";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, long_wait) << "told before the long wait was over";
     EXPECT_FALSE(got) << "the save must wait for the reader";
     reader = HeldLock{};
     waiter.join();
-    ASSERT_TRUE(saver.held());
+    ASSERT_TRUE(saver.held()) << "the wait gave up once it was told";
     EXPECT_EQ(inode_of(saver.fd), inode_of(lock_file())) << "the lock held is the one at the name";
 }
 
