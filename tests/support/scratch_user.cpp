@@ -5,16 +5,22 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
-// useradd and userdel refuse while another program holds /etc/passwd: a few tries.
-constexpr int ACCOUNT_TRIES = 5;
+// useradd and userdel refuse while another program (a test beside this one) holds
+// /etc/passwd: tries again for a few seconds.
+constexpr int ACCOUNT_TRIES = 40;
+constexpr std::chrono::milliseconds ACCOUNT_RETRY_PAUSE{100};
 
 bool run_quietly(const std::string& command) {
-    for (int tries = 0; tries < ACCOUNT_TRIES; ++tries)
+    for (int tries = 0; tries < ACCOUNT_TRIES; ++tries) {
         if (std::system((command + " >/dev/null 2>&1").c_str()) == 0) return true;
+        std::this_thread::sleep_for(ACCOUNT_RETRY_PAUSE);
+    }
     return false;
 }
 
