@@ -5,6 +5,7 @@
 // first of them ends the run.
 #include "batch_report.h"
 
+#include "account_tools.h"
 #include "export_account.h"
 #include "export_csv.h"
 #include "export_ledger.h"
@@ -80,7 +81,7 @@ std::optional<BatchResult> start_batch(BatchRun& batch, const ReportCommand& com
     // Only the category file is read here; a damaged one ends ledrep's start.
     if (end.kind != ProgramEnd::Kind::normal) return stopped(end, CATALOG_FILE_NAME);
     s.date_text = command.date ? *command.date : today_date_text();
-    s.account_file = command.words.front().substr(0, FILE_NAME_LIMIT - 1);
+    s.account_file = command.words.empty() ? std::string() : command.words.front().substr(0, FILE_NAME_LIMIT - 1);
     if (command.year) s.report_year = *command.year;
     // A drive the options screen cannot select leaves the report on the current
     // drive; a script is told instead, so it never reports another drive's account.
@@ -144,4 +145,35 @@ BatchResult run_export(const ReportCommand& command, const ReportConfig& config)
         out = command.format == ExportFormat::csv ? export_csv(account, categories) : export_ledger(account, categories);
     }
     return finish(batch, end, read, std::move(out));
+}
+
+BatchResult run_statements(const ReportCommand& command, const ReportConfig& config) {
+    BatchRun batch;
+    if (std::optional<BatchResult> failed = start_batch(batch, command, config)) return *failed;
+    std::optional<std::string> table;
+    ProgramEnd end = run_program([&] { table = statement_history_table(batch.rep); });
+    return finish(batch, end, table.has_value(), table.value_or(""));
+}
+
+BatchResult run_check(const ReportCommand& command, const ReportConfig& config) {
+    BatchRun batch;
+    if (std::optional<BatchResult> failed = start_batch(batch, command, config)) return *failed;
+    std::optional<std::vector<std::string>> faults;
+    ProgramEnd end = run_program([&] { faults = audit_named_account(batch.rep); });
+    if (end.kind == ProgramEnd::Kind::normal && batch.message.empty() && faults && !faults->empty()) {
+        // Every fault is told, a line each; status 1 says that some did not hold.
+        std::string lines;
+        for (const std::string& fault : *faults) lines += message_line(fault, "");
+        return unreadable(lines);
+    }
+    std::string account = remove_blanks(batch.rep.run.account_name);
+    return finish(batch, end, faults.has_value(), account + ": EVERY FILE OF THE ACCOUNT HOLDS\n");
+}
+
+BatchResult run_summary(const ReportCommand& command, const ReportConfig& config) {
+    BatchRun batch;
+    if (std::optional<BatchResult> failed = start_batch(batch, command, config)) return *failed;
+    std::optional<std::string> table;
+    ProgramEnd end = run_program([&] { table = drive_summary_table(batch.rep); });
+    return finish(batch, end, table.has_value(), table.value_or(""));
 }

@@ -24,5 +24,12 @@ BatchResult run_batch_report(const ReportCommand& command, const ReportConfig& c
 // --export: the account's entries as CSV or as a journal.
 BatchResult run_export(const ReportCommand& command, const ReportConfig& config = {});
 
+// --statements: the account's statement history as a table.
+BatchResult run_statements(const ReportCommand& command, const ReportConfig& config = {});
+// --check: nothing but a line that all holds, or status 1 and a line for each fault.
+BatchResult run_check(const ReportCommand& command, const ReportConfig& config = {});
+// --summary: every account of the drive (the one given, or C), a line each.
+BatchResult run_summary(const ReportCommand& command, const ReportConfig& config = {});
+
 // Today's date as the title shows it by default: MM/DD/YY.
 std::string today_date_text();

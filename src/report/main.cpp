@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
     switch (command.mode) {
     case ReportMode::report: return finish_batch(run_batch_report(command));
     case ReportMode::export_entries: return finish_batch(run_export(command));
+    case ReportMode::statements: return finish_batch(run_statements(command));
+    case ReportMode::check: return finish_batch(run_check(command));
+    case ReportMode::summary: return finish_batch(run_summary(command));
     case ReportMode::interactive: break;
     }
     ReportConfig config;

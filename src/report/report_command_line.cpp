@@ -13,6 +13,7 @@ const char LEDREP_USAGE[] =
     "Usage: ledrep [--printer=FILE] [ACCOUNT]\n"
     "       ledrep --report=current|all|category [--year=Y] [--category=N] [--date=TEXT] ACCOUNT\n"
     "       ledrep --export=csv|ledger [--year=Y] ACCOUNT\n"
+    "       ledrep --statements ACCOUNT | --check ACCOUNT | --summary [DRIVE:]\n"
     "Reports of the checkbook registers in the current directory, on the screen\n"
     "or on the printer. With ACCOUNT (for example HOUSE, or B:HOUSE on drive B)\n"
     "a screen report of its current entries comes first.\n"
@@ -26,13 +27,17 @@ const char LEDREP_USAGE[] =
     "  --date=TEXT      the date in the report's title (default: today as MM/DD/YY)\n"
     "  --export=FORMAT  write the entries of ACCOUNT to standard output as csv or as\n"
     "                   a ledger journal; with --year, that year's\n"
+    "  --statements     list the statements ACCOUNT was balanced against\n"
+    "  --check          check ACCOUNT's files against each other: one line a fault\n"
+    "  --summary        every account of the drive: balances, entries not yet\n"
+    "                   reconciled and the last statement\n"
     "  -h, --help       show this text\n"
     "  -V, --version    show the version\n"
     "Exit status: 0 done, 1 an account or file that cannot be read, 2 bad usage.\n";
 
 namespace {
 
-enum OptionId { OPT_PRINTER = 256, OPT_REPORT, OPT_YEAR, OPT_CATEGORY, OPT_DATE, OPT_EXPORT };
+enum OptionId { OPT_PRINTER = 256, OPT_REPORT, OPT_YEAR, OPT_CATEGORY, OPT_DATE, OPT_EXPORT, OPT_STATEMENTS, OPT_CHECK, OPT_SUMMARY };
 
 const option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -43,6 +48,9 @@ const option LONG_OPTIONS[] = {
     {"category", required_argument, nullptr, OPT_CATEGORY},
     {"date", required_argument, nullptr, OPT_DATE},
     {"export", required_argument, nullptr, OPT_EXPORT},
+    {"statements", no_argument, nullptr, OPT_STATEMENTS},
+    {"check", no_argument, nullptr, OPT_CHECK},
+    {"summary", no_argument, nullptr, OPT_SUMMARY},
     {nullptr, 0, nullptr, 0},
 };
 // The leading colon makes getopt_long tell a missing value from an unknown option.
@@ -127,7 +135,12 @@ std::string combination_error(const ReportCommand& c, bool printer_given) {
     if (c.category && !(report && c.selection == Selection::category)) return "--category goes with --report=category";
     if (c.date && !report) return "--date goes with --report";
     if (c.mode == ReportMode::interactive) return {};
-    const char* form = report ? "--report" : "--export";
+    if (c.mode == ReportMode::summary) {
+        if (c.words.size() > 1 || (c.words.size() == 1 && (c.words[0].size() != 2 || c.words[0][1] != ':')))
+            return "--summary takes at most a drive, such as B:";
+        return {};
+    }
+    const char* form = report ? "--report" : export_entries ? "--export" : c.mode == ReportMode::statements ? "--statements" : "--check";
     if (c.words.empty()) return std::string(form) + " needs an ACCOUNT";
     if (c.words.size() > 1) return std::string(form) + " takes one ACCOUNT, and '" + shown(c.words[1]) + "' is one more";
     return {};
@@ -142,11 +155,11 @@ ReportCommand parse_report_command_line(int argc, char** argv) {
     optind = 0;   // a fresh scan, also when called again
     opterr = 0;   // the messages are ours
     ReportCommand command;
-    bool printer_given = false, report_given = false, export_given = false;
+    bool printer_given = false, report_given = false, export_given = false, tool_given = false;
     for (int c; (c = getopt_long(argc, args.data(), SHORT_OPTIONS, LONG_OPTIONS, nullptr)) != -1;) {
         const std::string value = optarg ? optarg : "";
         // An empty date is a title without a date, as Enter alone at the date prompt.
-        if (c >= OPT_PRINTER && c != OPT_DATE && value.empty())
+        if (c >= OPT_PRINTER && c <= OPT_EXPORT && c != OPT_DATE && value.empty())
             return usage_error("option '" + option_name(c) + "' needs a value");
         switch (c) {
         case 'h': command.action = ReportAction::show_help; return command;
@@ -169,6 +182,13 @@ ReportCommand parse_report_command_line(int argc, char** argv) {
             if (value == "csv") command.format = ExportFormat::csv;
             else if (value == "ledger") command.format = ExportFormat::ledger;
             else return usage_error("--export takes csv or ledger, not '" + shown(value) + "'");
+            break;
+        case OPT_STATEMENTS:
+        case OPT_CHECK:
+        case OPT_SUMMARY:
+            if (command.mode != ReportMode::interactive) return usage_error(option_name(c) + " stands alone");
+            tool_given = true;
+            command.mode = c == OPT_STATEMENTS ? ReportMode::statements : c == OPT_CHECK ? ReportMode::check : ReportMode::summary;
             break;
         case OPT_YEAR:
             command.year = small_number(value, YEAR_DIGITS);
@@ -201,6 +221,7 @@ ReportCommand parse_report_command_line(int argc, char** argv) {
         }
     }
     if (report_given && export_given) return usage_error("--report and --export cannot be given together");
+    if (tool_given && (report_given || export_given)) return usage_error("--statements, --check and --summary stand alone");
     for (int i = optind; i < argc; ++i) command.words.emplace_back(args[static_cast<std::size_t>(i)]);
     if (std::string error = combination_error(command, printer_given); !error.empty()) return usage_error(error);
     return command;

@@ -12,7 +12,7 @@ inline constexpr char LEDREP_VERSION_TEXT[] = "ledrep 2.01";
 extern const char LEDREP_USAGE[];
 
 enum class ReportAction { run, show_help, show_version, bad_usage };
-enum class ReportMode { interactive, report, export_entries };
+enum class ReportMode { interactive, report, export_entries, statements, check, summary };
 enum class ExportFormat { csv, ledger };
 
 constexpr int LAST_CATEGORY_NUMBER = 99;   // two digits, as the category prompt takes
