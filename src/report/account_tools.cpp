@@ -20,7 +20,7 @@ namespace {
 inline constexpr char MSG_STATEMENT_LINE_DAMAGED[] = "%s LINE %d CANNOT BE READ";
 inline constexpr char BALANCE_SUMMARY_FILE[] = "BALANCE.DAT";
 constexpr char STATEMENT_HEADING[] = "DATE        ENDING BALANCE  RECONCILED ON  STATUS    ENTRIES    DIFFERENCE\n";
-constexpr char SUMMARY_HEADING[] = "ACCOUNT   TYPE               BALANCE    RECONCILED  NOT RECONCILED  LAST STATEMENT\n";
+constexpr char SUMMARY_HEADING[] = "ACCOUNT   TYPE              BALANCE   RECONCILED  UNRECONCILED  LAST STATEMENT\n";
 
 std::string text_of(const std::optional<std::vector<uint8_t>>& bytes) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
@@ -123,8 +123,9 @@ std::string summary_row(const std::string& account, const AccountFiles& files) {
     for (std::size_t i = 0; i < record_count(v.records); ++i) balance += record_at(v.records, i).amount;
     std::optional<StatementRecord> last;
     if (files.statements) last = last_statement(parse_statement_file(text_of(files.statements)));
-    return padded(account, 10) + padded(type_name(v.header.account_type), 12) + right(decimal_amount(balance), 14) +
-           right(decimal_amount(v.header.reconciled_balance), 14) + right(std::to_string(record_count(v.records)), 16) +
+    // Within 78 columns, so the options screen shows the same table.
+    return padded(account, 10) + padded(type_name(v.header.account_type), 12) + right(decimal_amount(balance), 13) +
+           right(decimal_amount(v.header.reconciled_balance), 13) + right(std::to_string(record_count(v.records)), 14) +
            "  " + (last ? iso_date(last->statement_date) : std::string("NONE")) + "\n";
 }
 

@@ -3,6 +3,8 @@
 // typed account file.
 #include "options_screen.h"
 
+#include "account_tools.h"
+
 #include "console/console.h"
 #include "console/keyboard.h"
 #include "files/drives.h"
@@ -11,6 +13,7 @@
 #include "files/records.h"
 #include "ledrep_layout.h"
 #include "report_input.h"
+#include "report_message.h"
 #include "report_run.h"
 
 #include <vector>
@@ -117,6 +120,10 @@ void read_options(Ledrep& rep) {
             toggle_device(s);
             clear_prompt(typed);
             break;
+        case KEY_F3:
+            // The summary of the drive's accounts, then the options screen again.
+            if (std::optional<std::string> table = drive_summary_table(rep)) show_report_text(rep, *table);
+            return;
         case KEY_F5:
             quit_now();
         case KEY_F7:

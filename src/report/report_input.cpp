@@ -62,7 +62,7 @@ int read_file_name(std::string& text, std::size_t limit) {
         int16_t key = kbd_key();
         switch (key) {
         case KEY_CR: return static_cast<int>(text.size());
-        case KEY_F1: case KEY_F2: case KEY_F5: case KEY_F7: case KEY_F8: return key;
+        case KEY_F1: case KEY_F2: case KEY_F3: case KEY_F5: case KEY_F7: case KEY_F8: return key;
         default: break;
         }
         if (is_erase_key(key)) {

@@ -15,7 +15,7 @@ int read_year();
 // The account file name: characters from 32 to 126, letters in upper case, at most
 // limit - 1; other keys are ignored without a sound. Typing goes on after what text
 // already holds (shown before the cursor). Returns the number of characters at Enter,
-// or KEY_F1, KEY_F2, KEY_F5, KEY_F7 or KEY_F8 when one of those ends the input.
+// or KEY_F1, KEY_F2, KEY_F3, KEY_F5, KEY_F7 or KEY_F8 when one of those ends the input.
 int read_file_name(std::string& text, std::size_t limit);
 
 // At most limit digits; returns their value, 0 when none. Ctrl-C sets abort (the run's

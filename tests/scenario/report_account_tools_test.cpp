@@ -73,11 +73,11 @@ TEST_F(AccountTools, TheSummaryOfTheDriveFromTheAccountsOwnFiles) {
         at = end + 1;
     }
     ASSERT_EQ(rows.size(), 4u) << ran.out;
-    EXPECT_EQ(rows[0], "ACCOUNT   TYPE               BALANCE    RECONCILED  NOT RECONCILED  LAST STATEMENT");
+    EXPECT_EQ(rows[0], "ACCOUNT   TYPE              BALANCE   RECONCILED  UNRECONCILED  LAST STATEMENT");
     std::vector<std::string> accounts(rows.begin() + 1, rows.begin() + 3);
     std::sort(accounts.begin(), accounts.end());
-    EXPECT_EQ(accounts[0], "HOUSE     CHECKING           1569.50       1475.00               4  1986-12-31");
-    EXPECT_EQ(accounts[1], "VISA      CREDIT CARD          37.00         25.00               1  NONE");
+    EXPECT_EQ(accounts[0], "HOUSE     CHECKING          1569.50      1475.00             4  1986-12-31");
+    EXPECT_EQ(accounts[1], "VISA      CREDIT CARD         37.00        25.00             1  NONE");
     EXPECT_EQ(rows[3], "OLD       (IN BALANCE.DAT, BUT NO OLD.CUR)");
 }
 

@@ -83,6 +83,21 @@ TEST_F(ReportOptionsTest, F2TogglesTheDeviceAndForgetsTheTypedName) {
     EXPECT_EQ(rep.settings.device, OutputDevice::screen);
 }
 
+// F3 shows the summary of the drive's accounts; a key brings the options screen back.
+TEST_F(ReportOptionsTest, F3ShowsTheDrivesAccounts) {
+    EXPECT_EQ(run(KeyScript().text("AB").f(3)).kind, ProgramEnd::Kind::script_end);
+    // The message screen ends the table (and its last line end) on row 23.
+    EXPECT_EQ(screen_row(20), "ACCOUNT   TYPE              BALANCE   RECONCILED  UNRECONCILED  LAST STATEMENT  ")
+        << screen_dump();
+    std::vector<std::string> rows = {screen_row(21), screen_row(22)};
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows[0], "HOUSE     CHECKING          1569.50      1475.00             4  NONE            ");
+    EXPECT_EQ(rows[1], "OTHER     SAVINGS              0.00         0.00             0  NONE            ");
+    EXPECT_EQ(screen_row(25).substr(0, 25), "TYPE ANY KEY TO CONTINUE.") << screen_dump();
+    EXPECT_EQ(run(KeyScript().f(3).text(" ")).kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(screen_row(9), PROMPT_ROW) << screen_dump();
+}
+
 TEST_F(ReportOptionsTest, F7StepsThroughTheSelections) {
     struct Step {
         const char* label_and_year;   // columns 54 to 73

@@ -77,7 +77,7 @@ TEST(ReportPrompt, FileNameIgnoresWhatItCannotHoldWithoutASound) {
         int16_t key;
     };
     for (Ending e : {Ending{1, KEY_F1}, Ending{2, KEY_F2}, Ending{5, KEY_F5}, Ending{7, KEY_F7}, Ending{8, KEY_F8}}) {
-        Prompt ended = run_prompt(KeyScript().text("ab").f(3).f(e.f), read);
+        Prompt ended = run_prompt(KeyScript().text("ab").f(4).f(e.f), read);
         EXPECT_EQ(ended.result, e.key) << "F" << e.f;
         EXPECT_EQ(ended.text, "AB");
     }
