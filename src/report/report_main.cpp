@@ -11,9 +11,21 @@
 #include "report_run.h"
 #include "report_state.h"
 
+#include "exit/program_exit.h"
+
 #include <filesystem>
 
 ReportSettings report_settings;
+
+namespace {
+
+// The categories of the start drive; a damaged catalog ends ledrep's start with the
+// message ledrik ends with.
+void load_catalog(CategoryTable& table) {
+    if (const char* damage = catalog_damage_message(read_catalog(table))) fatal_error(damage);
+}
+
+}  // namespace
 
 void reset_report_settings() {
     ReportSettings& s = report_settings;

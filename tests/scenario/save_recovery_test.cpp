@@ -105,7 +105,10 @@ TEST_F(SaveRecovery, ARecordNamingOtherFilesIsNotFollowed) {
         { std::ofstream(outside) << "keep"; }
         put_text(drive, "HOUSE.$$C", text);
         Snapshot before = snapshot(drive);
-        EXPECT_EQ(finish_interrupted_save("HOUSE"), RecoveryResult::failed);
+        FileResult<RecoveryResult> recovery = finish_interrupted_save("HOUSE");
+        ASSERT_FALSE(recovery.has_value());
+        EXPECT_EQ(recovery.error().file, "HOUSE.$$C");
+        EXPECT_EQ(recovery.error().reason, FileReason::damaged_record);
         EXPECT_EQ(snapshot(drive), before);
         EXPECT_TRUE(fs::exists(outside));
     }
