@@ -1,4 +1,4 @@
-// The counted file operations of a save, with the fault and kill seam for tests.
+// The counted file operations of a save; in a test build, the fault and kill seam.
 #include "safe_files.h"
 
 #include <cerrno>
@@ -6,12 +6,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifdef LED_FILE_FAULTS
 #include <csignal>
 
 FileFaults file_faults;
+#endif
 
 namespace {
 
+#ifdef LED_FILE_FAULTS
 // Counts one operation and plays the part the test gave it there; the error when it
 // is the one that is to fail.
 FileResult<void> counted(const std::filesystem::path& path) {
@@ -25,6 +28,11 @@ FileResult<void> counted(const std::filesystem::path& path) {
 }
 
 void note_write_size(std::size_t size) { file_faults.sizes_written.push_back(size); }
+#else
+// Nothing is counted in the programs.
+FileResult<void> counted(const std::filesystem::path&) { return {}; }
+void note_write_size(std::size_t) {}
+#endif
 
 // The error of a call that has just failed on a file whose descriptor is still open:
 // the reason is taken before the close can change it.

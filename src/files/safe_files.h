@@ -1,7 +1,7 @@
 // The file operations of a save: whole files written fresh and flushed to disk,
-// renames, deletes and directory flushes, each giving a FileResult. Every operation
-// is counted, so tests can make the k-th one fail (fault injection) or kill the
-// process there.
+// renames, deletes and directory flushes, each giving a FileResult. A test build
+// (LED_FILE_FAULTS) counts every operation, so tests can make the k-th one fail
+// (fault injection) or kill the process there; the programs carry none of it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "files/file_result.h"
 
+#ifdef LED_FILE_FAULTS
 #include <cerrno>
 #include <functional>
 #include <vector>
@@ -29,6 +30,7 @@ struct FileFaults {
 };
 
 extern FileFaults file_faults;
+#endif
 
 // A failed operation's error names the path it was given and the system's reason.
 // Creates the file anew, writes the bytes and flushes them to disk. Whatever had the
