@@ -157,10 +157,10 @@ FreeSpace free_space_of(const struct statvfs& vfs) {
     return space;
 }
 
-std::optional<FreeSpace> drive_free_space() {
-    if (drive_state.free_space_override) return drive_state.free_space_override;
+FileResult<FreeSpace> drive_free_space() {
+    if (drive_state.free_space_override) return *drive_state.free_space_override;
     struct statvfs vfs;
-    if (::statvfs(drive_state.current_dir.c_str(), &vfs) != 0) return std::nullopt;
+    if (::statvfs(drive_state.current_dir.c_str(), &vfs) != 0) return error_from_errno(drive_state.current_dir.string());
     return free_space_of(vfs);
 }
 
@@ -170,14 +170,19 @@ uint64_t free_bytes(const FreeSpace& space) {
     return space.free_units * space.unit_size;
 }
 
-std::optional<std::vector<uint8_t>> read_whole_file(const std::filesystem::path& path, std::size_t max_bytes) {
+FileResult<std::vector<uint8_t>> read_whole_file(const std::filesystem::path& path, std::size_t max_bytes) {
     // Non-blocking, so a pipe that happens to carry the name cannot hang the open.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return error_from_errno(path.string());
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
+        FileError error = error_from_errno(path.string());
         ::close(fd);
-        return std::nullopt;
+        return error;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileError{path.string(), FileReason::not_a_regular_file};
     }
     // A read error ends the data where it happened: the caller sees a short file.
     std::vector<uint8_t> bytes;
@@ -201,8 +206,8 @@ bool drive_file_exists(std::string_view name) {
     return p && std::filesystem::symlink_status(*p, ec).type() != std::filesystem::file_type::not_found && !ec;
 }
 
-std::optional<std::vector<uint8_t>> read_drive_file(std::string_view name, std::size_t max_bytes) {
+FileResult<std::vector<uint8_t>> read_drive_file(std::string_view name, std::size_t max_bytes) {
     std::optional<std::filesystem::path> path = resolve_file(name);
-    if (!path) return std::nullopt;
+    if (!path) return FileError{std::string(name), std::make_error_code(std::errc::invalid_argument)};
     return read_whole_file(*path, max_bytes);
 }

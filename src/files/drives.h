@@ -11,6 +11,7 @@
 #include <vector>
 #include <sys/statvfs.h>
 
+#include "files/file_result.h"
 #include "files/records.h"
 
 constexpr char START_DRIVE_LETTER = 'C';
@@ -67,8 +68,8 @@ bool dos_pattern_matches(std::string_view pattern, std::string_view name);
 // each as its 8-character name field in upper case padded with blanks.
 std::vector<std::string> search_directory(std::string_view pattern);
 
-// Free space of the current drive (the override when set); empty when it cannot be had.
-std::optional<FreeSpace> drive_free_space();
+// Free space of the current drive (the override when set), or why it cannot be had.
+FileResult<FreeSpace> drive_free_space();
 // The free space a file system's figures give: the units an unprivileged user may take,
 // the fragment size (the block size when none), and the inodes such a user may take.
 FreeSpace free_space_of(const struct statvfs& vfs);
@@ -78,10 +79,12 @@ uint64_t free_bytes(const FreeSpace& space);
 // Whether a name stands for an existing entry of the current drive (any kind of file).
 bool drive_file_exists(std::string_view name);
 
-// The first max_bytes bytes of a regular file, or all of a shorter one; empty when it
-// cannot be opened or is not a regular file.
-std::optional<std::vector<uint8_t>> read_whole_file(const std::filesystem::path& path,
-                                                    std::size_t max_bytes = MAX_DATA_FILE_BYTES);
-// read_whole_file of a name resolved on the current drive.
-std::optional<std::vector<uint8_t>> read_drive_file(std::string_view name,
-                                                    std::size_t max_bytes = MAX_DATA_FILE_BYTES);
+// The first max_bytes bytes of a regular file, or all of a shorter one; the error when
+// it cannot be opened or is not a regular file (FileReason::not_a_regular_file). A read
+// error ends the data where it happened: the caller sees a short file.
+FileResult<std::vector<uint8_t>> read_whole_file(const std::filesystem::path& path,
+                                                 std::size_t max_bytes = MAX_DATA_FILE_BYTES);
+// read_whole_file of a name resolved on the current drive; a name that stands for no
+// file (see resolve_file) is an invalid argument.
+FileResult<std::vector<uint8_t>> read_drive_file(std::string_view name,
+                                                 std::size_t max_bytes = MAX_DATA_FILE_BYTES);

@@ -206,8 +206,7 @@ std::vector<uint8_t> encode_year_file(const ReconciledHeader& h, std::span<const
 
 enum class CategoryFileStatus {
     ok,
-    missing,       // there is no such file (given by the loader, never the parser)
-    unreadable,    // the file is there but cannot be read (given by the loader)
+    missing,       // there is no such file (given by the reader, never the parser)
     short_count,   // fewer than the 2 count bytes
     bad_count,     // category_count outside 1..32
     short_name,    // the file ends before category_count - 1 whole names

@@ -1,74 +1,101 @@
-// The counted file operations of a save, with the fault and kill seam for tests.
+// The counted file operations of a save; in a test build, the fault and kill seam.
 #include "safe_files.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifdef LED_FILE_FAULTS
+#include <csignal>
+
 FileFaults file_faults;
+#endif
 
 namespace {
 
-// Counts one operation; false when it is the one that is to fail.
-bool allowed() {
+#ifdef LED_FILE_FAULTS
+// Counts one operation and plays the part the test gave it there; the error when it
+// is the one that is to fail.
+FileResult<void> counted(const std::filesystem::path& path) {
     long k = ++file_faults.count;
     if (k == file_faults.kill_at) raise(SIGKILL);
     if (k == file_faults.remove_at) unlink(file_faults.remove_path.c_str());
     if (k == file_faults.meddle_at && file_faults.meddle) file_faults.meddle();
-    if (k != file_faults.fail_at) return true;
-    errno = file_faults.fail_errno;
-    return false;
+    if (k != file_faults.fail_at) return {};
+    errno = file_faults.fail_errno;   // read as the failed call would leave it
+    return error_from_errno(path.string());
 }
 
-// Closes a file whose writing failed, keeping the failure's reason in errno.
-WriteResult closed_after(int fd, WriteResult result) {
-    int reason = errno;
+void note_write_size(std::size_t size) { file_faults.sizes_written.push_back(size); }
+#else
+// Nothing is counted in the programs.
+FileResult<void> counted(const std::filesystem::path&) { return {}; }
+void note_write_size(std::size_t) {}
+#endif
+
+// The error of a call that has just failed on a file whose descriptor is still open:
+// the reason is taken before the close can change it.
+FileError closed_after(int fd, const std::filesystem::path& path) {
+    FileError error = error_from_errno(path.string());
     close(fd);
-    errno = reason;
-    return result;
+    return error;
 }
 
-}  // namespace
-
-WriteResult write_file_durably(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    file_faults.sizes_written.push_back(bytes.size());
-    if (!allowed()) return WriteResult::create_failed;
-    // The removal is part of the creation, one counted operation as before. Should
-    // anything take the name again in between, the creation fails rather than follow it.
-    if (unlink(path.c_str()) != 0 && errno != ENOENT) return WriteResult::create_failed;
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return WriteResult::create_failed;
-    if (!allowed()) return closed_after(fd, WriteResult::write_failed);
+// Writes all the bytes, trying again where a signal cut a write short.
+FileResult<void> write_all(int fd, const std::filesystem::path& path, std::span<const uint8_t> bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n == 0) errno = ENOSPC;   // a write that takes nothing: no room
-        if (n <= 0) return closed_after(fd, WriteResult::write_failed);
+        if (n <= 0) return closed_after(fd, path);
         done += static_cast<size_t>(n);
     }
-    if (!allowed() || fsync(fd) != 0) return closed_after(fd, WriteResult::flush_failed);
-    return close(fd) == 0 ? WriteResult::ok : WriteResult::flush_failed;
+    return {};
 }
 
-bool rename_file(const std::filesystem::path& from, const std::filesystem::path& to) {
-    return allowed() && std::rename(from.c_str(), to.c_str()) == 0;
+}  // namespace
+
+FileResult<void> write_file_durably(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+    note_write_size(bytes.size());
+    if (FileResult<void> allowed = counted(path); !allowed) return allowed;
+    // The removal is part of the creation, one counted operation as before. Should
+    // anything take the name again in between, the creation fails rather than follow it.
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return error_from_errno(path.string());
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return error_from_errno(path.string());
+    if (FileResult<void> allowed = counted(path); !allowed) {
+        close(fd);
+        return allowed;
+    }
+    if (FileResult<void> written = write_all(fd, path, bytes); !written) return written;
+    if (FileResult<void> allowed = counted(path); !allowed) {
+        close(fd);
+        return allowed;
+    }
+    if (fsync(fd) != 0) return closed_after(fd, path);
+    if (close(fd) != 0) return error_from_errno(path.string());
+    return {};
 }
 
-bool remove_file(const std::filesystem::path& path) {
-    if (!allowed()) return false;
-    return unlink(path.c_str()) == 0 || errno == ENOENT;
+FileResult<void> rename_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (FileResult<void> allowed = counted(from); !allowed) return allowed;
+    if (std::rename(from.c_str(), to.c_str()) != 0) return error_from_errno(from.string());
+    return {};
 }
 
-bool sync_directory(const std::filesystem::path& dir) {
-    if (!allowed()) return false;
+FileResult<void> remove_file(const std::filesystem::path& path) {
+    if (FileResult<void> allowed = counted(path); !allowed) return allowed;
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) return error_from_errno(path.string());
+    return {};
+}
+
+FileResult<void> sync_directory(const std::filesystem::path& dir) {
+    if (FileResult<void> allowed = counted(dir); !allowed) return allowed;
     int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = fsync(fd) == 0;
-    int reason = errno;
-    close(fd);
-    errno = reason;
-    return ok;
+    if (fd < 0) return error_from_errno(dir.string());
+    if (fsync(fd) != 0) return closed_after(fd, dir);
+    close(fd);   // nothing was written through it: only the flush counts
+    return {};
 }

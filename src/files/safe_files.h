@@ -1,13 +1,18 @@
 // The file operations of a save: whole files written fresh and flushed to disk,
-// renames, deletes and directory flushes. Every operation is counted, so tests can
-// make the k-th one fail (fault injection) or kill the process there.
+// renames, deletes and directory flushes, each giving a FileResult. A test build
+// (LED_FILE_FAULTS) counts every operation, so tests can make the k-th one fail
+// (fault injection) or kill the process there; the programs carry none of it.
 #pragma once
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <span>
+
+#include "files/file_result.h"
+
+#ifdef LED_FILE_FAULTS
+#include <cerrno>
+#include <functional>
 #include <vector>
 
 struct FileFaults {
@@ -25,17 +30,17 @@ struct FileFaults {
 };
 
 extern FileFaults file_faults;
+#endif
 
-enum class WriteResult { ok, create_failed, write_failed, flush_failed };
-
-// Every operation that fails leaves the system's reason in errno.
+// A failed operation's error names the path it was given and the system's reason.
 // Creates the file anew, writes the bytes and flushes them to disk. Whatever had the
 // name before is removed first, a link itself and never what it points to, and the
 // file is created only where nothing is (O_EXCL, O_NOFOLLOW): no write goes through a
 // link planted at the name.
-WriteResult write_file_durably(const std::filesystem::path& path, std::span<const uint8_t> bytes);
-bool rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
-// True when the file is gone afterwards (a missing file counts as removed).
-bool remove_file(const std::filesystem::path& path);
+FileResult<void> write_file_durably(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+// The error names `from`.
+FileResult<void> rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
+// Done when the file is gone afterwards (a missing file counts as removed).
+FileResult<void> remove_file(const std::filesystem::path& path);
 // Flushes the directory itself, so renames and deletes in it survive a crash.
-bool sync_directory(const std::filesystem::path& dir);
+FileResult<void> sync_directory(const std::filesystem::path& dir);

@@ -8,9 +8,7 @@
 #include "files/safe_files.h"
 
 #include <cctype>
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -59,18 +57,17 @@ bool removable_leftover(const fs::path& p) {
     return type == fs::file_type::regular || type == fs::file_type::symlink;
 }
 
-// The reason the file operation that just failed gave.
-std::error_code last_error() { return std::error_code(errno != 0 ? errno : EIO, std::generic_category()); }
-
 // The name an existing file has on the drive (whatever its case), else the name.
 std::string target_name(const std::string& name) {
     std::optional<fs::path> p = resolve_file(name);
     return p ? p->filename().string() : name;
 }
 
+// Clearing up after a save that did not commit: a fresh file left behind is a
+// leftover the next opening removes, so a removal that fails changes nothing.
 void remove_fresh_files(const SaveCommit& commit, size_t written) {
-    for (size_t i = 0; i < written; ++i) remove_file(on_drive(fresh_name(commit.account, i)));
-    remove_file(on_drive(record_temp_name(commit.account)));
+    for (size_t i = 0; i < written; ++i) (void)remove_file(on_drive(fresh_name(commit.account, i)));
+    (void)remove_file(on_drive(record_temp_name(commit.account)));
 }
 
 struct Rename {
@@ -153,40 +150,57 @@ bool record_is_sound(std::string_view account, const std::vector<Rename>& rename
 // itself commits, every fresh file must be there; when an interrupted one is finished,
 // a fresh file that is gone was put in place before the interruption (a link found at
 // its name is no fresh file: it is left to the clean-up, never put in place). Nothing
-// is renamed while a name still to be renamed onto is in the way: `obstacle` gets it.
-bool apply_record(const fs::path& record, const std::vector<Rename>& renames,
-                  const std::vector<std::string>& removals, bool finishing, std::string* obstacle) {
+// is renamed while a name still to be renamed onto is in the way: the error names it.
+FileResult<void> apply_record(const fs::path& record, const std::vector<Rename>& renames,
+                              const std::vector<std::string>& removals, bool finishing) {
     std::vector<Rename> left;   // the fresh files still to be put in place, as the drive names them
     for (const Rename& r : renames) {
         std::optional<fs::path> from = resolve_file(r.from);
         if (!from || !own_file(*from)) {
             if (finishing) continue;
-            return false;
+            return FileError{r.from, std::make_error_code(std::errc::no_such_file_or_directory)};
         }
         left.push_back({from->filename().string(), r.to});
     }
-    if (std::optional<std::string> name = first_obstacle(left)) {
-        if (obstacle) *obstacle = *name;
-        return false;
-    }
+    if (std::optional<std::string> name = first_obstacle(left)) return FileError{*name, FileReason::in_the_way};
     for (const Rename& r : left)
-        if (!rename_file(on_drive(r.from), on_drive(r.to))) return false;
+        if (FileResult<void> renamed = rename_file(on_drive(r.from), on_drive(r.to)); !renamed) return renamed;
+    // What the save removes (an old backup) is no part of the account: one that stays
+    // changes nothing of it.
     for (const std::string& name : removals)
-        if (std::optional<fs::path> p = resolve_file(name)) remove_file(*p);
-    if (!sync_directory(drive_state.current_dir)) return false;
-    if (!remove_file(record)) return false;  // a record left behind would be applied again
-    sync_directory(drive_state.current_dir);
-    return true;
+        if (std::optional<fs::path> p = resolve_file(name)) (void)remove_file(*p);
+    if (FileResult<void> synced = sync_directory(drive_state.current_dir); !synced) return synced;
+    // A record left behind would be applied again.
+    if (FileResult<void> removed = remove_file(record); !removed) return removed;
+    // The save is whole by now; the flush only makes the record's going durable sooner.
+    (void)sync_directory(drive_state.current_dir);
+    return {};
+}
+
+// A commit record's renames and removals.
+struct RecordContents {
+    std::vector<Rename> renames;
+    std::vector<std::string> removals;
+};
+
+// Reads and checks a commit record, whose account is its name less ".$$C".
+FileResult<RecordContents> read_record(const fs::path& record) {
+    FileResult<std::vector<uint8_t>> bytes = read_whole_file(record, SIZE_MAX);
+    if (!bytes) return bytes.error();
+    std::string name = record.filename().string();
+    std::string account = name.substr(0, name.size() - 4);
+    RecordContents contents;
+    if (!parse_record(std::string(bytes->begin(), bytes->end()), contents.renames, contents.removals) ||
+        !record_is_sound(account, contents.renames, contents.removals))
+        return FileError{record.string(), FileReason::damaged_record};
+    return contents;
 }
 
 // Reads, checks and finishes one commit record.
-bool finish_record(const fs::path& record, std::string_view account, std::string* obstacle) {
-    std::ifstream in(record, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<Rename> renames;
-    std::vector<std::string> removals;
-    if (in.bad() || !parse_record(text, renames, removals) || !record_is_sound(account, renames, removals)) return false;
-    return apply_record(record, renames, removals, true, obstacle);
+FileResult<void> finish_record(const fs::path& record) {
+    FileResult<RecordContents> contents = read_record(record);
+    if (!contents) return contents.error();
+    return apply_record(record, contents->renames, contents->removals, true);
 }
 
 bool record_exists(std::string_view account) {
@@ -194,28 +208,34 @@ bool record_exists(std::string_view account) {
     return p && own_file(*p);
 }
 
-// A failure's reason as a result: disk_full for a full disk or quota, else failed.
-CommitResult not_written(std::error_code error) {
-    return error == std::errc::no_space_on_device || error.value() == EDQUOT ? CommitResult::disk_full : CommitResult::failed;
+// Puts the commit record on disk by its name: written as NAME.$$T, then renamed, so
+// the record is whole whenever it is there. The error names NAME.$$T.
+FileResult<void> write_record(std::string_view account, const std::string& text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    fs::path temp = on_drive(record_temp_name(account));
+    FileResult<void> done = write_file_durably(temp, {bytes, text.size()});
+    if (done) done = rename_file(temp, on_drive(record_name(account)));
+    if (!done) return FileError{record_temp_name(account), done.error().reason};
+    return {};
 }
+
+// The error of an operation on a file of the save, as the save names the file.
+FileError error_at(std::string file, const FileResult<void>& failed) { return {std::move(file), failed.error().reason}; }
 
 }  // namespace
 
-CommitOutcome commit_save(const SaveCommit& commit) {
+FileResult<CommittedSave> commit_save(const SaveCommit& commit) {
     // A record of an earlier save that could not be finished must never be mistaken
     // for this one's; the account is not opened while one is there, so this is a fault.
-    if (record_exists(commit.account)) {
-        std::error_code error = std::make_error_code(std::errc::file_exists);
-        return {not_written(error), record_name(commit.account), error};
-    }
+    if (record_exists(commit.account))
+        return FileError{record_name(commit.account), std::make_error_code(std::errc::file_exists)};
     std::vector<Rename> renames;
     for (size_t i = 0; i < commit.files.size(); ++i) {
         const CommitFile& file = commit.files[i];
         std::string fresh = fresh_name(commit.account, i);
-        if (write_file_durably(on_drive(fresh), file.bytes) != WriteResult::ok) {
-            std::error_code error = last_error();
+        if (FileResult<void> written = write_file_durably(on_drive(fresh), file.bytes); !written) {
             remove_fresh_files(commit, i + 1);
-            return {not_written(error), target_name(file.name), error};
+            return error_at(target_name(file.name), written);
         }
         renames.push_back({fresh, target_name(file.name)});
     }
@@ -224,45 +244,38 @@ CommitOutcome commit_save(const SaveCommit& commit) {
     // while nothing has changed.
     if (std::optional<std::string> name = first_obstacle(renames)) {
         remove_fresh_files(commit, commit.files.size());
-        return {CommitResult::obstacle, *name, std::make_error_code(std::errc::file_exists)};
+        return FileError{*name, FileReason::in_the_way};
     }
     std::vector<std::string> removals;
     for (const std::string& name : commit.removals) removals.push_back(target_name(name));
-    std::string text = record_text(renames, removals);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    fs::path record = on_drive(record_name(commit.account));
-    if (write_file_durably(on_drive(record_temp_name(commit.account)), {bytes, text.size()}) != WriteResult::ok ||
-        !rename_file(on_drive(record_temp_name(commit.account)), record)) {
-        // A rename fails whole: the record never reached its name, nothing has changed.
-        std::error_code error = last_error();
+    // A rename fails whole: the record never reached its name, nothing has changed.
+    if (FileResult<void> recorded = write_record(commit.account, record_text(renames, removals)); !recorded) {
         remove_fresh_files(commit, commit.files.size());
-        return {not_written(error), record_temp_name(commit.account), error};
+        return recorded.error();
     }
     // Before a rename may run, the record must be on disk by its name; when that cannot
     // be made sure of, or a fresh file was taken away by another hand since it was
     // written, the save is taken back whole (record first), rather than put in place in
     // part. A record that cannot be taken back stands, and the next open finishes it.
-    std::string missing;
-    std::error_code error;
-    if (!sync_directory(drive_state.current_dir)) {
-        error = last_error();
-        missing = record_name(commit.account);
-    }
+    fs::path record = on_drive(record_name(commit.account));
+    std::optional<FileError> taken_back;
+    if (FileResult<void> synced = sync_directory(drive_state.current_dir); !synced)
+        taken_back = error_at(record_name(commit.account), synced);
     for (const Rename& r : renames) {
-        if (missing.empty() && !own_file(on_drive(r.from))) {
-            missing = r.to;
-            error = std::make_error_code(std::errc::no_such_file_or_directory);
-        }
+        if (!taken_back && !own_file(on_drive(r.from)))
+            taken_back = FileError{r.to, std::make_error_code(std::errc::no_such_file_or_directory)};
     }
-    if (!missing.empty()) {
-        if (!remove_file(record)) return {CommitResult::pending, record_name(commit.account), last_error()};
+    if (taken_back) {
+        if (FileResult<void> removed = remove_file(record); !removed)
+            return CommittedSave{error_at(record_name(commit.account), removed)};
         remove_fresh_files(commit, commit.files.size());
-        sync_directory(drive_state.current_dir);
-        return {not_written(error), missing, error};
+        // Nothing of the save is left to flush away: the next opening clears up the rest.
+        (void)sync_directory(drive_state.current_dir);
+        return *taken_back;
     }
-    if (!apply_record(record, renames, removals, false, nullptr))
-        return {CommitResult::pending, record_name(commit.account), last_error()};
-    return {};
+    if (FileResult<void> applied = apply_record(record, renames, removals, false); !applied)
+        return CommittedSave{error_at(record_name(commit.account), applied)};
+    return CommittedSave{};
 }
 
 std::size_t commit_record_size(const SaveCommit& commit) {
@@ -282,13 +295,17 @@ std::vector<fs::path> commit_records_on_drive() {
     return records;
 }
 
-RecoveryResult finish_committed_saves(std::vector<std::string>* finished, std::string* obstacle) {
-    RecoveryResult result = RecoveryResult::nothing;
+FileResult<RecoveryResult> finish_committed_saves(std::vector<std::string>* finished) {
+    FileResult<RecoveryResult> result = RecoveryResult::nothing;
     for (const fs::path& record : commit_records_on_drive()) {
         std::string name = record.filename().string();
         std::string account = name.substr(0, name.size() - 4);
-        if (!finish_record(record, account, obstacle)) {
-            result = RecoveryResult::failed;
+        if (FileResult<void> done = finish_record(record); !done) {
+            // A name in the way is what the user can act on: an error of another kind
+            // never hides it.
+            const bool obstacle = done.error().reason == FileReason::in_the_way;
+            const bool obstacle_kept = !result && result.error().reason == FileReason::in_the_way;
+            if (obstacle || !obstacle_kept) result = obstacle ? done.error() : error_at(name, done);
             continue;
         }
         if (result == RecoveryResult::nothing) result = RecoveryResult::finished;
@@ -297,8 +314,8 @@ RecoveryResult finish_committed_saves(std::vector<std::string>* finished, std::s
     return result;
 }
 
-RecoveryResult undo_uncommitted_save(std::string_view account) {
-    if (record_exists(account)) return RecoveryResult::failed;
+FileResult<RecoveryResult> undo_uncommitted_save(std::string_view account) {
+    if (record_exists(account)) return FileError{record_name(account), std::make_error_code(std::errc::file_exists)};
     bool removed = false;
     std::string prefix = std::string(account) + ".$";
     std::error_code ec;
@@ -308,29 +325,24 @@ RecoveryResult undo_uncommitted_save(std::string_view account) {
         if (name.size() == prefix.size() + 2 && starts_with_name(name, prefix) && removable_leftover(it->path()))
             leftovers.push_back(it->path());
     }
-    for (const fs::path& p : leftovers) removed = remove_file(p) || removed;
-    if (removed) sync_directory(drive_state.current_dir);
+    // A leftover that stays is removed at the next opening: it never counts as the save.
+    for (const fs::path& p : leftovers) removed = remove_file(p).has_value() || removed;
+    if (removed) (void)sync_directory(drive_state.current_dir);
     return removed ? RecoveryResult::undone : RecoveryResult::nothing;
 }
 
-RecoveryResult finish_interrupted_save(std::string_view account, std::string* obstacle) {
+FileResult<RecoveryResult> finish_interrupted_save(std::string_view account) {
     std::vector<std::string> finished;
-    if (finish_committed_saves(&finished, obstacle) == RecoveryResult::failed) return RecoveryResult::failed;
+    if (FileResult<RecoveryResult> committed = finish_committed_saves(&finished); !committed) return committed;
     for (const std::string& a : finished)
         if (names_match(a, account)) return RecoveryResult::finished;
     return undo_uncommitted_save(account);
 }
 
-std::optional<std::vector<CommittedRename>> read_commit_record(const fs::path& record) {
-    std::ifstream in(record, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<Rename> renames;
-    std::vector<std::string> removals;
-    std::string name = record.filename().string();
-    std::string account = name.substr(0, name.size() - 4);
-    if (!in.is_open()) return std::nullopt;
-    if (!parse_record(text, renames, removals) || !record_is_sound(account, renames, removals)) return std::nullopt;
+FileResult<std::vector<CommittedRename>> read_commit_record(const fs::path& record) {
+    FileResult<RecordContents> contents = read_record(record);
+    if (!contents) return contents.error();
     std::vector<CommittedRename> out;
-    for (const Rename& r : renames) out.push_back({r.from, r.to});
+    for (const Rename& r : contents->renames) out.push_back({r.from, r.to});
     return out;
 }

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "files/file_result.h"
+
 // One file of a save: its name on the drive and its new bytes.
 struct CommitFile {
     std::string name;
@@ -24,52 +26,46 @@ struct SaveCommit {
     std::vector<std::string> removals;   // files that are gone once the save is done
 };
 
-enum class CommitResult {
-    done,        // every file is in place
-    disk_full,   // nothing changed: a file could not be written for want of room
-    failed,      // nothing changed: another error
-    pending,     // the save stands (its record is on disk), but a file could not be put
-                 // in place; the next opening of the account finishes it
-    obstacle,    // nothing changed: a name a file is to be renamed onto holds something
-                 // other than a file (a directory, a pipe, a socket, a device)
-};
-
-// How a commit ended; for every result but done, the file it failed on and the
-// system's reason.
-struct CommitOutcome {
-    CommitResult result = CommitResult::done;
-    std::string file;
-    std::error_code error;
+// A save that stands. Every file is in place, or the commit record is on disk and
+// `unfinished` says what could not be done after it (the record as the file, and the
+// system's reason): the next opening of the account finishes it.
+struct CommittedSave {
+    std::optional<FileError> unfinished;
 };
 
 // Puts every file of the commit in place on the current drive. Before the commit
-// record is on disk nothing has changed, and a failure removes the fresh files; once
-// it is, the save stands and the next open finishes what is left of it. Every name the
-// record renames onto is looked at before the record is written: absent, a regular
-// file or a link (which the rename replaces), or else the save is refused.
-CommitOutcome commit_save(const SaveCommit& commit);
+// record is on disk nothing has changed, and a failure removes the fresh files and is
+// the error: the file it failed on and the reason (a full disk: means_no_room). Once
+// the record is on disk, the save stands and the next open finishes what is left of
+// it. Every name the record renames onto is looked at before the record is written:
+// absent, a regular file or a link (which the rename replaces), or else the save is
+// refused with FileReason::in_the_way and that name.
+FileResult<CommittedSave> commit_save(const SaveCommit& commit);
 // The size of the commit record a commit of these files writes: the room it takes.
 std::size_t commit_record_size(const SaveCommit& commit);
 
+// What the opening's recovery did; a commit it could not finish is its error.
 enum class RecoveryResult {
     nothing,    // no interrupted save of this account
     finished,   // a committed save was completed
     undone,     // the fresh files of a save that had not committed were removed
-    failed,     // a commit could not be finished; nothing further was changed
 };
 
 // Finishes every committed save on the current drive, whatever its account (they may
 // share the catalog and the summary); `finished` gets the accounts whose save was
-// finished. A commit with something other than a file at a name it still has to rename
-// onto is left as it is, and `obstacle` gets that name.
-RecoveryResult finish_committed_saves(std::vector<std::string>* finished = nullptr, std::string* obstacle = nullptr);
+// finished. A commit that cannot be finished is left as it is and the others go on;
+// the error names it: the name in its way, with FileReason::in_the_way, when something
+// other than a file stands at a name it still has to rename onto (that one before any
+// other error), else its record and the reason.
+FileResult<RecoveryResult> finish_committed_saves(std::vector<std::string>* finished = nullptr);
 // Removes the fresh files of a save of this account that never committed. Only the
-// program that saves the account may do this (never while a save may be running).
-RecoveryResult undo_uncommitted_save(std::string_view account);
+// program that saves the account may do this (never while a save may be running). A
+// commit record of the account still there is the error.
+FileResult<RecoveryResult> undo_uncommitted_save(std::string_view account);
 // Both, as ledrik does when it opens an account: finished when this account's own
-// save was finished, failed when any commit could not be finished (with `obstacle` as
-// for finish_committed_saves).
-RecoveryResult finish_interrupted_save(std::string_view account, std::string* obstacle = nullptr);
+// save was finished, the error of finish_committed_saves when any commit could not be
+// finished.
+FileResult<RecoveryResult> finish_interrupted_save(std::string_view account);
 
 // A reader's side of a commit: while a committed save is left to be finished (by the
 // ledrik that holds the drive), a reader takes each file the record puts in place
@@ -81,6 +77,6 @@ struct CommittedRename {
 // The commit records (NAME.$$C) on the current drive: a save committed and not yet
 // finished, or finishing now.
 std::vector<std::filesystem::path> commit_records_on_drive();
-// A record's renames; empty when the record cannot be read, is incomplete, or names
-// anything but its account's own files.
-std::optional<std::vector<CommittedRename>> read_commit_record(const std::filesystem::path& record);
+// A record's renames; the error when the record cannot be read, or (with
+// FileReason::damaged_record) is incomplete or names anything but its account's own files.
+FileResult<std::vector<CommittedRename>> read_commit_record(const std::filesystem::path& record);

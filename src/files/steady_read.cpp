@@ -51,60 +51,68 @@ std::optional<fs::path> committed_path(const SteadyRead& read, std::string_view 
     return resolve_file(name);
 }
 
+// Up to `size` bytes from the descriptor; a read error ends them where it happened.
+std::vector<uint8_t> read_up_to(int fd, std::size_t size) {
+    std::vector<uint8_t> bytes(size);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
 // Reads a regular file whole through one descriptor, noting the file it read.
-std::optional<std::vector<uint8_t>> read_noted(const fs::path& path, std::size_t max_bytes, FileMark& mark) {
+FileResult<std::vector<uint8_t>> read_noted(const fs::path& path, std::size_t max_bytes, FileMark& mark) {
     mark = {path};
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
+        FileError error = error_from_errno(path.string());
         mark = mark_now(path);
-        return std::nullopt;
+        return error;
     }
     struct stat st;
-    std::optional<std::vector<uint8_t>> bytes;
-    if (::fstat(fd, &st) == 0) {
-        mark = mark_of(path, st);
-        if (S_ISREG(st.st_mode)) {
-            bytes.emplace();
-            bytes->resize(std::min<std::size_t>(static_cast<std::size_t>(st.st_size), max_bytes));
-            std::size_t done = 0;
-            while (done < bytes->size()) {
-                ssize_t n = ::read(fd, bytes->data() + done, bytes->size() - done);
-                if (n < 0 && errno == EINTR) continue;
-                if (n <= 0) break;
-                done += static_cast<std::size_t>(n);
-            }
-            bytes->resize(done);
-        }
+    if (::fstat(fd, &st) != 0) {
+        FileError error = error_from_errno(path.string());
+        ::close(fd);
+        return error;
     }
+    mark = mark_of(path, st);
+    FileResult<std::vector<uint8_t>> bytes = FileError{path.string(), FileReason::not_a_regular_file};
+    if (S_ISREG(st.st_mode)) bytes = read_up_to(fd, std::min<std::size_t>(static_cast<std::size_t>(st.st_size), max_bytes));
     ::close(fd);
     return bytes;
 }
 
 }  // namespace
 
-SteadyRead begin_steady_read() {
+FileResult<SteadyRead> begin_steady_read() {
     SteadyRead read;
+    std::optional<FileError> unreadable;   // the last record that cannot be read
     read.directory = mark_now(drive_state.current_dir);
     for (const fs::path& record : commit_records_on_drive()) {
         read.records.push_back(mark_now(record));
-        std::optional<std::vector<CommittedRename>> renames = read_commit_record(record);
+        FileResult<std::vector<CommittedRename>> renames = read_commit_record(record);
         // A record gone meanwhile was a save finishing: the check finds it moved.
         if (!renames && !mark_now(record).present) continue;
         if (!renames) {
-            read.status = SteadyReadStatus::save_unreadable;
-            read.record = record.filename().string();
+            unreadable = FileError{record.filename().string(), renames.error().reason};
             continue;
         }
         for (const CommittedRename& r : *renames) read.fresh_for[upper(r.target)] = r.fresh;
     }
+    if (unreadable) return *unreadable;
     return read;
 }
 
-std::optional<std::vector<uint8_t>> steady_read_file(SteadyRead& read, std::string_view name, std::size_t max_bytes) {
+FileResult<std::vector<uint8_t>> steady_read_file(SteadyRead& read, std::string_view name, std::size_t max_bytes) {
     std::optional<fs::path> path = committed_path(read, name);
-    if (!path) return std::nullopt;
+    if (!path) return FileError{std::string(name), std::make_error_code(std::errc::invalid_argument)};
     FileMark mark;
-    std::optional<std::vector<uint8_t>> bytes = read_noted(*path, max_bytes, mark);
+    FileResult<std::vector<uint8_t>> bytes = read_noted(*path, max_bytes, mark);
     // A fresh file that went between the look and the read was just put in place.
     std::optional<fs::path> named = resolve_file(name);
     if (!bytes && !mark.present && named && *named != *path) {

@@ -16,6 +16,7 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "files/file_result.h"
 #include "files/records.h"
 
 // What a name stood for when it was looked at: nothing, or one file's state.
@@ -29,27 +30,20 @@ struct FileMark {
     timespec modified{};   // mtime
 };
 
-enum class SteadyReadStatus {
-    reading,           // files can be read
-    save_unreadable,   // a commit record on the drive cannot be read: the save it stands
-                       // for cannot be seen whole
-};
-
 struct SteadyRead {
-    SteadyReadStatus status = SteadyReadStatus::reading;
-    std::string record;                           // the record that cannot be read
     std::map<std::string, std::string> fresh_for; // upper-case target name -> fresh file
     FileMark directory;
     std::vector<FileMark> records;                // the commit records at the start
     std::vector<FileMark> files;                  // what each read found
 };
 
-// Starts a reading of the current drive.
-SteadyRead begin_steady_read();
+// Starts a reading of the current drive. The error names a commit record on the drive
+// that cannot be read: the save it stands for cannot be seen whole.
+FileResult<SteadyRead> begin_steady_read();
 // The bytes of a data file (at most max_bytes), as the last committed save left it;
-// empty when there is none or it is no regular file. Noted for the check.
-std::optional<std::vector<uint8_t>> steady_read_file(SteadyRead& read, std::string_view name,
-                                                     std::size_t max_bytes = MAX_DATA_FILE_BYTES);
+// the error when there is none or it is no regular file. Noted for the check.
+FileResult<std::vector<uint8_t>> steady_read_file(SteadyRead& read, std::string_view name,
+                                                  std::size_t max_bytes = MAX_DATA_FILE_BYTES);
 // Whether a name stands for anything on the drive (any kind of file), as
 // drive_file_exists; noted for the check.
 bool steady_file_exists(SteadyRead& read, std::string_view name);

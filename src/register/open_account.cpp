@@ -46,13 +46,13 @@ void refuse_file(const char* message) { refuse_file(message, state().account_nam
 // anything is read. Both happen under the commit lock, so that a report never sees a
 // drive half recovered, and so that ledrep, which holds the drive only under that lock,
 // is never taken for another ledrik. False when another ledrik holds the drive.
-// `obstacle` gets the name in the way of a commit that could not be finished.
-bool take_drive(std::string_view name, RecoveryResult& recovery, std::string& obstacle) {
+// `recovery` gets what the recovery did, or the commit it could not finish.
+bool take_drive(std::string_view name, FileResult<RecoveryResult>& recovery) {
     HeldLock commits = lock_commits(drive_state.current_dir, LockMode::exclusive).lock;
     DriveLock drive = try_lock_drive(drive_state.current_dir);
     if (drive.status == DriveLockStatus::in_use) return false;
     ledrik_state.drive_lock = std::move(drive.lock);
-    recovery = finish_interrupted_save(name, &obstacle);
+    recovery = finish_interrupted_save(name);
     return true;
 }
 
@@ -172,6 +172,10 @@ void show_first_screen() {
 
 }  // namespace
 
+void load_catalog(CategoryTable& table) {
+    if (const char* damage = catalog_damage_message(read_catalog(table))) fatal_error(damage);
+}
+
 void open_account() {
     LedrikState& s = state();
     reset_account_state();
@@ -184,20 +188,19 @@ void open_account() {
     disk_budget();
     std::fill(s.reg.entry_table.begin(), s.reg.entry_table.end(), RegisterEntry{});
     clear_category_table(s.category_table);
-    RecoveryResult recovery = RecoveryResult::nothing;
-    std::string obstacle;
-    if (!take_drive(parsed.name, recovery, obstacle)) {
+    FileResult<RecoveryResult> recovery = RecoveryResult::nothing;
+    if (!take_drive(parsed.name, recovery)) {
         refuse_drive_in_use();
         return;
     }
-    if (recovery == RecoveryResult::failed) {
-        if (obstacle.empty()) refuse_file(MSG_UNFINISHED_SAVE);
-        else refuse_file(MSG_UNFINISHED_SAVE_OBSTACLE, obstacle);
+    if (!recovery) {
+        if (recovery.error().reason != FileReason::in_the_way) refuse_file(MSG_UNFINISHED_SAVE);
+        else refuse_file(MSG_UNFINISHED_SAVE_OBSTACLE, recovery.error().file);
         return;
     }
     load_catalog(s.category_table);
 
-    std::optional<std::vector<uint8_t>> bytes = read_drive_file(s.account_name);
+    FileResult<std::vector<uint8_t>> bytes = read_drive_file(s.account_name);
     if (bytes) {
         if (!load_current_file(*bytes) || !year_files_agree(account().header)) return;
     } else if (drive_file_exists(s.account_name)) {

@@ -1,5 +1,6 @@
 // Opening an account: from the typed name to the first screen of its register.
 #pragma once
+#include "files/records.h"
 
 inline constexpr char MSG_WRONG_VERSION[] =
     "%s IS EITHER FOR THE WRONG VERSION OF LEDRIK OR NOT A LEDRIK DATA FILE.\n\n";
@@ -18,3 +19,6 @@ inline constexpr char MSG_DRIVE_IN_USE[] = "%cDRIVE %c: IS IN USE BY ANOTHER LED
 
 // Opens the account named in account_name, or sets quit_flag when it is not opened.
 void open_account();
+// Reads the category file of the current drive into the table. A damaged one ends the
+// program with its message, so that no later save overwrites the user's file.
+void load_catalog(CategoryTable& table);

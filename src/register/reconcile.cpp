@@ -39,7 +39,7 @@ std::optional<std::vector<uint8_t>> read_year_bytes(int year) {
     std::optional<std::filesystem::path> path = resolve_file(year_name(year));
     std::error_code ec;
     if (!path || !std::filesystem::is_regular_file(*path, ec)) return std::nullopt;
-    return read_whole_file(*path, SIZE_MAX);
+    return read_whole_file(*path, SIZE_MAX).to_optional();
 }
 
 size_t file_read(YearFile& f, uint8_t* out, size_t n) {

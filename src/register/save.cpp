@@ -29,7 +29,7 @@ void remove_blanks(char* name) {
 // the save goes on all the same, since losing what was typed would be worse than a
 // report meeting the save; the user is told once a run, before anything is written,
 // so the key wait holds up no file.
-CommitOutcome commit_locked(const SaveCommit& commit) {
+FileResult<CommittedSave> commit_locked(const SaveCommit& commit) {
     CommitLock committing = lock_commits(drive_state.current_dir, LockMode::exclusive);
     if (committing.status == CommitLockStatus::no_private_place && !ledrik_state.told_no_lock_place) {
         ledrik_state.told_no_lock_place = true;
@@ -39,12 +39,10 @@ CommitOutcome commit_locked(const SaveCommit& commit) {
 }
 
 // Row 25's word on a save that was not written.
-void report_not_saved(const CommitOutcome& outcome) {
-    switch (outcome.result) {
-    case CommitResult::disk_full: report_save_message(MSG_SAVE_DISK_FULL); break;
-    case CommitResult::obstacle: report_save_message(format_text(MSG_SAVE_OBSTACLE, {outcome.file})); break;
-    default: report_file_failure(MSG_SAVE_FAILED, outcome.file, outcome.error); break;
-    }
+void report_not_saved(const FileError& error) {
+    if (means_no_room(error.reason)) report_save_message(MSG_SAVE_DISK_FULL);
+    else if (error.reason == FileReason::in_the_way) report_save_message(format_text(MSG_SAVE_OBSTACLE, {error.file}));
+    else report_file_failure(MSG_SAVE_FAILED, error.file, error.reason);
 }
 
 // The notes of the reconciliation, in order: a full or damaged year file on row 25,
@@ -104,22 +102,19 @@ SaveOutcome save_account(int16_t n) {
     commit.files.push_back({s.account_name, encode_current_file(h, records)});
     // The summary changes exactly when the account does: whoever finishes the commit
     // puts it in place with the rest.
-    SummaryUpdate summary = updated_balance_summary(read_drive_file(BALANCE_FILE_NAME, SIZE_MAX), s.account_name,
-                                                    slot(n - 1).balance, s.balance_table);
+    SummaryUpdate summary = updated_balance_summary(read_drive_file(BALANCE_FILE_NAME, SIZE_MAX).to_optional(),
+                                                    s.account_name, slot(n - 1).balance, s.balance_table);
     if (summary.bytes) commit.files.push_back({BALANCE_FILE_NAME, std::move(*summary.bytes)});
     commit.account = account_part(s.account_name);
     commit.removals.push_back(TEMP_FILE_NAME);
-    CommitOutcome outcome = commit_locked(commit);
-    switch (outcome.result) {
-    case CommitResult::done: break;
-    case CommitResult::pending: report_file_failure(MSG_SAVE_PENDING, outcome.file, outcome.error); break;
-    case CommitResult::disk_full:
-    case CommitResult::failed:
-    case CommitResult::obstacle:
-        report_not_saved(outcome);
+    FileResult<CommittedSave> committed = commit_locked(commit);
+    if (!committed) {
+        report_not_saved(committed.error());
         restore_session_snapshot(before);
         return SaveOutcome::not_saved;
     }
+    if (const std::optional<FileError>& left = committed->unfinished)
+        report_file_failure(MSG_SAVE_PENDING, left->file, left->reason);
 
     tell_summary_note(summary.note);
     return SaveOutcome::saved;

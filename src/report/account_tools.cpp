@@ -67,8 +67,8 @@ struct AccountFiles {
 
 AccountFiles read_account_files(SteadyRead& read, const std::string& account, bool with_years) {
     AccountFiles files;
-    files.current = steady_read_file(read, account + ".CUR");
-    files.statements = steady_read_file(read, account + STATEMENT_FILE_EXTENSION);
+    files.current = steady_read_file(read, account + ".CUR").to_optional();
+    files.statements = steady_read_file(read, account + STATEMENT_FILE_EXTENSION).to_optional();
     if (!with_years) return files;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(drive_state.current_dir, ec), end; !ec && it != end; it.increment(ec)) {
@@ -80,7 +80,7 @@ AccountFiles read_account_files(SteadyRead& read, const std::string& account, bo
             same = same && std::toupper(static_cast<unsigned char>(name[i])) == account[i];
         int year = same ? year_of_extension(std::string_view(name).substr(dot + 1)) : 0;
         if (year == 0) continue;
-        std::optional<std::vector<uint8_t>> bytes = steady_read_file(read, name);
+        std::optional<std::vector<uint8_t>> bytes = steady_read_file(read, name).to_optional();
         if (!bytes) continue;
         files.years[year] = std::move(*bytes);
         files.year_names[year] = name;
@@ -166,7 +166,7 @@ std::optional<std::string> drive_summary_table(Ledrep& rep) {
             for (const std::string& field : search_directory("????????.CUR")) accounts.push_back(trimmed(field));
             files.clear();
             for (const std::string& a : accounts) files[a] = read_account_files(read, a, false);
-            summary = steady_read_file(read, BALANCE_SUMMARY_FILE);
+            summary = steady_read_file(read, BALANCE_SUMMARY_FILE).to_optional();
         }) != AccountReading::read)
         return std::nullopt;
     std::string out = SUMMARY_HEADING;

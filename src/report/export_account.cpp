@@ -56,7 +56,7 @@ struct ExportFiles {
 
 ExportFiles gather_export_files(const ReportRun& run, SteadyRead& read, std::optional<int> year) {
     ExportFiles files;
-    files.current = steady_read_file(read, remove_blanks(run.current_file));
+    files.current = steady_read_file(read, remove_blanks(run.current_file)).to_optional();
     if (!files.current) return files;
     CurrentFileView view = parse_current_file(*files.current);
     if (view.status == DataFileStatus::short_header) return files;
@@ -70,7 +70,7 @@ ExportFiles gather_export_files(const ReportRun& run, SteadyRead& read, std::opt
     const int to = year ? *year : has_years ? h.last_year : 0;
     for (int y = from; y <= to; ++y) {
         std::string name = remove_blanks(year_file_name(run.current_file, y));
-        files.years[y] = steady_read_file(read, name);
+        files.years[y] = steady_read_file(read, name).to_optional();
         if (!files.years[y] && steady_file_exists(read, name)) files.exists.insert(y);
     }
     return files;

@@ -11,7 +11,19 @@
 #include "report_run.h"
 #include "report_state.h"
 
+#include "exit/program_exit.h"
+
 #include <filesystem>
+
+namespace {
+
+// The categories of the start drive; a damaged catalog ends ledrep's start with the
+// message ledrik ends with.
+void load_catalog(CategoryTable& table) {
+    if (const char* damage = catalog_damage_message(read_catalog(table))) fatal_error(damage);
+}
+
+}  // namespace
 
 void reset_report_settings(ReportSettings& s) {
     s.device = OutputDevice::screen;

@@ -147,13 +147,13 @@ void show_save_wait() {
 // A save of ledrik that was cut short after its commit is finished first, so the report
 // never lists an account half old and half new; but only on a drive no ledrik holds (one
 // that does finished it on opening, and may be saving now). Undoing a save that did not
-// commit is left to ledrik. `obstacle` gets the name in the way of a commit that could
-// not be finished.
-RecoveryResult finish_saves_of_free_drive(std::string& obstacle) {
+// commit is left to ledrik. The error names a commit that could not be finished, or
+// the name in its way.
+FileResult<RecoveryResult> finish_saves_of_free_drive() {
     HeldLock commits = lock_commits(drive_state.current_dir, LockMode::exclusive, show_save_wait).lock;
     DriveLock drive = try_lock_drive(drive_state.current_dir);
     if (drive.status != DriveLockStatus::held) return RecoveryResult::nothing;
-    return finish_committed_saves(nullptr, &obstacle);
+    return finish_committed_saves();
 }
 
 // The data files of the run, read together before anything is listed: a save is
@@ -163,8 +163,8 @@ bool read_account_files(Ledrep& rep) {
     ReportRun& run = rep.run;
     const bool year_file = rep.settings.selection != Selection::current;
     return read_account_steadily(rep, [&](SteadyRead& read) {
-               run.current_bytes = steady_read_file(read, remove_blanks(run.current_file));
-               if (year_file) run.reconciled_bytes = steady_read_file(read, remove_blanks(run.reconciled_file));
+               run.current_bytes = steady_read_file(read, remove_blanks(run.current_file)).to_optional();
+               if (year_file) run.reconciled_bytes = steady_read_file(read, remove_blanks(run.reconciled_file)).to_optional();
            }) == AccountReading::read;
 }
 
@@ -182,10 +182,9 @@ bool take_names(Ledrep& rep) {
     run.account_name = names.account;
     run.current_file = names.current_file;
     run.reconciled_file = names.reconciled_file;
-    std::string obstacle;
-    if (finish_saves_of_free_drive(obstacle) == RecoveryResult::failed) {
-        if (obstacle.empty()) show_report_message(rep, MSG_REPORT_UNFINISHED_SAVE);
-        else show_report_message(rep, MSG_REPORT_UNFINISHED_SAVE_OBSTACLE, obstacle);
+    if (FileResult<RecoveryResult> recovery = finish_saves_of_free_drive(); !recovery) {
+        if (recovery.error().reason != FileReason::in_the_way) show_report_message(rep, MSG_REPORT_UNFINISHED_SAVE);
+        else show_report_message(rep, MSG_REPORT_UNFINISHED_SAVE_OBSTACLE, recovery.error().file);
         return false;
     }
     return true;
@@ -215,13 +214,13 @@ AccountReading read_account_steadily(Ledrep& rep, const std::function<void(Stead
         // the commit lock makes the reader wait for a save of this user's own.
         if (attempt > 0) std::this_thread::sleep_for(std::min(STEADY_READ_FIRST_PAUSE * (1 << std::min(attempt, 8)), STEADY_READ_LONGEST_PAUSE));
         HeldLock reading = lock_commits(drive_state.current_dir, LockMode::shared, show_save_wait).lock;
-        SteadyRead read = begin_steady_read();
-        if (read.status == SteadyReadStatus::save_unreadable) {
-            show_report_message(rep, MSG_SAVE_BEING_FINISHED, current_drive_letter(), read.record);
+        FileResult<SteadyRead> read = begin_steady_read();
+        if (!read) {
+            show_report_message(rep, MSG_SAVE_BEING_FINISHED, current_drive_letter(), read.error().file);
             return AccountReading::save_being_finished;
         }
-        gather(read);
-        if (steady_read_held(read)) return AccountReading::read;
+        gather(*read);
+        if (steady_read_held(*read)) return AccountReading::read;
     }
     show_report_message(rep, MSG_DRIVE_KEPT_CHANGING, current_drive_letter());
     return AccountReading::kept_changing;

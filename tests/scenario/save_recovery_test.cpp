@@ -4,7 +4,9 @@
 // behind, and the summary after a save finished on opening.
 #include "account_files.h"
 #include "account_fixture.h"
+#include "batch_report.h"
 #include "headless.h"
+#include "report_fixture.h"
 #include "save.h"
 #include "files/safe_files.h"
 #include "files/save_commit.h"
@@ -105,11 +107,35 @@ TEST_F(SaveRecovery, ARecordNamingOtherFilesIsNotFollowed) {
         { std::ofstream(outside) << "keep"; }
         put_text(drive, "HOUSE.$$C", text);
         Snapshot before = snapshot(drive);
-        EXPECT_EQ(finish_interrupted_save("HOUSE"), RecoveryResult::failed);
+        FileResult<RecoveryResult> recovery = finish_interrupted_save("HOUSE");
+        ASSERT_FALSE(recovery.has_value());
+        EXPECT_EQ(recovery.error().file, "HOUSE.$$C");
+        EXPECT_EQ(recovery.error().reason, FileReason::damaged_record);
         EXPECT_EQ(snapshot(drive), before);
         EXPECT_TRUE(fs::exists(outside));
     }
     fs::remove(outside);
+}
+
+// A record that cannot be trusted has no name in the way to tell: both programs say
+// that a save could not be finished, and neither changes a file.
+TEST_F(SaveRecovery, BothProgramsRefuseADriveWhoseRecordCannotBeTrusted) {
+    write_house(drive);
+    put_file(drive, "HOUSE.$00", {1, 2, 3});
+    put_text(drive, "HOUSE.$$C", "LEDRIK SAVE\nRENAME\tHOUSE.$00\tOTHER.CUR\nEND\n");
+    const Snapshot before = snapshot(drive);
+
+    BatchResult report = run_batch_report(report_command({"--report=current", "HOUSE"}), {drive.dir.string(), ""});
+    EXPECT_EQ(report.status, BatchStatus::unreadable);
+    EXPECT_EQ(report.err, "ledrep: A LEDRIK SAVE ON THIS DRIVE COULD NOT BE FINISHED - OPEN IT IN LEDRIK.\n");
+    EXPECT_EQ(report.out, "");
+
+    LedrikConfig config;
+    config.start_dir = drive.dir.string();
+    ASSERT_EQ(run_headless([&] { ledrik_main({"HOUSE"}, config); }).kind, ProgramEnd::Kind::script_end);
+    const std::string refusal = "A SAVE ON THIS DRIVE COULD NOT BE FINISHED: HOUSE.CUR IS NOT OPENED.";
+    EXPECT_EQ(screen_row(1), refusal + std::string(80 - refusal.size(), ' '));
+    EXPECT_EQ(snapshot(drive), before);
 }
 
 TEST_F(SaveRecovery, ARecordInLowerCaseIsFinishedAndGone) {

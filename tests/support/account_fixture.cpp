@@ -18,10 +18,10 @@ bool open_test_account(const std::string& name, AccountType type, Amount opening
     s.reg.entry_table.assign(slots, RegisterEntry{});
     std::string file = name + ".CUR";
     std::strncpy(s.account_name, file.c_str(), ACCOUNT_NAME_SIZE - 1);
-    finish_interrupted_save(name);
+    (void)finish_interrupted_save(name);   // a save left unfinished leaves the files as they are
     if (read_catalog(s.category_table) != CategoryFileStatus::ok) clear_category_table(s.category_table);
     OpenAccount& a = s.account;
-    std::optional<std::vector<uint8_t>> bytes = read_drive_file(file);
+    FileResult<std::vector<uint8_t>> bytes = read_drive_file(file);
     std::vector<EntryRecord> records;
     if (bytes) {
         CurrentFileView v = parse_current_file(*bytes);

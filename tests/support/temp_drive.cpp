@@ -32,7 +32,7 @@ TempDrive::~TempDrive() {
 }
 
 std::optional<std::vector<uint8_t>> file_bytes(const TempDrive& drive, const std::string& name) {
-    return read_whole_file(drive.file(name), SIZE_MAX);
+    return read_whole_file(drive.file(name), SIZE_MAX).to_optional();
 }
 
 void put_file(const TempDrive& drive, const std::string& name, const std::vector<uint8_t>& bytes) {

@@ -1,10 +1,11 @@
-// Loading "CATALOG.LST" from the current drive: a missing file means no categories,
-// a damaged one ends the program with its message before anything can overwrite it.
+// Reading "CATALOG.LST" from the current drive: a missing file means no categories,
+// a damaged one ends ledrik with its message before anything can overwrite it.
 #include <gtest/gtest.h>
 
 #include "files/catalog.h"
 #include "files/drives.h"
 #include "exit/program_exit.h"
+#include "open_account.h"
 #include "temp_drive.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,7 @@ protected:
         EXPECT_EQ(table.category_count, 1);
         for (std::size_t k = 0; k < CATEGORY_SLOTS; ++k) EXPECT_EQ(category_name(table, static_cast<int>(k)), "");
     }
-    // How load_catalog ended: normally, or with a fatal message.
+    // How ledrik's load_catalog ended: normally, or with a fatal message.
     ProgramEnd run_load() {
         return run_program([&] { load_catalog(table); });
     }
@@ -81,7 +82,9 @@ TEST_F(CatalogTest, CatalogOfTheCurrentDriveOnly) {
 
 TEST_F(CatalogTest, AFileThatIsThereButCannotBeReadIsNotTakenForMissing) {
     fs::create_directory(drive.dir / "CATALOG.LST");   // there, but no regular file to read
-    EXPECT_EQ(read_catalog(table), CategoryFileStatus::unreadable);
+    FileResult<CategoryFileStatus> read = read_catalog(table);
+    ASSERT_FALSE(read.has_value());
+    EXPECT_EQ(read.error().reason, FileReason::not_a_regular_file);
     ProgramEnd end = run_program([&] { load_catalog(table); });
     EXPECT_EQ(end.kind, ProgramEnd::Kind::fatal);
     EXPECT_EQ(end.message, "ERROR ENCOUNTERED WHILE READING INPUT FILE\n\n");

@@ -180,11 +180,11 @@ TEST_F(DrivesTest, SearchWithAYearSuffixAndOnTheCurrentDrive) {
 }
 
 TEST_F(DrivesTest, FreeSpaceFromTheDriveOrTheOverride) {
-    std::optional<FreeSpace> real = drive_free_space();
+    FileResult<FreeSpace> real = drive_free_space();
     ASSERT_TRUE(real.has_value());
     EXPECT_GT(real->unit_size, 0u);
     drive_state.free_space_override = FreeSpace{3, 4096};
-    std::optional<FreeSpace> fixed = drive_free_space();
+    FileResult<FreeSpace> fixed = drive_free_space();
     ASSERT_TRUE(fixed.has_value());
     EXPECT_EQ(fixed->free_units, 3u);
     EXPECT_EQ(fixed->unit_size, 4096u);
@@ -236,9 +236,20 @@ TEST_F(DrivesTest, ReadWholeFile) {
     EXPECT_EQ(read_whole_file(root / "DATA", 2), (std::vector<uint8_t>{1, 0}));
     put_text(drive, "EMPTY");
     EXPECT_EQ(read_whole_file(root / "EMPTY"), std::vector<uint8_t>{});
-    EXPECT_FALSE(read_whole_file(root / "MISSING").has_value());
     fs::create_directory(root / "SUB");
-    EXPECT_FALSE(read_whole_file(root / "SUB").has_value());
     ASSERT_EQ(::mkfifo((root / "PIPE").c_str(), 0600), 0);
-    EXPECT_FALSE(read_whole_file(root / "PIPE").has_value());
+    // What cannot be read is the error: the path, and the system's reason or the
+    // layer's own where no call failed.
+    const std::pair<const char*, std::error_code> unreadable[] = {
+        {"MISSING", std::make_error_code(std::errc::no_such_file_or_directory)},
+        {"SUB", FileReason::not_a_regular_file},
+        {"PIPE", FileReason::not_a_regular_file},
+    };
+    for (const auto& [name, reason] : unreadable) {
+        SCOPED_TRACE(name);
+        FileResult<std::vector<uint8_t>> read = read_whole_file(root / name);
+        ASSERT_FALSE(read.has_value());
+        EXPECT_EQ(read.error().file, (root / name).string());
+        EXPECT_EQ(read.error().reason, reason);
+    }
 }
