@@ -3,6 +3,7 @@
 // the columns and fields with their rules by kind of entry, and the way back by ESC.
 #include "browse.h"
 
+#include "browse_fields.h"
 #include "console/console.h"
 #include "editors.h"
 #include "console/keys.h"

@@ -2,7 +2,7 @@
 // in place), the check number, the mark column or an amount of the current entry, the
 // category by F1, and the running balances recomputed after a change. A change that
 // would take a balance out of range is refused with the bell.
-#include "browse.h"
+#include "browse_fields.h"
 
 #include "balances.h"
 #include "categories.h"
