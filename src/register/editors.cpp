@@ -1,7 +1,6 @@
-// The field editors and their key source: read_command_key with the Ctrl-C question,
-// the name, category name, digit and description editors, and the date editor with its
-// day and year parts. Each keeps its progress in its field, so that after handing back
-// a command it goes on where it stopped.
+// The field editors and their key source, read_command_key with the Ctrl-C question:
+// names, category names, digits, descriptions and dates with their day and year parts,
+// each keeping its progress in its field to go on after handing back a command.
 #include "editors.h"
 
 #include "command_keys.h"

@@ -47,13 +47,13 @@ struct TypedName {
 };
 TypedName edit_name(char* buffer, int maximum);
 
-// Up to 9 characters for a category, read straight from the keyboard: CR or F1 ends
-// the name; the length typed.
+// A category name of up to maximum - 1 characters, read straight from the keyboard, so
+// that Ctrl-C, F4 and F5 are plain keys: CR or F1 ends it; the length typed.
 int edit_category_name(char* buffer, int maximum);
 
 // ---- Right-aligned digit fields: amounts and numbers ---------------------------------
 
-constexpr int DIGIT_TEXT_SIZE = 12;   // 6 digits, a point, 2 decimals, ".00" room, NUL
+constexpr int DIGIT_TEXT_SIZE = 10;   // the longest text, 123456.78, and its terminator
 
 // A digit field's place and limits and the text typed so far; its last character always
 // stands in column right_col.
