@@ -1,6 +1,6 @@
 // Key codes returned by kbd_key: ordinary characters as themselves, special keys as
-// small negative numbers, 0 for a special key without meaning. -1 and -2 are kept
-// for the editors' own results. Then the PC scan codes, and what a key stands for.
+// small negative numbers from -3 on, 0 for a special key without meaning. Then the PC
+// scan codes, and what a key stands for.
 #pragma once
 #include <cstdint>
 

@@ -64,14 +64,3 @@ constexpr EntryDate with_year_index(EntryDate d, int year_index) {
 static_assert(make_entry_date(2027, 11, 31) < make_entry_date(2028, 0, 1));
 static_assert(make_entry_date(2028, 0, 1).epoch == 1 && make_entry_date(2028, 0, 1).year_index() == 128);
 static_assert(make_entry_date(DATE_LAST_YEAR, 11, 31).full_year() == 2411);
-
-// A date as one number, years since 1900 × 512 + month × 32 + day, for the editors
-// that hand a date back beside their negative signals. For 1900 to 2027 it is the
-// packed date itself.
-constexpr int32_t date_code(EntryDate d) { return (d.year_index() << 9) | (d.date & 511); }
-constexpr int date_code_year_index(int32_t code) { return (code >> 9) & DATE_YEAR_INDEX_MAX; }
-constexpr EntryDate date_of_code(int32_t code) {
-    return date_from_year_index(date_code_year_index(code), (code >> 5) & 15, code & 31);
-}
-static_assert(date_code(EntryDate{0, 0xFF7F}) == 0xFF7F);
-static_assert(date_of_code(date_code(make_entry_date(2031, 4, 9))) == make_entry_date(2031, 4, 9));

@@ -3,6 +3,7 @@
 // the columns and fields with their rules by kind of entry, and the way back by ESC.
 #include "browse.h"
 
+#include "browse_fields.h"
 #include "console/console.h"
 #include "editors.h"
 #include "console/keys.h"
@@ -231,7 +232,8 @@ void browse_register(int n) {
     if (n <= 1) return;
     BrowseState b = start_browse(n);
     for (;;) {
-        int key = read_command_key(b.slot);
+        // commands_off is set: F4, F5 and Ctrl-C come as plain keys, never as commands
+        int key = read_command_key().key;
         if (key == KEY_ESC) {
             leave_browse(b);
             break;

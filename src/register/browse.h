@@ -1,6 +1,6 @@
-// Browse and edit mode: the cursor walks the entries already in the register window and
-// changes them in place (date, description, check number, amount, category), and
-// marks them cleared ("X") or deleted ("D") or takes the mark off again.
+// Browse and edit mode, the cursor's side (browse.cpp): the way in, and the cursor's
+// state and moves over the entries in the register window, which the field edits of
+// browse_fields.h share.
 #pragma once
 #include "ledrik_layout.h"
 
@@ -8,7 +8,7 @@
 // is moved below the last entry or on ESC. Nothing happens when n is 1.
 void browse_register(int n);
 
-// ---- Shared by the two halves of browse mode (movement and field edits) -----------
+// ---- The cursor's side, which the field edits of browse_fields.h share -------------
 
 // The fields of a register line, numbered as the cursor walks them.
 enum BrowseField {
@@ -43,11 +43,3 @@ BrowseStep browse_key(BrowseState& b, int key);
 void leave_browse(BrowseState& b);
 // One entry down, scrolling at row 23; end when the cursor leaves below the last entry.
 BrowseStep browse_move_down(BrowseState& b);
-
-// A key for the field under the cursor.
-void edit_browse_field(BrowseState& b, int key);
-// F1: a category name for the current entry, typed over the key bar.
-void change_browse_category(const BrowseState& b);
-// Running balances from the current slot to the last, redrawn where they are on screen;
-// the change that calls for them has been found to keep them in range (balances.h).
-void recompute_balances(const BrowseState& b);

@@ -2,7 +2,7 @@
 // in place), the check number, the mark column or an amount of the current entry, the
 // category by F1, and the running balances recomputed after a change. A change that
 // would take a balance out of range is refused with the bell.
-#include "browse.h"
+#include "browse_fields.h"
 
 #include "balances.h"
 #include "categories.h"
@@ -43,6 +43,8 @@ void redraw_current_line(const BrowseState& b) {
     scr_goto(b.row, b.col);
 }
 
+// Browse mode keeps commands_off set, so the editors below give values, never commands.
+
 // ---- Date --------------------------------------------------------------------------
 
 // The date is typed from the key on; the entry moves to its new place in date order,
@@ -53,10 +55,13 @@ void edit_entry_date(const BrowseState& b, int key) {
     EntryRecord& e = current_entry(b);
     const EntryDate old_date = entry_date(e), old_last_date = header_last_date(account().header);
     const SlotRef old_prev = slot(b.slot).prev;
-    int32_t date = edit_date(b.slot, date_code(old_date), key);
+    Edited<EntryDate> date;
     // Up with the field emptied again starts the date over from the same first key.
-    while (date == EDIT_UP_FIRST) date = edit_date(b.slot, date_code(old_date), key);
-    set_entry_date(e, date_of_code(date));
+    do {
+        DateField field = open_date(old_date, static_cast<int16_t>(key));
+        date = edit_date(field);
+    } while (date.command == EditCommand::up);
+    set_entry_date(e, date.value);
     if (b.slot == b.last_slot) set_header_last_date(account().header, entry_date(e));
     if (b.n > 2) {
         register_unlink(ledrik_state.reg, b.slot);
@@ -148,7 +153,8 @@ void edit_entry_check_number(const BrowseState& b, int key) {
         return;
     }
     push_back_key(static_cast<int16_t>(key));
-    current_entry(b).check_number = edit_number(CHECK_NUMBER_DIGITS, b.slot, b.row, b.col);
+    DigitField field = open_number(CHECK_NUMBER_DIGITS, b.row, b.col);
+    current_entry(b).check_number = edit_number(field).value;
     // The line again, so the field shows the number as it is stored.
     redraw_current_line(b);
 }
@@ -164,7 +170,8 @@ void edit_entry_amount(const BrowseState& b, int key) {
         return;
     }
     push_back_key(static_cast<int16_t>(key));
-    Amount typed = edit_amount(ledrik_state.amount_text, b.n - 1, b.row, b.col);
+    DigitField field = open_amount(b.row, b.col);
+    Amount typed = edit_amount(field).value;
     bool card = account().header.account_type == ACCOUNT_CREDIT_CARD;
     bool negative = (b.field == FIELD_DEBIT) != card;
     EntryRecord& e = current_entry(b);

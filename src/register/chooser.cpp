@@ -73,13 +73,13 @@ void choose_account() {
             scr_clear_eol();
             scr_save_cursor();
             s.commands_off = 1;
-            int result = edit_name(s.account_name, ACCOUNT_NAME_SIZE);
+            TypedName typed = edit_name(s.account_name, ACCOUNT_NAME_SIZE);
             s.commands_off = 0;
-            if (result == KEY_F1) {
+            if (typed.end_key == KEY_F1) {
                 ask_for_drive();
                 break;
             }
-            if (result == KEY_F5) quit_now();
+            if (typed.end_key == KEY_F5) quit_now();
             if (!parse_account_name(s.account_name).legal) {
                 show_illegal_filename();
                 draw_key_bar();

@@ -1,20 +1,19 @@
-// The field editors and their key source: read_command_key with the Ctrl-C, F4 and F5
-// commands, the name, description, amount, number and category editors, and the
-// date editor with its day and year parts.
+// The field editors and their key source, read_command_key with the Ctrl-C question:
+// names, category names, digits, descriptions and dates with their day and year parts,
+// each keeping its progress in its field to go on after handing back a command.
 #include "editors.h"
 
-#include "categories.h"
 #include "command_keys.h"
 #include "console/console.h"
 #include "console/keyboard.h"
-#include "console/keys.h"
 #include "ledrik_layout.h"
 #include "ledrik_state.h"
-#include "save.h"
 #include "register_screen.h"
 #include "files/text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -23,11 +22,6 @@ constexpr char MSG_CHANGE_YEAR[] = "\tDO YOU WANT TO CHANGE THE YEAR TO %d?";
 
 constexpr int AMOUNT_INTEGER_DIGITS = 6;
 constexpr int DECIMALS = 2;
-constexpr int NUMBER_TEXT_SIZE = 8;          // edit_number's own buffer
-constexpr int MONTH_LETTERS = 3;             // a month is typed as the first three of its name
-constexpr int MONTH_TEXT_SIZE = MONTH_LETTERS + 2;   // the letters, a space, the terminator
-constexpr int DAY_DIGITS = 2;
-constexpr int YEAR_DIGITS = 4;
 constexpr char BLANK_DATE_FIELD[] = "      \b\b\b\b\b\b";
 
 // The common backspace rule: a backspace on the screen, then the erase of the
@@ -50,8 +44,22 @@ int digits_value(const char* text, int count) {
     return value;
 }
 
-// The Ctrl-C question; true when the user confirms the abandon.
-bool confirm_abort(int i) {
+// ---- The key reader ------------------------------------------------------------------
+
+EditCommand command_of(int16_t key) {
+    switch (key) {
+    case KEY_CTRL_C: return EditCommand::abandon;
+    case KEY_F4: return EditCommand::save;
+    case KEY_F5: return EditCommand::save_and_leave;
+    default: return EditCommand::none;
+    }
+}
+
+// The Ctrl-C question; true when the user confirms the abandon. Otherwise the status
+// line comes back and the cursor goes back where it was. The commands are on only for
+// the line being typed (or a new account's opening balance, before there is a line),
+// and that line is dated with the account's last date.
+bool confirm_abort() {
     scr_save_cursor();
     scr_clear_line(STATUS_ROW);
     scr_puts(MSG_ABORT_QUESTION);
@@ -59,31 +67,32 @@ bool confirm_abort(int i) {
         scr_goto(FIRST_ROW, FIRST_COL);
         return true;
     }
-    draw_status_line(EDIT_ROW, DATE_COL, i);
+    draw_status_line_for_date(EDIT_ROW, DATE_COL, header_last_date(account().header));
     scr_restore_cursor();
     return false;
 }
 
-bool ends_amount_field(int key) {
+// ---- Digit fields --------------------------------------------------------------------
+
+bool ends_digit_field(int key) {
     return key == KEY_CR || key == KEY_ESC || key == KEY_UP || key == KEY_DOWN || key == KEY_LEFT ||
            key == KEY_RIGHT;
 }
 
-// The right-aligned digit field under edit_amount_text and edit_number: the text's
-// last character always stands in column right_col. With allow_point, one point may
-// be typed at any count, and two decimals may follow it.
-struct DigitField {
-    char* text;
-    int count = 0;
-    int limit;           // the most characters the text may hold now
-    int integer_limit;   // the limit without a point
-    bool allow_point;
-    bool point_typed = false;
-};
+DigitField open_digits(int limit, int row, int right_col, bool allow_point) {
+    scr_goto(row, right_col - limit);
+    for (int k = 0; k < limit; ++k) scr_putc(' ');
+    DigitField f;
+    f.row = row;
+    f.right_col = right_col;
+    f.integer_limit = f.limit = limit;
+    f.allow_point = allow_point;
+    return f;
+}
 
 // Backspace: takes the last character off and redraws the text one column further
 // right, blanking its old first column.
-void erase_digit(DigitField& f, int row, int right_col) {
+void erase_digit(DigitField& f) {
     if (f.count == 0) {
         scr_bell();
         return;
@@ -93,12 +102,14 @@ void erase_digit(DigitField& f, int row, int right_col) {
         f.limit = f.integer_limit;
     }
     f.text[f.count] = '\0';
-    scr_goto(row, right_col - f.count);
+    scr_goto(f.row, f.right_col - f.count);
     scr_putc(' ');
     scr_puts(f.text);
 }
 
-void type_digit(DigitField& f, int key, int row, int right_col) {
+// A digit, or with allow_point one point at any count, after which two decimals may
+// follow; the keypad's special keys type their digits.
+void type_digit(DigitField& f, int key) {
     key = keypad_digit(key);
     if (f.allow_point && key == '.' && !f.point_typed) {
         f.point_typed = true;
@@ -109,47 +120,44 @@ void type_digit(DigitField& f, int key, int row, int right_col) {
     }
     f.text[f.count++] = static_cast<char>(key);
     f.text[f.count] = '\0';
-    scr_goto(row, right_col - f.count + 1);
+    scr_goto(f.row, f.right_col - f.count + 1);
     scr_puts(f.text);
 }
 
-void edit_digit_field(char* text, int limit, int i, int row, int right_col, bool allow_point) {
-    scr_goto(row, right_col - limit);
-    for (int k = 0; k < limit; ++k) scr_putc(' ');
-    DigitField f{text, 0, limit, limit, allow_point};
-    text[0] = '\0';
+// Reads keys into the field until a key ends it or a command comes; the command.
+EditCommand edit_digits(DigitField& f) {
     for (;;) {
-        int key = read_command_key(i);
-        if (ends_amount_field(key)) {
-            if (key != KEY_CR) push_back_key(static_cast<int16_t>(key));
-            return;
+        CommandKey k = read_command_key();
+        if (k.command != EditCommand::none) return k.command;
+        if (ends_digit_field(k.key)) {
+            if (k.key != KEY_CR) push_back_key(k.key);
+            return EditCommand::none;
         }
-        if (quitting()) return;
-        if (is_erase_key(key))
-            erase_digit(f, row, right_col);
+        if (is_erase_key(k.key))
+            erase_digit(f);
         else
-            type_digit(f, key, row, right_col);
-        scr_goto(row, right_col);
+            type_digit(f, k.key);
+        scr_goto(f.row, f.right_col);
     }
 }
 
-// Gives a typed amount text exactly two decimals.
-void complete_decimals(char* text) {
-    char* point = std::strchr(text, '.');
-    if (point == nullptr) {
-        std::strcat(text, ".00");
-        return;
-    }
-    size_t decimals = std::strlen(point + 1);
+// A typed amount text with exactly two decimals.
+std::string with_decimals(std::string text) {
+    size_t point = text.find('.');
+    if (point == std::string::npos) return text + ".00";
+    size_t decimals = text.size() - point - 1;
     if (decimals == 0)
-        std::strcat(text, "00");
+        text += "00";
     else if (decimals == 1)
-        std::strcat(text, "0");
+        text += "0";
     else
-        point[1 + DECIMALS] = '\0';
+        text.resize(point + 1 + DECIMALS);
+    return text;
 }
 
 bool is_savings_letter(char c) { return c == 'D' || c == 'W' || c == 'I'; }
+
+// ---- Dates ---------------------------------------------------------------------------
 
 // Puts the old year back in columns 3 to 6 with the cursor on its first digit.
 // Years here are counted from 1900 (0 to 511).
@@ -160,46 +168,35 @@ void show_old_year(int year_index) {
     for (int k = 0; k < DATE_FIELD_WIDTH; ++k) scr_putc(BACKSPACE);
 }
 
-// A year two or more away from the old one is taken only when the user agrees.
-int confirm_far_year(int i, int year_index, int old_index) {
+// The year the digits give: none keep the old one; 0 to 127 are years since 1900 as
+// they always were, four digits a full year to 2411; nothing when out of range.
+std::optional<int> typed_year(const YearField& f) {
+    if (f.count == 0) return f.default_date.year_index();
+    int value = digits_value(f.digits, f.count);
+    if (value > DATE_YEAR_FIELD_MAX) value -= DATE_BASE_YEAR;
+    if (value >= 0 && value <= DATE_YEAR_INDEX_MAX) return value;
+    return std::nullopt;
+}
+
+// A year two or more away from the old one is taken only when the user agrees. The
+// status line comes back as the field's entry shows it, dated with the default date.
+int confirm_far_year(const YearField& f, int year_index) {
     scr_save_cursor();
     scr_clear_line(STATUS_ROW);
     scr_printf(MSG_CHANGE_YEAR, year_index + DATE_BASE_YEAR);
-    if (!is_yes_key(kbd_raw_first())) year_index = old_index;
-    draw_status_line(PARKING_ROW, FIRST_COL, i);
+    if (!is_yes_key(kbd_raw_first())) year_index = f.default_date.year_index();
+    draw_status_line_for_date(PARKING_ROW, FIRST_COL, f.default_date);
     scr_restore_cursor();
     return year_index;
 }
 
-// Reads a year until one in range is typed (or none, or the field is backed out of):
-// 0 to 127 are years since 1900 as they always were, four digits a full year to 2411.
-int read_year(int i, int old_field) {
-    for (;;) {
-        show_old_year(old_field);
-        char digits[YEAR_DIGITS + 1] = {};
-        int count = 0;
-        for (;;) {
-            int key = read_command_key(i);
-            if (key == KEY_CR || key == ' ') break;
-            if (quitting()) return old_field;
-            if (is_erase_key(key)) {
-                if (count == 0) return EDIT_BACK_OUT;
-                erase_back(count);
-                digits[count] = '\0';
-                if (count == 0) show_old_year(old_field);
-            } else if (is_digit_key(key) && count < YEAR_DIGITS) {
-                if (count == 0) scr_puts(BLANK_DATE_FIELD);
-                accept_char(digits, count, static_cast<char>(key));
-            } else {
-                scr_bell();
-            }
-        }
-        if (count == 0) return old_field;
-        int value = digits_value(digits, count);
-        if (value > DATE_YEAR_FIELD_MAX) value -= DATE_BASE_YEAR;
-        if (value >= 0 && value <= DATE_YEAR_INDEX_MAX) return value;
-        scr_bell();
-    }
+// A new year shows on the status line at once; a far one is asked about first.
+int settle_year(const YearField& f, int year_index) {
+    const int old_index = f.default_date.year_index();
+    if (year_index == old_index) return year_index;
+    show_year(year_index);
+    if (year_index < old_index - 1 || year_index > old_index + 1) year_index = confirm_far_year(f, year_index);
+    return year_index;
 }
 
 // Whether a digit may be typed as the next day digit: no leading 0, a second digit
@@ -211,6 +208,12 @@ bool day_digit_allowed(const char* digits, int count, int key) {
     return digits[0] >= '1' && digits[0] <= '2';
 }
 
+// The day typed (the default's day when none was) in the year given, month 0.
+EntryDate day_date(const DayField& f, int year_index) {
+    int day = f.count > 0 ? digits_value(f.digits, f.count) : f.default_date.day();
+    return date_from_year_index(year_index, 0, day);
+}
+
 // Completes the month on the screen: a space, the month's name and a space in
 // columns 2 to 6, the cursor in column 7.
 void show_month(int month) {
@@ -219,44 +222,104 @@ void show_month(int month) {
     scr_printf(" %s ", MONTH_NAMES[month]);
 }
 
+// A month letter: kept and echoed when a month name begins with the text so far,
+// else taken off again unseen, with the bell.
+void type_month_letter(DateField& f, char c) {
+    int found = month_from_prefix(f.text);
+    if (found < 0) {
+        scr_bell();
+        f.text[--f.count] = '\0';
+        return;
+    }
+    f.month = found;
+    scr_putc(static_cast<uint8_t>(c));
+}
+
+// One key of the month part: an erase, a refused key, a month letter, or the space
+// that completes the month and opens the day. Letters never complete the month by
+// themselves: after three only a space (or CR) is taken.
+void month_key(DateField& f, int key) {
+    if (is_erase_key(key)) {
+        if (f.count == 0) {
+            scr_bell();
+            return;
+        }
+        erase_back(f.count);
+        f.text[f.count] = '\0';
+        if (f.count == 0) f.month = f.default_date.month();
+        return;
+    }
+    if (key < ' ' || (f.count >= MONTH_LETTERS && key != ' ')) {
+        scr_bell();
+        return;
+    }
+    char c = upper_case(key);
+    f.text[f.count++] = c;
+    f.text[f.count] = '\0';
+    if (c != ' ') {
+        type_month_letter(f, c);
+        return;
+    }
+    scr_putc(' ');
+    show_month(f.month);
+    f.day = open_day(f.default_date, f.month);
+    f.in_day = true;
+}
+
+// Backspace in an empty day: back onto the space behind the month name, whose three
+// letters now stand for the text typed.
+void reopen_month(DateField& f) {
+    scr_putc(BACKSPACE);
+    std::memcpy(f.text, MONTH_NAMES[f.month], MONTH_LETTERS);
+    f.text[MONTH_LETTERS] = '\0';
+    f.count = MONTH_LETTERS;
+    f.in_day = false;
+}
+
+// The key the field was opened with, once; then keys from the key reader.
+CommandKey next_date_key(DateField& f) {
+    if (!f.first_key) return read_command_key();
+    CommandKey k{*f.first_key, EditCommand::none};
+    f.first_key.reset();
+    return k;
+}
+
+// Shows the date taken in columns 3 to 8: the month reached, with the year and day of
+// base (the default date, or what the day part gave).
+EntryDate finish_date(int month, EntryDate base) {
+    EntryDate result = date_from_year_index(base.year_index(), month, base.day());
+    scr_putc('\r');
+    scr_right();
+    scr_putc(' ');
+    scr_write(date_text(result.date));
+    return result;
+}
+
 }  // namespace
 
-int16_t read_command_key(int i) {
-    LedrikState& s = ledrik_state;
+CommandKey read_command_key() {
     for (;;) {
         int16_t key = pop_pushed_key();
         if (key == KEY_NONE) key = kbd_key();
-        if (key == KEY_CTRL_C) {
-            if (s.commands_off) return key;
-            if (!confirm_abort(i)) continue;
-            s.account.quit_flag = 1;
-            return 1;
-        }
-        if (key == KEY_F4 || key == KEY_F5) {
-            if (s.commands_off || i == 0) return key;
-            // A save that could not be written gave the session back as it was: the
-            // editor goes on as if the key had not been pressed.
-            if (save_account(static_cast<int16_t>(i)) == SaveOutcome::not_saved) continue;
-            if (key == KEY_F5) quit_now();
-            s.account.quit_flag = 1;
-            return 1;
-        }
-        return key;
+        EditCommand command = ledrik_state.commands_off ? EditCommand::none : command_of(key);
+        // Ctrl-C answered with anything but Y is as if it had not been pressed.
+        if (command == EditCommand::abandon && !confirm_abort()) continue;
+        return {key, command};
     }
 }
 
-int edit_name(char* buffer, int maximum) {
+TypedName edit_name(char* buffer, int maximum) {
     int count = 0;
     for (;;) {
-        int key = read_command_key(0);
+        int16_t key = read_command_key().key;
         if (key == KEY_CR) {
             buffer[count] = '\0';
-            return count;
+            return {count, key};
         }
         if (is_erase_key(key)) {
             erase_back(count);
         } else if (key == KEY_F5 || key == KEY_F1) {
-            return key;
+            return {count, key};
         } else if (key < ' ' || count >= maximum - 1) {
             scr_bell();
         } else {
@@ -265,56 +328,6 @@ int edit_name(char* buffer, int maximum) {
             buffer[count++] = c;
         }
     }
-}
-
-int edit_description(int i) {
-    EntryRecord& e = slot(i).entry;
-    bool savings = account().header.account_type == ACCOUNT_SAVINGS;
-    int count = 0;
-    e.description[0] = '\0';
-    draw_category_keys(EDIT_ROW, DESCRIPTION_FIRST_COL, i);
-    for (;;) {
-        int key = read_command_key(i);
-        if (key == KEY_CR) {
-            draw_status_line(EDIT_ROW, DESCRIPTION_FIRST_COL + count, i);
-            return count;
-        }
-        if (quitting()) return key;
-        if (key == KEY_F2) {
-            list_categories(count, i);
-        } else if (key == KEY_F1) {
-            choose_category(count, i);
-        } else if (is_erase_key(key)) {
-            erase_back(count);
-            e.description[count] = '\0';
-        } else if (key < ' ' || count >= static_cast<int>(DESCRIPTION_MAX_LENGTH)) {
-            scr_bell();
-        } else {
-            char c = upper_case(key);
-            if (savings && (count > 0 || !is_savings_letter(c)))
-                scr_bell();
-            else
-                accept_char(e.description, count, c);
-        }
-    }
-}
-
-void edit_amount_text(char* buffer, int limit, int i, int row, int right_col) {
-    edit_digit_field(buffer, limit, i, row, right_col, true);
-}
-
-Amount edit_amount(char* buffer, int i, int row, int right_col) {
-    buffer[0] = '\0';
-    edit_amount_text(buffer, AMOUNT_INTEGER_DIGITS, i, row, right_col);
-    complete_decimals(buffer);
-    return amount_from_text(buffer);
-}
-
-int16_t edit_number(int limit, int i, int row, int right_col) {
-    char text[NUMBER_TEXT_SIZE];
-    if (limit > NUMBER_TEXT_SIZE - 1) limit = NUMBER_TEXT_SIZE - 1;
-    edit_digit_field(text, limit, i, row, right_col, false);
-    return static_cast<int16_t>(digits_value(text, static_cast<int>(std::strlen(text))));
 }
 
 int edit_category_name(char* buffer, int maximum) {
@@ -340,117 +353,145 @@ int edit_category_name(char* buffer, int maximum) {
     }
 }
 
-int32_t edit_date(int i, int32_t d, int first_key) {
-    const int default_month = date_of_code(d).month();
-    int month = default_month;
-    char text[MONTH_TEXT_SIZE] = {};
-    int count = 0;
-    bool day_given = false;
-    int32_t day_part = 0;
-    int key;
-    if (first_key == -1) {
-        key = read_command_key(i);
-    } else {
-        scr_puts(BLANK_DATE_FIELD);
-        key = first_key;
-    }
-    for (; key != KEY_CR; key = read_command_key(i)) {
-        if (quitting()) return d;
-        if (key == KEY_UP && count == 0) return EDIT_UP_FIRST;
-        if (is_erase_key(key)) {
-            if (count == 0) {
-                scr_bell();
-                continue;
-            }
-            erase_back(count);
-            text[count] = '\0';
-            if (count == 0) month = default_month;
-            continue;
-        }
-        if (key < ' ' || (count >= MONTH_LETTERS && key != ' ')) {
-            scr_bell();
-            continue;
-        }
-        char c = upper_case(key);
-        text[count++] = c;
-        text[count] = '\0';
-        if (c != ' ') {
-            int found = month_from_prefix(text);
-            if (found < 0) {
-                scr_bell();
-                text[--count] = '\0';
-            } else {
-                month = found;
-                scr_putc(static_cast<uint8_t>(c));
-            }
-            continue;
-        }
-        scr_putc(' ');
-        show_month(month);
-        int32_t day = edit_day(i, d, month);
-        if (day == EDIT_BACK_OUT) {
-            // back onto the space behind the month name, whose three letters now
-            // stand for the text typed
-            scr_putc(BACKSPACE);
-            std::memcpy(text, MONTH_NAMES[month], MONTH_LETTERS);
-            text[MONTH_LETTERS] = '\0';
-            count = MONTH_LETTERS;
-            continue;
-        }
-        if (quitting()) return d;
-        day_given = true;
-        day_part = day;
-        break;
-    }
-    EntryDate base = date_of_code(day_given ? day_part : d);
-    EntryDate result = date_from_year_index(base.year_index(), month, base.day());
-    scr_putc('\r');
-    scr_right();
-    scr_putc(' ');
-    scr_write(date_text(result.date));
-    return date_code(result);
+DigitField open_amount(int row, int right_col) { return open_digits(AMOUNT_INTEGER_DIGITS, row, right_col, true); }
+
+DigitField open_number(int limit, int row, int right_col) {
+    return open_digits(std::min(limit, DIGIT_TEXT_SIZE - 1), row, right_col, false);
 }
 
-int32_t edit_day(int i, int32_t d, int month) {
-    char digits[DAY_DIGITS + 1] = {};
-    int count = 0;
-    int year_index = date_code_year_index(d);
+Edited<Amount> edit_amount(DigitField& f) {
+    EditCommand command = edit_digits(f);
+    return {amount_from_text(with_decimals(f.text)), command};
+}
+
+Edited<int16_t> edit_number(DigitField& f) {
+    EditCommand command = edit_digits(f);
+    return {static_cast<int16_t>(digits_value(f.text, f.count)), command};
+}
+
+void open_description(EntryRecord& entry) { entry.description[0] = '\0'; }
+
+Edited<int> edit_description(EntryRecord& e) {
+    const bool savings = account().header.account_type == ACCOUNT_SAVINGS;
+    int count = static_cast<int>(entry_description(e).size());
     for (;;) {
-        int key = read_command_key(i);
-        if (key == KEY_CR) break;
-        if (quitting()) return 0;
+        CommandKey k = read_command_key();
+        if (k.command != EditCommand::none) return {count, k.command};
+        int key = k.key;
+        if (key == KEY_CR) return {count, EditCommand::none};
+        if (key == KEY_F2) return {count, EditCommand::list_categories};
+        if (key == KEY_F1) return {count, EditCommand::choose_category};
         if (is_erase_key(key)) {
-            if (count == 0) return EDIT_BACK_OUT;
             erase_back(count);
-            digits[count] = '\0';
-            continue;
-        }
-        if (key == ' ' || count == DAY_DIGITS) {
-            int year = edit_year(i, d);
-            if (year == EDIT_BACK_OUT) {
-                scr_printf("%s %s", MONTH_NAMES[month], digits);
-                continue;
-            }
-            if (quitting()) return 0;
-            year_index = year;
-            break;
-        }
-        if (day_digit_allowed(digits, count, key))
-            accept_char(digits, count, static_cast<char>(key));
-        else
+            e.description[count] = '\0';
+        } else if (key < ' ' || count >= static_cast<int>(DESCRIPTION_MAX_LENGTH)) {
             scr_bell();
+        } else {
+            char c = upper_case(key);
+            if (savings && (count > 0 || !is_savings_letter(c)))
+                scr_bell();
+            else
+                accept_char(e.description, count, c);
+        }
     }
-    int day = count > 0 ? digits_value(digits, count) : date_of_code(d).day();
-    return date_code(date_from_year_index(year_index, 0, day));
 }
 
-int edit_year(int i, int32_t d) {
-    const int old_index = date_code_year_index(d);
-    int year_index = read_year(i, old_index);
-    if (year_index == EDIT_BACK_OUT || quitting() || year_index == old_index)
-        return year_index;
-    show_year(year_index);
-    if (year_index < old_index - 1 || year_index > old_index + 1)
-        year_index = confirm_far_year(i, year_index, old_index);
-    return year_index;
+DateField open_date(EntryDate default_date, std::optional<int16_t> first_key) {
+    DateField f;
+    f.default_date = default_date;
+    f.first_key = first_key;
+    f.month = default_date.month();
+    if (first_key) scr_puts(BLANK_DATE_FIELD);
+    return f;
+}
+
+Edited<EntryDate> edit_date(DateField& f) {
+    for (;;) {
+        if (f.in_day) {
+            Edited<EntryDate> day = edit_day(f.day);
+            if (day.command == EditCommand::back_out) {
+                reopen_month(f);
+                continue;
+            }
+            if (day.command != EditCommand::none) return {f.default_date, day.command};
+            return {finish_date(f.month, day.value), EditCommand::none};
+        }
+        CommandKey k = next_date_key(f);
+        if (k.command != EditCommand::none) return {f.default_date, k.command};
+        if (k.key == KEY_CR) return {finish_date(f.month, f.default_date), EditCommand::none};
+        if (k.key == KEY_UP && f.count == 0) return {f.default_date, EditCommand::up};
+        month_key(f, k.key);
+    }
+}
+
+DayField open_day(EntryDate default_date, int month) {
+    DayField f;
+    f.default_date = default_date;
+    f.month = month;
+    return f;
+}
+
+Edited<EntryDate> edit_day(DayField& f) {
+    for (;;) {
+        if (f.in_year) {
+            Edited<int> year = edit_year(f.year);
+            if (year.command == EditCommand::back_out) {
+                // the month and the day digits back where the year stood
+                scr_printf("%s %s", MONTH_NAMES[f.month], f.digits);
+                f.in_year = false;
+                continue;
+            }
+            if (year.command != EditCommand::none) return {f.default_date, year.command};
+            return {day_date(f, year.value), EditCommand::none};
+        }
+        CommandKey k = read_command_key();
+        if (k.command != EditCommand::none) return {f.default_date, k.command};
+        int key = k.key;
+        if (key == KEY_CR) return {day_date(f, f.default_date.year_index()), EditCommand::none};
+        if (is_erase_key(key)) {
+            if (f.count == 0) return {f.default_date, EditCommand::back_out};
+            erase_back(f.count);
+            f.digits[f.count] = '\0';
+        } else if (key == ' ' || f.count == DAY_DIGITS) {
+            // the key opens the year and is not used as a digit
+            f.year = open_year(f.default_date);
+            f.in_year = true;
+        } else if (day_digit_allowed(f.digits, f.count, key)) {
+            accept_char(f.digits, f.count, static_cast<char>(key));
+        } else {
+            scr_bell();
+        }
+    }
+}
+
+YearField open_year(EntryDate default_date) {
+    YearField f;
+    f.default_date = default_date;
+    show_old_year(default_date.year_index());
+    return f;
+}
+
+Edited<int> edit_year(YearField& f) {
+    const int old_index = f.default_date.year_index();
+    for (;;) {
+        CommandKey k = read_command_key();
+        if (k.command != EditCommand::none) return {old_index, k.command};
+        int key = k.key;
+        if (key == KEY_CR || key == ' ') {
+            if (std::optional<int> year = typed_year(f)) return {settle_year(f, *year), EditCommand::none};
+            // out of range: the bell, and the field starts over
+            scr_bell();
+            f = open_year(f.default_date);
+        } else if (is_erase_key(key)) {
+            if (f.count == 0) return {old_index, EditCommand::back_out};
+            erase_back(f.count);
+            f.digits[f.count] = '\0';
+            if (f.count == 0) show_old_year(old_index);
+        } else if (is_digit_key(key) && f.count < YEAR_DIGITS) {
+            if (f.count == 0) scr_puts(BLANK_DATE_FIELD);
+            accept_char(f.digits, f.count, static_cast<char>(key));
+        } else {
+            scr_bell();
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "entry_loop.h"
 
 #include "browse.h"
+#include "categories.h"
 #include "console/console.h"
 #include "editors.h"
 #include "console/keyboard.h"
@@ -19,8 +20,27 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
+
+// A key while the register waits on the new entry's line; a command is acted on at
+// once, and one that leaves the account open (a save that could not be written) is
+// as if its key had not been pressed. Empty when the account was closed.
+std::optional<int16_t> waiting_key(int n) {
+    for (;;) {
+        CommandKey k = read_command_key();
+        if (k.command == EditCommand::none) return k.key;
+        if (act_on_command(k.command, n) == CommandOutcome::closed) return std::nullopt;
+    }
+}
+
+// Browse mode from the new entry's line, with its key bar.
+void visit_browse(int n) {
+    account().key_bar = KEY_BAR_BROWSE;
+    browse_register(n);
+    account().key_bar = KEY_BAR_ENTRY;
+}
 
 // The loop's own save, when memory or disk is full; true when it was written. If it
 // cannot be written nothing more can be typed, so the register waits on the new
@@ -33,21 +53,17 @@ bool save_and_close() {
     slot(n).entry = EntryRecord{};   // a dropped last entry is out of sight
     redraw_register(n);
     scr_printf("%c ", COLUMN_BAR);
-    while (!quitting()) {
+    for (;;) {
         scr_clear_line(STATUS_ROW);
         scr_puts(MSG_NOTHING_MORE_TO_TYPE);
         scr_goto(EDIT_ROW, DATE_COL);
-        int key = read_command_key(n);
-        if (quitting()) return false;
-        if (key == KEY_UP) {
-            account().key_bar = KEY_BAR_BROWSE;
-            browse_register(n);
-            account().key_bar = KEY_BAR_ENTRY;
-        } else {
+        std::optional<int16_t> key = waiting_key(n);
+        if (!key) return false;
+        if (*key == KEY_UP)
+            visit_browse(n);
+        else
             scr_bell();
-        }
     }
-    return false;
 }
 
 // A disk count raised by what was freed, held in the 32-bit range.
@@ -103,20 +119,75 @@ void close_full_memory() {
     kbd_raw_first();
 }
 
-// The date field; cursor-up in it visits browse mode and comes back to it.
-void read_date(int n) {
-    int32_t date = edit_date(n, date_code(header_last_date(account().header)), -1);
-    while (date == EDIT_UP_FIRST && !quitting()) {
-        account().key_bar = KEY_BAR_BROWSE;
-        browse_register(n);
-        account().key_bar = KEY_BAR_ENTRY;
-        draw_status_line(EDIT_ROW, DATE_COL, n - 1);
-        date = edit_date(n, date_code(header_last_date(account().header)), -1);
+// The date field; cursor-up in it visits browse mode and comes back to it. False when
+// the account was closed from it.
+bool read_date(int n) {
+    DateField field = open_date(header_last_date(account().header));
+    for (;;) {
+        Edited<EntryDate> date = edit_date(field);
+        if (date.command == EditCommand::none) {
+            set_entry_date(slot(n).entry, date.value);
+            return true;
+        }
+        if (date.command == EditCommand::up) {
+            visit_browse(n);
+            draw_status_line(EDIT_ROW, DATE_COL, n - 1);
+            // browse mode may have changed the last date
+            field = open_date(header_last_date(account().header));
+        } else if (act_on_command(date.command, n) == CommandOutcome::closed) {
+            return false;
+        }
     }
-    set_entry_date(slot(n).entry, date_of_code(date));
+}
+
+// The description, typed straight into the entry, with the category keys on the status
+// line; F1 and F2 reach the categories on the way. False when the account was closed
+// from it.
+bool read_description(int n) {
+    open_description(slot(n).entry);
+    draw_category_keys(EDIT_ROW, DESCRIPTION_FIRST_COL, n);
+    for (;;) {
+        Edited<int> typed = edit_description(slot(n).entry);
+        switch (typed.command) {
+        case EditCommand::none:
+            // LEFT back on the status line; the cursor is placed next
+            draw_status_line(EDIT_ROW, DESCRIPTION_FIRST_COL + typed.value, n);
+            return true;
+        case EditCommand::choose_category: choose_category(typed.value, n); break;
+        case EditCommand::list_categories: list_categories(typed.value, n); break;
+        default:
+            if (act_on_command(typed.command, n) == CommandOutcome::closed) return false;
+            break;
+        }
+    }
+}
+
+// The kind, check number and amount of the entry. False when the account was closed
+// from them.
+bool read_kind(int n) {
+    const bool card = account().header.account_type == ACCOUNT_CREDIT_CARD;
+    KindProgress progress;
+    for (;;) {
+        EditCommand command = card ? enter_card_kind(n, progress) : enter_bank_kind(n, progress);
+        if (command == EditCommand::none) return true;
+        if (act_on_command(command, n) == CommandOutcome::closed) return false;
+    }
 }
 
 }  // namespace
+
+CommandOutcome act_on_command(EditCommand command, int n) {
+    switch (command) {
+    case EditCommand::abandon: return CommandOutcome::closed;
+    case EditCommand::save:
+    case EditCommand::save_and_leave:
+        // A save that could not be written gave the session back as it was.
+        if (save_account(static_cast<int16_t>(n)) == SaveOutcome::not_saved) return CommandOutcome::goes_on;
+        if (command == EditCommand::save_and_leave) quit_now();
+        return CommandOutcome::closed;
+    default: return CommandOutcome::goes_on;
+    }
+}
 
 void run_account() {
     LedrikState& s = state();
@@ -138,18 +209,14 @@ void run_account() {
         slot(n).entry.flags = 0;
         scroll_register_up(n);
         scr_printf("%c ", COLUMN_BAR);
-        read_date(n);
-        if (quitting()) return;
+        if (!read_date(n)) return;
         set_header_last_date(account().header, entry_date(slot(n).entry));
         budget_years_to(entry_date(slot(n).entry).full_year());
         scr_printf(" %c ", COLUMN_BAR);
-        edit_description(n);
-        if (quitting()) return;
+        if (!read_description(n)) return;
         scr_goto(EDIT_ROW, DESCRIPTION_FIRST_COL);
         if (std::strcmp(slot(n).entry.description, "I") == 0) set_entry_description(slot(n).entry, "INTEREST");
-        if (account().header.account_type == ACCOUNT_CREDIT_CARD) enter_card_kind(n);
-        else enter_bank_kind(n);
-        if (quitting()) return;
+        if (!read_kind(n)) return;
         scr_goto(EDIT_ROW, BALANCE_BAR_COL);
         scr_putc('\r');
         if (n > 1) register_insert(reg, n);

@@ -1,13 +1,12 @@
 // Transaction kinds: the description's expansion letters, then the column and sign of
 // the amount, the check number and the kind flag of a new entry, and its running
 // balance from the slot before; an amount that would take a balance out of range is
-// asked again.
+// asked again. A command from a field is handed back with the progress kept.
 #include "kinds.h"
 
 #include "balances.h"
 #include "command_keys.h"
 #include "console/console.h"
-#include "editors.h"
 #include "ledrik_layout.h"
 #include "ledrik_state.h"
 
@@ -45,29 +44,19 @@ void show_description(EntryRecord& e) {
     e.check_number = 0;
 }
 
-Amount credit_amount(int i) {
-    char text[AMOUNT_TEXT_SIZE];
-    return edit_amount(text, i, EDIT_ROW, NEW_CREDIT_COL);
-}
-
-Amount read_credit_amount(int i) {
+// The CREDIT column's amount field, from the check-number column on.
+void open_credit_amount(KindProgress& p) {
     scr_printf(CREDIT_COLUMNS, COLUMN_BAR, COLUMN_BAR, COLUMN_BAR);
-    return credit_amount(i);
+    p.field = open_amount(EDIT_ROW, NEW_CREDIT_COL);
+    p.step = KindProgress::Step::amount;
 }
 
-Amount debit_amount(int i) {
-    char text[AMOUNT_TEXT_SIZE];
-    Amount amount = edit_amount(text, i, EDIT_ROW, DEBIT_COL);
-    scr_goto(EDIT_ROW, CREDIT_BAR_COL);
-    scr_putc(COLUMN_BAR);
-    return amount;
-}
-
-// The DEBIT column's amount, from the X mark's separator on (or, with the empty
+// The DEBIT column's amount field, from the X mark's separator on (or, with the empty
 // columns, from the check-number column on).
-Amount read_debit_amount(int i, const char* columns) {
+void open_debit_amount(KindProgress& p, const char* columns) {
     scr_printf(columns, COLUMN_BAR, COLUMN_BAR);
-    return debit_amount(i);
+    p.field = open_amount(EDIT_ROW, DEBIT_COL);
+    p.step = KindProgress::Step::amount;
 }
 
 // Whether entry i with the amount just typed keeps every balance of the register in
@@ -82,68 +71,110 @@ bool amount_fits(int i) {
     return fits;
 }
 
-// An amount that would take a balance out of range is refused: the bell, the amount
-// not kept, the field blank again from its column's separator on as it was before
-// the amount was typed, the key that ended it dropped, and the amount asked anew; an
-// empty field (0) always fits. Then the entry's running balance. Leaving the account
-// drops the entry, so its amount is not asked again then, and its balance is set only
-// when it fits. The editor types at most 999999.99, so the typed amount always negates.
-void settle_amount(int i, bool credit, bool negative) {
-    EntryRecord& e = slot(i).entry;
-    while (!ledrik_state.account.quit_flag && !amount_fits(i)) {
-        scr_bell();
-        e.amount = 0;
-        pop_pushed_key();
-        int bar_col = credit ? CREDIT_BAR_COL : DEBIT_BAR_COL;
-        scr_goto(EDIT_ROW, bar_col);
-        scr_putc(COLUMN_BAR);
-        for (int col = bar_col + 1; col <= NEW_CREDIT_COL; ++col) scr_putc(' ');
-        Amount typed = credit ? credit_amount(i) : debit_amount(i);
-        e.amount = negative ? -typed : typed;
-    }
-    if (std::optional<Amount> balance = amount_add(slot(i - 1).balance, e.amount)) slot(i).balance = *balance;
+// The running balance from the slot before, when it is in range.
+void set_balance(int i) {
+    if (std::optional<Amount> balance = amount_add(slot(i - 1).balance, slot(i).entry.amount))
+        slot(i).balance = *balance;
 }
 
-}  // namespace
+// An amount that would take a balance out of range is refused: the bell, the amount
+// not kept, the field blank again from its column's separator on as it was before the
+// amount was typed, the key that ended it dropped, and the amount asked anew.
+void refuse_amount(int i, KindProgress& p) {
+    scr_bell();
+    slot(i).entry.amount = 0;
+    pop_pushed_key();
+    int bar_col = p.credit ? CREDIT_BAR_COL : DEBIT_BAR_COL;
+    scr_goto(EDIT_ROW, bar_col);
+    scr_putc(COLUMN_BAR);
+    for (int col = bar_col + 1; col <= NEW_CREDIT_COL; ++col) scr_putc(' ');
+    p.field = open_amount(EDIT_ROW, p.credit ? NEW_CREDIT_COL : DEBIT_COL);
+}
 
-void enter_card_kind(int i) {
+// The amount with the sign of its column, asked again while it would take a balance
+// out of range (an empty field, 0, always fits); then the entry's running balance. The
+// editor types at most 999999.99, so the typed amount always negates. A command leaves
+// the slot balanced by the amount typed so far, whatever the loop does with it.
+EditCommand read_amount(int i, KindProgress& p) {
     EntryRecord& e = slot(i).entry;
+    for (;;) {
+        Edited<Amount> typed = edit_amount(p.field);
+        e.amount = p.negative ? -typed.value : typed.value;
+        if (typed.command != EditCommand::none) {
+            set_balance(i);
+            return typed.command;
+        }
+        if (!p.credit) {
+            scr_goto(EDIT_ROW, CREDIT_BAR_COL);
+            scr_putc(COLUMN_BAR);
+        }
+        if (amount_fits(i)) break;
+        refuse_amount(i, p);
+    }
+    set_balance(i);
+    return EditCommand::none;
+}
+
+// A check's number, and then its kind flag and the DEBIT column.
+EditCommand read_check_number(int i, KindProgress& p) {
+    EntryRecord& e = slot(i).entry;
+    Edited<int16_t> number = edit_number(p.field);
+    e.check_number = number.value;
+    if (number.command != EditCommand::none) return number.command;
+    scr_goto(EDIT_ROW, MARK_BAR_COL);
+    e.flags |= FLAG_DEBIT_ITEM;
+    open_debit_amount(p, MARK_COLUMNS);
+    return EditCommand::none;
+}
+
+// The kind of a card's entry: payments and credits go in the CREDIT column, negated.
+void start_card_kind(EntryRecord& e, KindProgress& p) {
     expand(e, "P", PAYMENT);
     expand(e, "C", CREDIT);
     show_description(e);
     std::string_view description = entry_description(e);
-    bool credit = description == PAYMENT || description == CREDIT;
-    if (credit) {
-        e.amount = -read_credit_amount(i);
+    p.credit = p.negative = description == PAYMENT || description == CREDIT;
+    if (p.credit) {
         e.flags |= FLAG_CREDIT;
+        open_credit_amount(p);
     } else {
         e.flags |= description == INTEREST ? FLAG_DEBIT_PLAIN : FLAG_DEBIT_ITEM;
-        e.amount = read_debit_amount(i, DEBIT_COLUMNS);
+        open_debit_amount(p, DEBIT_COLUMNS);
     }
-    settle_amount(i, credit, credit);
 }
 
-void enter_bank_kind(int i) {
-    EntryRecord& e = slot(i).entry;
+// The kind of a bank account's entry: deposits and interest in the CREDIT column,
+// withdrawals and checks negated in the DEBIT column, a check after its number.
+void start_bank_kind(EntryRecord& e, KindProgress& p) {
     expand(e, "D", DEPOSIT);
     expand(e, "W", WITHDRAWAL);
     show_description(e);
     std::string_view description = entry_description(e);
-    bool credit = description == DEPOSIT || description == INTEREST;
-    if (credit) {
-        e.amount = read_credit_amount(i);
+    p.credit = description == DEPOSIT || description == INTEREST;
+    p.negative = !p.credit;
+    if (p.credit) {
         e.flags |= FLAG_CREDIT;
+        open_credit_amount(p);
+    } else if (description == WITHDRAWAL) {
+        scr_puts(NO_CHECK_NUMBER);
+        e.flags |= FLAG_DEBIT_PLAIN;
+        open_debit_amount(p, MARK_COLUMNS);
     } else {
-        if (description == WITHDRAWAL) {
-            scr_puts(NO_CHECK_NUMBER);
-            e.flags |= FLAG_DEBIT_PLAIN;
-        } else {
-            e.check_number = edit_number(CHECK_NUMBER_DIGITS, i, EDIT_ROW, CHECK_NUMBER_COL);
-            if (quitting()) return;
-            scr_goto(EDIT_ROW, MARK_BAR_COL);
-            e.flags |= FLAG_DEBIT_ITEM;
-        }
-        e.amount = -read_debit_amount(i, MARK_COLUMNS);
+        p.field = open_number(CHECK_NUMBER_DIGITS, EDIT_ROW, CHECK_NUMBER_COL);
+        p.step = KindProgress::Step::check_number;
     }
-    settle_amount(i, credit, !credit);
+}
+
+}  // namespace
+
+EditCommand enter_card_kind(int i, KindProgress& p) {
+    if (p.step == KindProgress::Step::start) start_card_kind(slot(i).entry, p);
+    return read_amount(i, p);
+}
+
+EditCommand enter_bank_kind(int i, KindProgress& p) {
+    if (p.step == KindProgress::Step::start) start_bank_kind(slot(i).entry, p);
+    if (p.step == KindProgress::Step::check_number)
+        if (EditCommand c = read_check_number(i, p); c != EditCommand::none) return c;
+    return read_amount(i, p);
 }

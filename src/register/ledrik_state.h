@@ -22,7 +22,6 @@ constexpr uint16_t ENTRY_TABLE_SLOTS = 10000;
 constexpr unsigned SPARE_SLOTS = 1;
 constexpr unsigned MEMORY_RESERVE_BYTES = 3000;
 constexpr unsigned ACCOUNT_NAME_SIZE = 15;   // 14 characters and the terminator
-constexpr unsigned AMOUNT_TEXT_SIZE = 20;
 constexpr unsigned BALANCE_ROWS = 33;
 
 inline constexpr char BANNER[] = "Ledrik  Ver 2.03\n";
@@ -50,7 +49,7 @@ struct BalanceRecord {
 
 // The state of the account that is open, reset each time one is opened.
 struct OpenAccount {
-    int16_t quit_flag = 0;
+    int16_t quit_flag = 0;   // the account was not opened (see open_account)
     int16_t keep_backup = 1;
     int16_t cleared_count = 0;
     int16_t deleted_count = 0;
@@ -60,7 +59,6 @@ struct OpenAccount {
 };
 
 struct LedrikState {
-    char amount_text[AMOUNT_TEXT_SIZE] = {};
     char account_name[ACCOUNT_NAME_SIZE] = {};
     CategoryTable category_table;
     BalanceRecord balance_table[BALANCE_ROWS];
@@ -95,5 +93,5 @@ inline EntryRecord& entry_at(SlotRef i) { return slot(i).entry; }
 // The disk budget LEFT and the full-disk question take: the entries that fit, no more
 // than the files the drive can still create allow.
 inline int32_t disk_left() { return std::min(ledrik_state.disk_records_left, ledrik_state.disk_inodes_left); }
-// Ctrl-C, F4 or a refused file has ended the work on the open account.
+// open_account refused the account or the user left its questions.
 inline bool quitting() { return ledrik_state.account.quit_flag != 0; }

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -118,6 +119,21 @@ bool load_current_file(const std::vector<uint8_t>& bytes) {
     return false;
 }
 
+// The opening balance of a new account; nothing when the user abandons it (Ctrl-C,
+// then Y). There is no register to save yet, so F4 and F5 are keys the field refuses,
+// as it refuses any other key that types no digit.
+std::optional<Amount> read_opening_balance() {
+    DigitField field = open_amount(OPENING_BALANCE_ROW, OPENING_BALANCE_COL);
+    for (;;) {
+        Edited<Amount> typed = edit_amount(field);
+        switch (typed.command) {
+        case EditCommand::none: return typed.value;
+        case EditCommand::abandon: return std::nullopt;
+        default: scr_bell(); break;
+        }
+    }
+}
+
 // The questions of a new account: its type, opening balance and year.
 bool create_account() {
     AccountHeader& h = account().header;
@@ -139,13 +155,17 @@ bool create_account() {
         scr_bell();
     }
     scr_printf("%d\n\n\n\tWHAT IS THE OPENING BALANCE $", h.account_type);
-    h.opening_balance = h.reconciled_balance =
-        edit_amount(state().amount_text, 0, OPENING_BALANCE_ROW, OPENING_BALANCE_COL);
-    if (account().quit_flag) return false;  // Ctrl-C answered Y: nothing is created
+    std::optional<Amount> opening = read_opening_balance();
+    if (!opening) {
+        account().quit_flag = 1;   // Ctrl-C answered Y: nothing is created
+        return false;
+    }
+    h.opening_balance = h.reconciled_balance = *opening;
     scr_puts("\n\n\n\tWHAT IS THE YEAR? ");
     state().commands_off = 1;
     for (;;) {
-        int value = edit_number(NEW_YEAR_DIGITS, 0, NEW_YEAR_ROW, NEW_YEAR_COL);
+        DigitField field = open_number(NEW_YEAR_DIGITS, NEW_YEAR_ROW, NEW_YEAR_COL);
+        int value = edit_number(field).value;
         // 0 to 127 are years since 1900, four digits a full year to 2411
         if (value != 0 && value > DATE_YEAR_FIELD_MAX) value -= DATE_BASE_YEAR;
         if (value >= 0 && value <= DATE_YEAR_INDEX_MAX) {

@@ -95,10 +95,13 @@ void draw_register_line(int i) {
 }
 
 void draw_status_line(int row, int col, int i) {
+    draw_status_line_for_date(row, col, i != 0 ? entry_date(entry_at(i)) : EntryDate{});
+}
+
+void draw_status_line_for_date(int row, int col, EntryDate date) {
     scr_goto(STATUS_ROW, FIRST_COL);
     // An entry whose date is not typed yet (the new line's slot is cleared) shows the
     // account's last date rather than the year 1900.
-    EntryDate date = i != 0 ? entry_date(entry_at(i)) : EntryDate{};
     if (date == EntryDate{}) date = header_last_date(account().header);
     scr_printf(LEFT_FORMAT, entries_left());
     scr_reverse_on();

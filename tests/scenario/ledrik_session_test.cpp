@@ -182,6 +182,40 @@ TEST_F(Session, CtrlCAtTheTypeQuestionCreatesNothing) {
     EXPECT_TRUE(file_names(drive).empty());
 }
 
+// At the new account's questions there is no register to save: F4 and F5 at the
+// opening balance, and all three command keys at the year (where they are plain
+// keys), ring the bell and typing goes on; Ctrl-C answered N goes on as well, while Y
+// at the opening balance creates nothing.
+TEST_F(Session, CommandKeysAtTheNewAccountsQuestions) {
+    struct Case {
+        const char* what;
+        KeyScript keys;   // after the type, up to the saving F4
+        int bells;
+    };
+    const Case cases[] = {
+        {"F4 and F5 at the opening balance", KeyScript().text("12").f(4).f(5).text("3\r86\r"), 2},
+        {"Ctrl-C answered N at the opening balance", KeyScript().text("12").ctrl('c').text("n3\r86\r"), 0},
+        {"F4, F5 and Ctrl-C at the year", KeyScript().text("123\r8").f(4).f(5).ctrl('c').text("6\r"), 3},
+    };
+    const AccountHeader h{1, 0, ACCOUNT_CHECKING, 12300, 12300, 0, 0, date_of(1986, 1, 1)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDrive d;
+        KeyScript k;
+        k.byte('0');
+        k.bytes.insert(k.bytes.end(), c.keys.bytes.begin(), c.keys.bytes.end());
+        k.f(4).key(TermKey::end);
+        ProgramEnd end = run_headless([&] { ledrik_main({"NEW"}, {d.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, k);
+        ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
+        EXPECT_EQ(screen_state.bell_count, c.bells);
+        EXPECT_EQ(file_bytes(d, "NEW.CUR"), encode_current_file(h, {}));
+    }
+    KeyScript abandon;
+    abandon.byte('0').text("12").ctrl('c').text("y").key(TermKey::end);
+    ASSERT_EQ(run({"NEW"}, abandon).kind, ProgramEnd::Kind::quit);
+    EXPECT_TRUE(file_names(drive).empty());
+}
+
 TEST_F(Session, MemoryFullSavesAllButTheLastEntry) {
     KeyScript k;
     create(k, '0', "", "86");

@@ -1,7 +1,7 @@
 // Saves that cannot be written, through the whole of ledrik in-process: a full disk
 // (ENOSPC) or another error at every counted file operation of a save in turn, F5
-// with a failing save, the balance summary failing (it is one of the save's files), and
-// the entry loop's own save failing. A save that is not written leaves the drive byte for byte as it was and the
+// with a failing save, F4 in the middle of a field, the balance summary failing (it is
+// one of the save's files), and the entry loop's own save failing. A save that is not written leaves the drive byte for byte as it was and the
 // session (register, marks, categories, screen) exactly as before the key; the next
 // save with room writes exactly what a save without faults writes.
 #include "account_fixture.h"
@@ -207,6 +207,49 @@ TEST_F(SaveFailure, F5WithAFailingSaveDoesNotEndTheProgram) {
     ASSERT_EQ(end.kind, ProgramEnd::Kind::quit);
     EXPECT_EQ(end.status, 0);
     EXPECT_EQ(snapshot(drive), after);
+}
+
+// F4 in the middle of any field of the entry being typed. With room it saves what F4
+// in the empty date field saves, since the entry is not in the register yet. A save
+// that cannot be written leaves the field as it was: the keys typed after it go on
+// there as if F4 had not been pressed, to the same screen and then the same files.
+TEST_F(SaveFailure, F4InTheMiddleOfAFieldSavesOrLetsTypingGoOnThere) {
+    struct Cut {
+        const char* field;
+        std::string before, after;   // the entry's keys before and after F4
+    };
+    const Cut cuts[] = {
+        {"month", "d", " 25 88\rabc\r123\r45\r"},
+        {"day", "d 2", "5 88\rabc\r123\r45\r"},
+        {"year", "d 25 8", "8\rabc\r123\r45\r"},
+        {"description", "d 25 88\rab", "c\r123\r45\r"},
+        {"check number", "d 25 88\rabc\r12", "3\r45\r"},
+        {"amount", "d 25 88\rabc\r123\r4", "5\r"},
+    };
+    const KeyScript leave = KeyScript().f(4).key(TermKey::end);
+    for (const Cut& c : cuts) {
+        SCOPED_TRACE(c.field);
+        const KeyScript typed = then(session_work(), KeyScript().text(c.before));
+        ASSERT_EQ(run(then(typed, leave)).kind, ProgramEnd::Kind::quit);
+        EXPECT_EQ(snapshot(drive), after) << "the entry being typed is not saved";
+
+        const KeyScript straight = then(typed, KeyScript().text(c.after));
+        const KeyScript resumed = then(typed, KeyScript().f(4).text(" ").text(c.after));
+        ASSERT_EQ(run(straight).kind, ProgramEnd::Kind::script_end);
+        const std::string screen = whole_screen();
+        ASSERT_EQ(run(resumed, ops_before_f4 + 2).kind, ProgramEnd::Kind::script_end);
+        EXPECT_EQ(whole_screen(), screen);
+
+        ASSERT_EQ(run(then(straight, leave)).kind, ProgramEnd::Kind::quit);
+        const Snapshot saved = snapshot(drive);
+        ASSERT_EQ(run(then(resumed, leave), ops_before_f4 + 2).kind, ProgramEnd::Kind::quit);
+        EXPECT_EQ(snapshot(drive), saved);
+        CurrentFileView v = parse_current_file(saved.at("HOME.CUR"));
+        ASSERT_GT(record_count(v.records), 0u);
+        EXPECT_EQ(encode_entry(record_at(v.records, record_count(v.records) - 1)),
+                  encode_entry(make_entry(date_of(1988, 12, 25), FLAG_DEBIT_ITEM, 123, "ABC", -4500)))
+            << "the entry, last in date order";
+    }
 }
 
 // The summary is one of the save's files: when its fresh file cannot be written the

@@ -110,6 +110,7 @@ TEST_P(ExportsBesideSlowedSaves, NeverListAMix) {
         ASSERT_EQ(stat(drive.dir.c_str(), &st), 0);
         planted = fs::path("/tmp") / ("ledrik-" + std::to_string(geteuid()) + "-" + std::to_string(st.st_dev) + "-" +
                                       std::to_string(st.st_ino) + ".lock");
+        fs::remove_all(planted);   // a lock file an older ledrik left at the name
         fs::create_directory(planted);
     }
     MixCount count = exports_beside_saves(drive, reader);

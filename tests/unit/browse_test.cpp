@@ -373,6 +373,28 @@ TEST_F(Browse, CommandsAreOffWhileBrowsing) {
     EXPECT_EQ(screen_state.col, 3);
 }
 
+// Inside the date, check number and amount editors too, F4, F5 and Ctrl-C are plain
+// keys that the field refuses: nothing is saved or left, and typing goes on.
+TEST_F(Browse, CommandKeysArePlainKeysInTheFieldEditors) {
+    add(CHECK);
+    KeyScript k;
+    k.text("j").f(5).f(4).ctrl('c').text(" 1\r");            // the date: JAN 1
+    k.byte(TAB).byte(TAB).text("5").f(5).ctrl('c').text("6\r");   // the check number: 56
+    k.byte(TAB).byte(TAB).text("7").f(4).ctrl('c').enter();         // the DEBIT amount: 7.00
+    k.key(TermKey::down);
+    ProgramEnd end = run_headless([] {
+        show();
+        browse_register(n());
+    }, k);
+    ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
+    EXPECT_EQ(screen_state.bell_count, 7);
+    EXPECT_EQ(slot(1).entry.date, date_of(1986, 1, 1));
+    EXPECT_EQ(slot(1).entry.check_number, 56);
+    EXPECT_EQ(slot(1).entry.amount, -700);
+    EXPECT_EQ(screen_row(22), "│ JAN  1 │ GROCER                  │   56 │   │     7.00 │          │   993.00 │");
+    EXPECT_EQ(screen_row(25).substr(0, 5), "LEFT ") << "no question was asked";
+}
+
 // ---- Field edits -------------------------------------------------------------------
 
 struct DescriptionCase {

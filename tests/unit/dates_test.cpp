@@ -37,13 +37,10 @@ TEST(EntryDates, OrderAndYearsAcrossEpochs) {
         EXPECT_EQ(c.date.full_year(), c.year);
         EXPECT_EQ(c.date.epoch, c.epoch);
         EXPECT_EQ(c.date.date, c.packed);
-        EXPECT_EQ(date_of_code(date_code(c.date)), c.date);
         if (i > 0) {
             EXPECT_LT(cases[i - 1].date, c.date);
-            EXPECT_LT(date_code(cases[i - 1].date), date_code(c.date));
         }
     }
-    EXPECT_EQ(date_code(day_of(2027, 12, 31)), 0xFF7F) << "the packed date itself up to 2027";
 }
 
 TEST(EntryDates, TheEpochSitsInFlagBits5And6BesideEveryOtherFlag) {

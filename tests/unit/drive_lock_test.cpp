@@ -174,6 +174,10 @@ TEST_P(PlantedAtTheOldName, TheSaveHoldsTheLockAllTheSame) {
     }
     const fs::path old_name = old_lock_name(drive);
     const fs::path elsewhere = drive.string() + "_target";
+    // A drive directory's inode is soon reused, so a lock file an older ledrik left
+    // (or another test's plant) may stand at the name already.
+    std::error_code stale;
+    fs::remove_all(old_name, stale);
     c.plant(old_name, elsewhere, other ? other->uid : 0);
     struct PlantRemoval {
         fs::path at;

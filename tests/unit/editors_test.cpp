@@ -4,6 +4,7 @@
 #include "files/drives.h"
 #include "editors.h"
 #include "entries.h"
+#include "entry_loop.h"
 #include "headless.h"
 #include "console/keys.h"
 #include "ledrik_state.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int ENTRY = 3;   // the entry being typed: slots 1 and 2 hold earlier entries
 const PackedDate MARCH_15_1986 = date_of(1986, 3, 15);
+const EntryDate DEFAULT_DATE = day_of(1986, 3, 15);
 const std::string BAR = "\xB3";
 
 // An open checking account with two entries and a table of ten slots.
@@ -96,15 +98,15 @@ TEST_F(Editors, AmountKeysGiveCentsTheFieldAndTheNextKey) {
         Amount cents = -1;
         int16_t next = 0;
         Cursor after{};
-        char buffer[AMOUNT_TEXT_SIZE];
         KeyScript script = c.keys;
         script.text("Z");
         ProgramEnd end = run_headless(
             [&] {
                 fill_row(23);
-                cents = edit_amount(buffer, ENTRY, 23, 56);
+                DigitField field = open_amount(23, 56);
+                cents = edit_amount(field).value;
                 after = cursor();
-                next = read_command_key(ENTRY);
+                next = read_command_key().key;
             },
             script);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
@@ -148,8 +150,9 @@ TEST_F(Editors, NumberKeysGiveTheValueAndTheField) {
         run_headless(
             [&] {
                 fill_row(23);
-                value = edit_number(4, ENTRY, 23, 41);
-                next = read_command_key(ENTRY);
+                DigitField field = open_number(4, 23, 41);
+                value = edit_number(field).value;
+                next = read_command_key().key;
             },
             script);
         EXPECT_EQ(value, c.value);
@@ -164,9 +167,10 @@ TEST_F(Editors, NumberKeysGiveTheValueAndTheField) {
 struct DateCase {
     const char* name;
     KeyScript keys;
-    int32_t result;
+    PackedDate result;
     int bells;
     std::string shown;   // columns 3 to 8 of the line once the date is taken
+    EditCommand command = EditCommand::none;
 };
 
 // The line's first two columns as the entry loop prints them, the cursor in column 3.
@@ -193,21 +197,25 @@ TEST_F(Editors, DateKeysGiveTheDate) {
         {"backspace with nothing typed rings", keys("\b\r"), MARCH_15_1986, 1, "MAR 15"},
         {"erasing the month letters brings the default month back", keys("J\b\r"), MARCH_15_1986, 0, "MAR 15"},
         {"backspace in an empty day reopens the month", keys("J \b\b\bUL \r"), date_of(1986, 7, 15), 0, "JUL 15"},
-        {"cursor up first asks for browse mode", KeyScript().key(TermKey::up), EDIT_UP_FIRST, 0, ""},
+        {"cursor up first asks for browse mode", KeyScript().key(TermKey::up), 0, 0, "", EditCommand::up},
         {"cursor up after a letter rings", keys("J").key(TermKey::up).enter(), date_of(1986, 1, 15), 1, "JAN 15"},
     };
     for (const DateCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        int32_t result = 0;
+        Edited<EntryDate> result;
         ProgramEnd end = run_headless(
             [&] {
                 open_date_field();
-                result = edit_date(ENTRY, MARCH_15_1986, -1);
+                DateField field = open_date(DEFAULT_DATE);
+                result = edit_date(field);
             },
             c.keys);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
-        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(result.command, c.command);
+        if (c.command == EditCommand::none) {
+            EXPECT_EQ(result.value.date, c.result);
+        }
         EXPECT_EQ(screen_state.bell_count, c.bells);
         if (!c.shown.empty()) {
             EXPECT_EQ(screen_row_bytes(23), padded(BAR + " " + c.shown));
@@ -220,7 +228,8 @@ TEST_F(Editors, DateShowsTheCompletedMonthBeforeTheDay) {
     run_headless(
         [&] {
             open_date_field();
-            edit_date(ENTRY, MARCH_15_1986, -1);
+            DateField field = open_date(DEFAULT_DATE);
+            edit_date(field);
         },
         keys("JU "));
     EXPECT_EQ(screen_row_bytes(23), padded(BAR + " JUN "));
@@ -233,7 +242,8 @@ TEST_F(Editors, DateWithAFirstKeyBlanksTheOldDate) {
             open_date_field();
             scr_puts("OCT 12");
             scr_goto(23, 3);
-            edit_date(ENTRY, MARCH_15_1986, 'a');
+            DateField field = open_date(DEFAULT_DATE, 'a');
+            edit_date(field);
         },
         KeyScript());
     EXPECT_EQ(screen_row_bytes(23), padded(BAR + " A"));
@@ -246,6 +256,7 @@ struct DayCase {
     KeyScript keys;
     int32_t result;
     int bells;
+    EditCommand command = EditCommand::none;
 };
 
 TEST_F(Editors, DayDigitsStayWithinTheMonth) {
@@ -262,20 +273,24 @@ TEST_F(Editors, DayDigitsStayWithinTheMonth) {
         {"3 then 9 rings", keys("39\r"), year + 3, 1},
         {"a letter rings", keys("1x\r"), year + 1, 1},
         {"backspace erases a digit", keys("12\b5\r"), year + 15, 0},
-        {"backspace with no digit backs out", keys("\b"), EDIT_BACK_OUT, 0},
+        {"backspace with no digit backs out", keys("\b"), 0, 0, EditCommand::back_out},
         {"a space opens the year", keys("9 87\r"), 87 * 512 + 9, 0},
     };
     for (const DayCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        int32_t result = 0;
+        Edited<EntryDate> result;
         run_headless(
             [&] {
                 scr_goto(23, 7);
-                result = edit_day(ENTRY, MARCH_15_1986, 2);
+                DayField field = open_day(DEFAULT_DATE, 2);
+                result = edit_day(field);
             },
             c.keys);
-        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(result.command, c.command);
+        if (c.command == EditCommand::none) {
+            EXPECT_EQ(result.value.date, c.result);
+        }
         EXPECT_EQ(screen_state.bell_count, c.bells);
     }
 }
@@ -285,7 +300,8 @@ TEST_F(Editors, DayPutsMonthAndDigitsBackWhenTheYearIsLeft) {
         [&] {
             open_date_field();
             scr_puts("MAR ");
-            edit_day(ENTRY, MARCH_15_1986, 2);
+            DayField field = open_day(DEFAULT_DATE, 2);
+            edit_day(field);
         },
         keys("2 \b"));
     EXPECT_EQ(screen_row_bytes(23), padded(BAR + " MAR 2"));
@@ -300,6 +316,7 @@ struct YearCase {
     int result;   // years since 1900
     int bells;
     bool asks;    // the answer key after the keys was read by the question
+    EditCommand command = EditCommand::none;
 };
 
 TEST_F(Editors, YearTypedShortOrInFull) {
@@ -323,44 +340,48 @@ TEST_F(Editors, YearTypedShortOrInFull) {
         {"a fifth digit rings", "19861\r", 86, 1, false},
         {"letters ring", "8x7\r", 87, 1, false},
         {"backspace erases a digit", "88\b7\r", 87, 0, false},
-        {"backspace with no digit backs out", "\b", EDIT_BACK_OUT, 0, false},
+        {"backspace with no digit backs out", "\b", 0, 0, false, EditCommand::back_out},
     };
     for (const YearCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        int result = 0;
+        Edited<int> result;
         size_t keys_left = 0;
         KeyScript script = keys(c.keys);
         if (!c.asks) script.text("Z");
         run_headless(
             [&] {
                 open_date_field();
-                result = edit_year(ENTRY, MARCH_15_1986);
+                YearField field = open_year(DEFAULT_DATE);
+                result = edit_year(field);
                 keys_left = keyboard_state.script.size();
             },
             script);
-        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(result.command, c.command);
+        if (c.command == EditCommand::none) {
+            EXPECT_EQ(result.value, c.result);
+        }
         EXPECT_EQ(screen_state.bell_count, c.bells);
         EXPECT_EQ(keys_left, c.asks ? 0u : 1u);
     }
 }
 
 TEST_F(Editors, YearShowsTheOldYearUntilTheFirstDigit) {
-    run_headless([&] { open_date_field(); edit_year(ENTRY, MARCH_15_1986); }, KeyScript());
+    run_headless([&] { open_date_field(); YearField field = open_year(DEFAULT_DATE); edit_year(field); }, KeyScript());
     EXPECT_EQ(screen_row_bytes(23), padded(BAR + " 1986"));
     EXPECT_EQ(cursor(), (Cursor{23, 3}));
 
-    run_headless([&] { open_date_field(); edit_year(ENTRY, MARCH_15_1986); }, keys("2"));
+    run_headless([&] { open_date_field(); YearField field = open_year(DEFAULT_DATE); edit_year(field); }, keys("2"));
     EXPECT_EQ(screen_row_bytes(23), padded(BAR + " 2"));
 
     // the old year comes back when the last digit is erased
-    run_headless([&] { open_date_field(); edit_year(ENTRY, MARCH_15_1986); }, keys("2\b"));
+    run_headless([&] { open_date_field(); YearField field = open_year(DEFAULT_DATE); edit_year(field); }, keys("2\b"));
     EXPECT_EQ(screen_row_bytes(23), padded(BAR + " 1986"));
     EXPECT_EQ(cursor(), (Cursor{23, 3}));
 }
 
 TEST_F(Editors, YearFarAwayAsksOnTheBottomRow) {
-    run_headless([&] { open_date_field(); edit_year(ENTRY, MARCH_15_1986); }, keys("90\r"));
+    run_headless([&] { open_date_field(); YearField field = open_year(DEFAULT_DATE); edit_year(field); }, keys("90\r"));
     EXPECT_EQ(screen_row_bytes(25), padded(std::string(8, ' ') + "DO YOU WANT TO CHANGE THE YEAR TO 1990?"));
 }
 
@@ -398,7 +419,8 @@ TEST_F(Editors, DescriptionKeysByAccountType) {
         run_headless(
             [&] {
                 scr_goto(23, 12);
-                length = edit_description(ENTRY);
+                open_description(entry());
+                length = edit_description(entry()).value;
             },
             keys(c.keys));
         EXPECT_EQ(length, static_cast<int>(c.description.size()));
@@ -414,27 +436,29 @@ TEST_F(Editors, NameEndsOnCrOrHandsBackF1AndF5) {
     struct Case {
         const char* name;
         KeyScript keys;
-        int result;
+        int16_t end_key;
+        int length;   // with CR
         std::string text;
         int bells;
     };
     const Case cases[] = {
-        {"upper-cased, CR ends", keys("house.cur\r"), 9, "HOUSE.CUR", 0},
-        {"maximum - 1 characters", keys("abcdefghijklmno\r"), 14, "ABCDEFGHIJKLMN", 1},
-        {"ESC and Ctrl-C ring", keys("a").esc().ctrl('c').text("b\r"), 2, "AB", 2},
-        {"backspace with nothing typed does not ring", keys("\bq\r"), 1, "Q", 0},
-        {"F1 is handed back", keys("ab").f(1), KEY_F1, "", 0},
-        {"F5 is handed back", keys("ab").f(5), KEY_F5, "", 0},
+        {"upper-cased, CR ends", keys("house.cur\r"), KEY_CR, 9, "HOUSE.CUR", 0},
+        {"maximum - 1 characters", keys("abcdefghijklmno\r"), KEY_CR, 14, "ABCDEFGHIJKLMN", 1},
+        {"ESC and Ctrl-C ring", keys("a").esc().ctrl('c').text("b\r"), KEY_CR, 2, "AB", 2},
+        {"backspace with nothing typed does not ring", keys("\bq\r"), KEY_CR, 1, "Q", 0},
+        {"F1 is handed back", keys("ab").f(1), KEY_F1, 0, "", 0},
+        {"F5 is handed back", keys("ab").f(5), KEY_F5, 0, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         ledrik_state.commands_off = 1;
         char buffer[16] = {};
-        int result = 0;
+        TypedName result;
         run_headless([&] { result = edit_name(buffer, 15); }, c.keys);
-        EXPECT_EQ(result, c.result);
-        if (result >= 0) {
+        EXPECT_EQ(result.end_key, c.end_key);
+        if (result.end_key == KEY_CR) {
+            EXPECT_EQ(result.length, c.length);
             EXPECT_EQ(std::string(buffer), c.text);
         }
         EXPECT_EQ(screen_state.bell_count, c.bells);
@@ -473,10 +497,11 @@ TEST_F(Editors, CommandKeysPassThroughWhenOff) {
         SCOPED_TRACE(c.key);
         SetUp();
         ledrik_state.commands_off = 1;
-        int16_t key = 0;
-        ProgramEnd end = run_headless([&] { key = read_command_key(ENTRY); }, c.keys);
+        CommandKey key;
+        ProgramEnd end = run_headless([&] { key = read_command_key(); }, c.keys);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
-        EXPECT_EQ(key, c.key);
+        EXPECT_EQ(key.key, c.key);
+        EXPECT_EQ(key.command, EditCommand::none);
         EXPECT_EQ(quit_flag(), 0);
         EXPECT_EQ(screen_row_bytes(25), padded(""));
     }
@@ -484,7 +509,7 @@ TEST_F(Editors, CommandKeysPassThroughWhenOff) {
 
 TEST_F(Editors, F4AndF5WithoutAnEntryPassThrough) {
     int16_t f4 = 0, f5 = 0;
-    ProgramEnd end = run_headless([&] { f4 = read_command_key(0); f5 = read_command_key(0); }, KeyScript().f(4).f(5));
+    ProgramEnd end = run_headless([&] { f4 = read_command_key().key; f5 = read_command_key().key; }, KeyScript().f(4).f(5));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(f4, KEY_F4);
     EXPECT_EQ(f5, KEY_F5);
@@ -497,14 +522,14 @@ TEST_F(Editors, PushedBackKeysComeFirstLastInFirstOut) {
     push_back_key(KEY_PGUP);
     run_headless(
         [&] {
-            for (int k = 0; k < 3; ++k) read += std::to_string(read_command_key(ENTRY)) + " ";
+            for (int k = 0; k < 3; ++k) read += std::to_string(read_command_key().key) + " ";
         },
         keys("B"));
     EXPECT_EQ(read, "-11 65 66 ");
 }
 
 TEST_F(Editors, CtrlCAsksOnTheBottomRow) {
-    run_headless([&] { read_command_key(ENTRY); }, KeyScript().ctrl('c'));
+    run_headless([&] { read_command_key(); }, KeyScript().ctrl('c'));
     EXPECT_EQ(screen_row_bytes(25), padded("Abort - Are You Sure (Y/N)? "));
     EXPECT_EQ(quit_flag(), 0);
 }
@@ -514,7 +539,8 @@ TEST_F(Editors, CtrlCThenNoRepaintsAndTypingGoesOn) {
     ProgramEnd end = run_headless(
         [&] {
             scr_goto(23, 12);
-            length = edit_description(ENTRY);
+            open_description(entry());
+            length = edit_description(entry()).value;
         },
         keys("AB").ctrl('c').text("nC\r"));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
@@ -529,37 +555,37 @@ TEST_F(Editors, CtrlCThenYesAbandons) {
     for (const char* answer : {"y", "Y"}) {
         SCOPED_TRACE(answer);
         SetUp();
-        int16_t key = 0;
+        CommandKey key;
         size_t keys_left = 0;
         run_headless(
             [&] {
                 scr_goto(23, 30);
-                key = read_command_key(ENTRY);
+                key = read_command_key();
                 keys_left = keyboard_state.script.size();
             },
             KeyScript().ctrl('c').text(answer).text("Z"));
-        EXPECT_EQ(key, 1);
-        EXPECT_EQ(quit_flag(), 1);
+        EXPECT_EQ(key.command, EditCommand::abandon);
         EXPECT_EQ(cursor(), (Cursor{1, 1}));
         EXPECT_EQ(keys_left, 1u);
     }
 }
 
 TEST_F(Editors, EditorsReturnAtOnceOnAbandon) {
-    Amount cents = -1;
-    int32_t date = 0;
-    char buffer[AMOUNT_TEXT_SIZE];
+    Edited<Amount> cents;
+    Edited<EntryDate> date;
     ProgramEnd end = run_headless(
         [&] {
-            cents = edit_amount(buffer, ENTRY, 23, 56);
-            ledrik_state.account.quit_flag = 0;
-            date = edit_date(ENTRY, MARCH_15_1986, -1);
+            DigitField amount = open_amount(23, 56);
+            cents = edit_amount(amount);
+            DateField field = open_date(DEFAULT_DATE);
+            date = edit_date(field);
         },
         keys("12").ctrl('c').text("y").text("J").ctrl('c').text("y"));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
-    EXPECT_EQ(cents, 1200);
-    EXPECT_EQ(quit_flag(), 1);
-    EXPECT_EQ(date, MARCH_15_1986);
+    EXPECT_EQ(cents.value, 1200);
+    EXPECT_EQ(cents.command, EditCommand::abandon);
+    EXPECT_EQ(date.command, EditCommand::abandon);
+    EXPECT_EQ(date.value.date, MARCH_15_1986);
 }
 
 // F4 and F5 save slots 1 to i - 1 into the account's current file.
@@ -588,22 +614,26 @@ protected:
 };
 
 TEST_F(CommandKeySave, F4SavesUpToTheEntryBeforeAndCloses) {
-    int16_t key = 0;
-    ProgramEnd end = run_headless([&] { key = read_command_key(ENTRY); }, KeyScript().f(4));
+    CommandKey key;
+    CommandOutcome outcome = CommandOutcome::goes_on;
+    ProgramEnd end = run_headless([&] {
+        key = read_command_key();
+        outcome = act_on_command(key.command, ENTRY);
+    }, KeyScript().f(4));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
-    EXPECT_EQ(key, 1);
-    EXPECT_EQ(quit_flag(), 1);
+    EXPECT_EQ(key.command, EditCommand::save);
+    EXPECT_EQ(outcome, CommandOutcome::closed);
     EXPECT_EQ(saved_entries(), ENTRY - 1);
 }
 
 TEST_F(CommandKeySave, F5SavesAndEndsTheProgram) {
-    ProgramEnd end = run_headless([&] { read_command_key(ENTRY); }, KeyScript().f(5));
+    ProgramEnd end = run_headless([&] { act_on_command(read_command_key().command, ENTRY); }, KeyScript().f(5));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::quit);
     EXPECT_EQ(saved_entries(), ENTRY - 1);
 }
 
 TEST_F(CommandKeySave, CtrlCThenYesSavesNothing) {
-    run_headless([&] { read_command_key(ENTRY); }, KeyScript().ctrl('c').text("y"));
+    run_headless([&] { act_on_command(read_command_key().command, ENTRY); }, KeyScript().ctrl('c').text("y"));
     EXPECT_EQ(saved_entries(), -1);
 }
 

@@ -35,15 +35,15 @@ protected:
     RegisterEntry& entry() { return ledrik_state.reg.entry_table[ENTRY]; }
 };
 
-// Runs the kind handling of the account type on row 23.
-ProgramEnd run_kind(AccountType type, const KeyScript& keys) {
+// Runs the kind handling of the account type on row 23; the command it handed back.
+ProgramEnd run_kind(AccountType type, const KeyScript& keys, EditCommand* command = nullptr) {
     return run_headless(
         [&] {
             scr_goto(23, 12);
-            if (type == ACCOUNT_CREDIT_CARD)
-                enter_card_kind(ENTRY);
-            else
-                enter_bank_kind(ENTRY);
+            KindProgress progress;
+            EditCommand given = type == ACCOUNT_CREDIT_CARD ? enter_card_kind(ENTRY, progress)
+                                                             : enter_bank_kind(ENTRY, progress);
+            if (command) *command = given;
         },
         keys);
 }
@@ -137,9 +137,10 @@ TEST_F(Kinds, TheLineBeingTypedShowsEachColumn) {
 
 TEST_F(Kinds, AbandonInTheCheckNumberReturnsAtOnce) {
     start(ACCOUNT_CHECKING, "RENT");
-    ProgramEnd end = run_kind(ACCOUNT_CHECKING, KeyScript().text("12").ctrl('c').text("y"));
+    EditCommand command = EditCommand::none;
+    ProgramEnd end = run_kind(ACCOUNT_CHECKING, KeyScript().text("12").ctrl('c').text("y"), &command);
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);   // no amount was asked for
-    EXPECT_EQ(ledrik_state.account.quit_flag, 1);
+    EXPECT_EQ(command, EditCommand::abandon);
     EXPECT_EQ(entry().entry.flags, SOME_CATEGORY);
     EXPECT_EQ(entry().entry.amount, 0);
     EXPECT_EQ(entry().balance, 0);
@@ -147,9 +148,10 @@ TEST_F(Kinds, AbandonInTheCheckNumberReturnsAtOnce) {
 
 TEST_F(Kinds, AbandonInTheAmountStillBalancesTheSlot) {
     start(ACCOUNT_CHECKING, "W");
-    ProgramEnd end = run_kind(ACCOUNT_CHECKING, KeyScript().text("3").ctrl('c').text("y"));
+    EditCommand command = EditCommand::none;
+    ProgramEnd end = run_kind(ACCOUNT_CHECKING, KeyScript().text("3").ctrl('c').text("y"), &command);
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
-    EXPECT_EQ(ledrik_state.account.quit_flag, 1);
+    EXPECT_EQ(command, EditCommand::abandon);
     EXPECT_EQ(entry().entry.amount, -300);
     EXPECT_EQ(entry().balance, PREVIOUS_BALANCE - 300);
 }
