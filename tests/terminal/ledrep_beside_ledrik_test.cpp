@@ -2,6 +2,7 @@
 // account open shows the last save and writes nothing; a report waits, saying so, while
 // a save holds the commit lock; and reports in a loop beside saves in a loop each show
 // the account exactly as before or as after the save they met, with no fatal end.
+#include "deposit_rounds.h"
 #include "drive_files.h"
 #include "files/drive_lock.h"
 #include "pty_terminal.h"
@@ -191,19 +192,7 @@ TEST(LedrepBesideLedrik, ReportsInALoopBesideSavesInALoop) {
     std::size_t reports = 0, before = 0, after = 0;
     for (int round = 1; round <= ROUNDS; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        long balance = static_cast<long>(round) * (round + 1) / 2;
-        ledrik.type_text("HOUSE\r");
-        ASSERT_TRUE(ledrik.wait_for_text(deposit_register_row(round, balance)));
-        ASSERT_TRUE(ledrik.wait_for_text("F4MENU"));
-        ledrik.press(VTERM_KEY_UP);
-        ASSERT_TRUE(ledrik.wait_for_text("F1CATEGORY"));
-        ledrik.press(VTERM_KEY_TAB);
-        ledrik.type_text("x");
-        ASSERT_TRUE(ledrik.wait_for_text(deposit_register_row(round, balance, 'X')));
-        ledrik.press(VTERM_KEY_ESCAPE);
-        ASSERT_TRUE(ledrik.wait_for_text("F4MENU"));
-        ledrik.type_text("\rd\r" + std::to_string(round + 1) + "\r");
-        ASSERT_TRUE(ledrik.wait_for_text(deposit_register_row(round + 1, balance + round + 1)));
+        ASSERT_TRUE(clear_last_and_deposit_next(ledrik, round));
 
         ledrik.press(function_key(4));
         std::vector<std::string> met;

@@ -4,6 +4,7 @@
 // lock's old name in /tmp. Every export must list the account exactly as before or as
 // after the save it met: the reader checks its own reading, whatever lock it had.
 #include "detached.h"
+#include "deposit_rounds.h"
 #include "drive_files.h"
 #include "pty_terminal.h"
 #include "scratch_user.h"
@@ -51,18 +52,7 @@ MixCount exports_beside_saves(const TestDrive& drive, const std::optional<RunAs>
     EXPECT_EQ(settled.status, 0) << settled.err;
     for (int round = 1; round <= ROUNDS; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        long balance = static_cast<long>(round) * (round + 1) / 2;
-        ledrik.type_text("HOUSE\r");
-        EXPECT_TRUE(ledrik.wait_for_text(deposit_register_row(round, balance)));
-        ledrik.press(VTERM_KEY_UP);
-        EXPECT_TRUE(ledrik.wait_for_text("F1CATEGORY"));
-        ledrik.press(VTERM_KEY_TAB);
-        ledrik.type_text("x");
-        EXPECT_TRUE(ledrik.wait_for_text(deposit_register_row(round, balance, 'X')));
-        ledrik.press(VTERM_KEY_ESCAPE);
-        EXPECT_TRUE(ledrik.wait_for_text("F4MENU"));
-        ledrik.type_text("\rd\r" + std::to_string(round + 1) + "\r");
-        EXPECT_TRUE(ledrik.wait_for_text(deposit_register_row(round + 1, balance + round + 1)));
+        EXPECT_TRUE(clear_last_and_deposit_next(ledrik, round));
         ledrik.press(function_key(4));
         std::vector<Ran> met;
         auto saved = [](const PtyTerminal& t) { return t.screen_contains(LEDRIK_CHOOSER); };
