@@ -167,6 +167,9 @@ void draw_cell(int row, int col, const Cell& cell) {
 }
 
 void show_size_notice() {
+    // What the terminal kept of the old screen is not what curses believes is there
+    // after a shrink: the whole screen is cleared, not only the cells curses knows of.
+    clearok(curscr, TRUE);
     erase();
     std::string now = "(now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")";
     mvaddstr(0, 0, "Please enlarge the terminal");
