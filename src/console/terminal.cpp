@@ -46,6 +46,7 @@ struct Terminal {
     std::map<int, char> keypad_codes;   // curses key code of a keypad key: its ESC O letter
     struct sigaction old_actions[4];
     int caught_count = 0;   // of caught_signals, in order
+    bool titled = false;    // a title was set on the terminal's status line
 };
 
 Terminal terminal;
@@ -394,6 +395,7 @@ std::string terminal_open_message(const char* program_name, TerminalOpen why) {
 
 void terminal_close() {
     if (!terminal.active) return;
+    if (terminal.titled) terminal_set_title("");   // the program's title goes with it
     terminal.active = false;
     endwin();
     delscreen(terminal.term);
@@ -446,6 +448,21 @@ bool terminal_input_waiting() {
     pollfd fds[2] = {{terminal.in_fd, POLLIN, 0}, {signal_pipe[0], POLLIN, 0}};
     // A failed look is no answer: the full read then finds out.
     return poll(fds, signal_pipe[0] >= 0 ? 2 : 1, 0) != 0;
+}
+
+void terminal_set_title(std::string_view title) {
+    if (!terminal.active || tigetflag(const_cast<char*>("hs")) <= 0) return;
+    const char* to_status = tigetstr(const_cast<char*>("tsl"));
+    const char* from_status = tigetstr(const_cast<char*>("fsl"));
+    auto usable = [](const char* s) { return s != nullptr && s != reinterpret_cast<const char*>(-1); };
+    if (!usable(to_status) || !usable(from_status)) return;
+    // Whatever curses holds goes first, so the status line's text comes whole.
+    std::fflush(terminal.out);
+    std::fputs(tiparm(to_status, 0), terminal.out);
+    std::fwrite(title.data(), 1, title.size(), terminal.out);
+    std::fputs(from_status, terminal.out);
+    std::fflush(terminal.out);
+    terminal.titled = !title.empty();
 }
 
 void terminal_bell() {

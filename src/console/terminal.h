@@ -5,6 +5,7 @@
 #include <deque>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // What opening the terminal found: a usable screen, or why there is none.
 enum class TerminalOpen { ok, no_terminal, no_term_type, unknown_type, cannot_address };
@@ -27,6 +28,10 @@ void terminal_present_now_and_then();
 // curses has taken in are never left behind: every read takes all it has.
 bool terminal_input_waiting();
 void terminal_bell();
+// Puts the text on the terminal's status line (most terminals show it as the window's
+// title) where terminfo says there is one (hs, tsl, fsl); elsewhere does nothing. The
+// screen itself does not change; the title is emptied when the terminal is closed.
+void terminal_set_title(std::string_view title);
 
 // Waits for terminal keys (timeout_ms < 0: no limit) and appends their PC bytes.
 // Returns false on timeout. A SIGTERM, SIGHUP or SIGINT ends the program from here.

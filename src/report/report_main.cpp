@@ -4,6 +4,7 @@
 
 #include "files/catalog.h"
 #include "console/console.h"
+#include "console/terminal.h"
 #include "files/drives.h"
 #include "options_screen.h"
 #include "printer.h"
@@ -37,6 +38,7 @@ void report_main(Ledrep& rep, const std::vector<std::string>& words, const Repor
     drives_reset(config.start_dir.empty() ? std::filesystem::current_path() : std::filesystem::path(config.start_dir));
     rep = Ledrep{};
     rep.printer.file = config.printer_file;
+    terminal_set_title(REPORT_TITLE);
 
     scr_clear();
     scr_puts(REPORT_BANNER);

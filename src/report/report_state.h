@@ -27,6 +27,8 @@ constexpr std::size_t ACCOUNT_NAME_CHARS = 8;
 constexpr int CATEGORY_NUMBER_DIGITS = 2;
 
 inline constexpr char REPORT_BANNER[] = "Ledrep Ver 2.01\n";
+// The terminal window's title while the report program runs.
+inline constexpr char REPORT_TITLE[] = "ledrep";
 
 struct ReportSettings {
     OutputDevice device = OutputDevice::screen;

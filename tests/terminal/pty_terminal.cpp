@@ -130,7 +130,12 @@ void PtyTerminal::output_callback(const char* bytes, size_t len, void* user) {
 }
 
 int PtyTerminal::settermprop(VTermProp prop, VTermValue* val, void* user) {
-    if (prop == VTERM_PROP_ALTSCREEN) static_cast<PtyTerminal*>(user)->altscreen_ = val->boolean;
+    auto* t = static_cast<PtyTerminal*>(user);
+    if (prop == VTERM_PROP_ALTSCREEN) t->altscreen_ = val->boolean;
+    if (prop == VTERM_PROP_TITLE) {
+        t->title_ = val->string ? val->string : "";
+        ++t->titles_;
+    }
     return 1;
 }
 

@@ -58,6 +58,9 @@ public:
     bool cell_reverse(int row, int col) const;
     bool screen_contains(std::string_view text) const;
     bool altscreen() const { return altscreen_; }
+    // The window title the program last set (OSC 0 or 2), and how many times it set one.
+    const std::string& title() const { return title_; }
+    int titles() const { return titles_; }
     int bells() const { return bells_; }
     std::string dump() const;  // every row numbered, with the cursor and the child's state
 
@@ -103,6 +106,8 @@ private:
     VTerm* vt_ = nullptr;
     VTermScreen* screen_ = nullptr;
     bool altscreen_ = false;
+    std::string title_;
+    int titles_ = 0;
     int bells_ = 0;
 };
 

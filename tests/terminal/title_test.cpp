@@ -1,0 +1,35 @@
+// The window title: set where terminfo says the terminal has a status line (tmux's
+// entries do, with OSC 0), never elsewhere (xterm-256color has none), emptied when the
+// program ends; the screen is the same either way.
+#include "drive_files.h"
+#include "pty_terminal.h"
+
+namespace {
+
+VTermKey function_key(int n) { return static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)); }
+
+TEST(WindowTitle, LedrepNamesItselfWhereTheTerminalHasAStatusLine) {
+    PtyOptions options;
+    options.env = {{"TERM", "tmux-256color"}};
+    PtyTerminal t(led_binary("ledrep"), options);
+    ASSERT_TRUE(t.wait_for_row(5, "What is todays date?"));
+    EXPECT_EQ(t.title(), "ledrep");
+    t.type_text("12/31/86\r");
+    ASSERT_TRUE(t.wait_for_text("F5EXIT"));
+    t.press(function_key(5));
+    ASSERT_TRUE(t.wait_for_exit());
+    EXPECT_EQ(t.title(), "") << "emptied at the end";
+    EXPECT_EQ(t.titles(), 2);
+}
+
+TEST(WindowTitle, NoTitleWithoutAStatusLine) {
+    PtyTerminal t(led_binary("ledrep"));   // xterm-256color
+    ASSERT_TRUE(t.wait_for_row(5, "What is todays date?"));
+    t.type_text("12/31/86\r");
+    ASSERT_TRUE(t.wait_for_text("F5EXIT"));
+    t.press(function_key(5));
+    ASSERT_TRUE(t.wait_for_exit());
+    EXPECT_EQ(t.titles(), 0);
+}
+
+}  // namespace
