@@ -73,7 +73,7 @@ void choose_account() {
             scr_clear_eol();
             scr_save_cursor();
             s.commands_off = 1;
-            TypedName typed = edit_name(s.account_name, ACCOUNT_NAME_SIZE);
+            TypedName typed = edit_name(s, s.account_name, ACCOUNT_NAME_SIZE);
             s.commands_off = 0;
             if (typed.end_key == KEY_F1) {
                 ask_for_drive();

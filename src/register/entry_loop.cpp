@@ -29,7 +29,7 @@ namespace {
 // as if its key had not been pressed. Empty when the account was closed.
 std::optional<int16_t> waiting_key(int n) {
     for (;;) {
-        CommandKey k = read_command_key();
+        CommandKey k = read_command_key(ledrik_state);
         if (k.command == EditCommand::none) return k.key;
         if (act_on_command(k.command, n) == CommandOutcome::closed) return std::nullopt;
     }
@@ -38,7 +38,7 @@ std::optional<int16_t> waiting_key(int n) {
 // Browse mode from the new entry's line, with its key bar.
 void visit_browse(int n) {
     account().key_bar = KEY_BAR_BROWSE;
-    browse_register(n);
+    browse_register(ledrik_state, n);
     account().key_bar = KEY_BAR_ENTRY;
 }
 
@@ -51,7 +51,7 @@ bool save_and_close() {
     if (save_account(reg.next_slot) == SaveOutcome::saved) return true;
     int n = reg.next_slot;
     slot(n).entry = EntryRecord{};   // a dropped last entry is out of sight
-    redraw_register(n);
+    redraw_register(ledrik_state, n);
     scr_printf("%c ", COLUMN_BAR);
     for (;;) {
         scr_clear_line(STATUS_ROW);
@@ -99,7 +99,7 @@ bool handle_full_disk() {
         save_and_close();
         return false;
     }
-    draw_status_line(PARKING_ROW, FIRST_COL, s.reg.next_slot - 1);
+    draw_status_line(s, PARKING_ROW, FIRST_COL, s.reg.next_slot - 1);
     return true;
 }
 
@@ -124,14 +124,14 @@ void close_full_memory() {
 bool read_date(int n) {
     DateField field = open_date(header_last_date(account().header));
     for (;;) {
-        Edited<EntryDate> date = edit_date(field);
+        Edited<EntryDate> date = edit_date(ledrik_state, field);
         if (date.command == EditCommand::none) {
             set_entry_date(slot(n).entry, date.value);
             return true;
         }
         if (date.command == EditCommand::up) {
             visit_browse(n);
-            draw_status_line(EDIT_ROW, DATE_COL, n - 1);
+            draw_status_line(ledrik_state, EDIT_ROW, DATE_COL, n - 1);
             // browse mode may have changed the last date
             field = open_date(header_last_date(account().header));
         } else if (act_on_command(date.command, n) == CommandOutcome::closed) {
@@ -145,16 +145,16 @@ bool read_date(int n) {
 // from it.
 bool read_description(int n) {
     open_description(slot(n).entry);
-    draw_category_keys(EDIT_ROW, DESCRIPTION_FIRST_COL, n);
+    draw_category_keys(ledrik_state, EDIT_ROW, DESCRIPTION_FIRST_COL, n);
     for (;;) {
-        Edited<int> typed = edit_description(slot(n).entry);
+        Edited<int> typed = edit_description(ledrik_state, slot(n).entry);
         switch (typed.command) {
         case EditCommand::none:
             // LEFT back on the status line; the cursor is placed next
-            draw_status_line(EDIT_ROW, DESCRIPTION_FIRST_COL + typed.value, n);
+            draw_status_line(ledrik_state, EDIT_ROW, DESCRIPTION_FIRST_COL + typed.value, n);
             return true;
-        case EditCommand::choose_category: choose_category(typed.value, n); break;
-        case EditCommand::list_categories: list_categories(typed.value, n); break;
+        case EditCommand::choose_category: choose_category(ledrik_state, typed.value, n); break;
+        case EditCommand::list_categories: list_categories(ledrik_state, typed.value, n); break;
         default:
             if (act_on_command(typed.command, n) == CommandOutcome::closed) return false;
             break;
@@ -168,7 +168,7 @@ bool read_kind(int n) {
     const bool card = account().header.account_type == ACCOUNT_CREDIT_CARD;
     KindProgress progress;
     for (;;) {
-        EditCommand command = card ? enter_card_kind(n, progress) : enter_bank_kind(n, progress);
+        EditCommand command = card ? enter_card_kind(ledrik_state, n, progress) : enter_bank_kind(ledrik_state, n, progress);
         if (command == EditCommand::none) return true;
         if (act_on_command(command, n) == CommandOutcome::closed) return false;
     }
@@ -205,7 +205,7 @@ void run_account() {
     do {
         if (disk_left() <= 0 && !handle_full_disk()) return;
         int n = reg.next_slot;
-        draw_status_line(EDIT_ROW, FIRST_COL, n - 1);
+        draw_status_line(s, EDIT_ROW, FIRST_COL, n - 1);
         slot(n).entry.flags = 0;
         scroll_register_up(n);
         scr_printf("%c ", COLUMN_BAR);
@@ -220,7 +220,7 @@ void run_account() {
         scr_goto(EDIT_ROW, BALANCE_BAR_COL);
         scr_putc('\r');
         if (n > 1) register_insert(reg, n);
-        draw_register_line(n);
+        draw_register_line(s, n);
         ++reg.next_slot;
         --s.slots_left;
         --s.disk_records_left;

@@ -125,7 +125,7 @@ bool load_current_file(const std::vector<uint8_t>& bytes) {
 std::optional<Amount> read_opening_balance() {
     DigitField field = open_amount(OPENING_BALANCE_ROW, OPENING_BALANCE_COL);
     for (;;) {
-        Edited<Amount> typed = edit_amount(field);
+        Edited<Amount> typed = edit_amount(ledrik_state, field);
         switch (typed.command) {
         case EditCommand::none: return typed.value;
         case EditCommand::abandon: return std::nullopt;
@@ -165,7 +165,7 @@ bool create_account() {
     state().commands_off = 1;
     for (;;) {
         DigitField field = open_number(NEW_YEAR_DIGITS, NEW_YEAR_ROW, NEW_YEAR_COL);
-        int value = edit_number(field).value;
+        int value = edit_number(ledrik_state, field).value;
         // 0 to 127 are years since 1900, four digits a full year to 2411
         if (value != 0 && value > DATE_YEAR_FIELD_MAX) value -= DATE_BASE_YEAR;
         if (value >= 0 && value <= DATE_YEAR_INDEX_MAX) {
@@ -186,7 +186,7 @@ void show_first_screen() {
     draw_register_header();
     // The last entries, as many as the window holds.
     int count = account().header.entry_count;
-    for (int k = std::max(1, count - WINDOW_LINES + 1); k <= count; ++k) draw_register_line(k);
+    for (int k = std::max(1, count - WINDOW_LINES + 1); k <= count; ++k) draw_register_line(ledrik_state, k);
     scr_putc('\n');
 }
 

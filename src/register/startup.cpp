@@ -50,7 +50,7 @@ void ledrik_start(const LedrikConfig& config) {
     scr_puts(BANNER);
     pause(10000);
     allocate_tables();
-    clear_push_back();
+    clear_push_back(ledrik_state.pushed_keys);
     ledrik_state.default_drive = current_drive_letter();
     ledrik_state.commands_off = 0;
 }

@@ -218,7 +218,7 @@ TEST(SaveRoom, ASaveStartedWithLeftOfOneFits) {
         if (c.files_short) {
             EXPECT_GT(s.disk_records_left, 1) << "the bytes would take more";
         }
-        run_headless([] { draw_status_line(23, 1, ledrik_state.reg.next_slot - 1); });
+        run_headless([] { draw_status_line(ledrik_state, 23, 1, ledrik_state.reg.next_slot - 1); });
         ASSERT_EQ(screen_row(25).substr(0, 11), "LEFT =    1");
 
         for (int slot = 1; slot < s.reg.next_slot; ++slot) mark_cleared(slot);

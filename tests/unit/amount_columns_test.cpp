@@ -55,7 +55,7 @@ TEST(AmountColumns, TheRegisterLineShowsTheTrueNegation) {
         ledrik_state.reg.entry_table[1].entry = make_entry(date_of(1986, 1, 5), c.kind, 0, "X", c.amount);
         ProgramEnd end = run_headless([] {
             scr_goto(5, 1);
-            draw_register_line(1);
+            draw_register_line(ledrik_state, 1);
         });
         ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
         std::vector<std::string> f = fields(screen_row_bytes(5), static_cast<char>(COLUMN_BAR));

@@ -38,7 +38,7 @@ struct BrowseRange : ::testing::Test {
         ledrik_state.account.key_bar = KEY_BAR_BROWSE;
         ledrik_state.slots_left = 10;
         ledrik_state.disk_records_left = 100;
-        clear_push_back();
+        clear_push_back(ledrik_state.pushed_keys);
     }
     static RegisterEntry& slot(int s) { return ledrik_state.reg.entry_table[s]; }
     static std::vector<int> date_order() {
@@ -98,23 +98,23 @@ TEST_F(BrowseRange, AnEditThatTakesABalanceOutOfRangeIsRefused) {
         SCOPED_TRACE(c.name);
         reset();
         ProgramEnd end = run_headless([&] {
-            redraw_register(ledrik_state.reg.next_slot);
+            redraw_register(ledrik_state, ledrik_state.reg.next_slot);
             scr_printf("%c ", COLUMN_BAR);
-            BrowseState b = start_browse(ledrik_state.reg.next_slot);
-            if (c.slot == 1) browse_key(b, KEY_UP);
+            BrowseState b = start_browse(ledrik_state, ledrik_state.reg.next_slot);
+            if (c.slot == 1) browse_key(ledrik_state, b, KEY_UP);
             b.col = c.col;
             b.field = c.col == DATE_COL ? FIELD_DATE : c.col == MARK_COL ? FIELD_MARK : FIELD_DEBIT;
             scr_goto(b.row, b.col);
             const Seen before = Seen::now();
             const int row = b.row;
-            browse_key(b, c.first_key);
+            browse_key(ledrik_state, b, c.first_key);
             if (c.refused) {
                 EXPECT_EQ(Seen::now(), before);
                 EXPECT_EQ(b.slot, c.slot) << "the cursor stays on the entry";
                 EXPECT_EQ(b.col, c.col) << "and on the field";
                 EXPECT_EQ(screen_state.row, row);
                 EXPECT_EQ(screen_state.col, c.col);
-                EXPECT_EQ(pop_pushed_key(), 0) << "no key is left for the next read";
+                EXPECT_EQ(pop_pushed_key(ledrik_state.pushed_keys), 0) << "no key is left for the next read";
             } else {
                 EXPECT_NE(Seen::now().entries, before.entries);
             }
@@ -127,13 +127,13 @@ TEST_F(BrowseRange, AnEditThatTakesABalanceOutOfRangeIsRefused) {
 TEST_F(BrowseRange, TheRefusedAmountLeavesTheLinesAsTheyWere) {
     reset();
     ProgramEnd end = run_headless([] {
-        redraw_register(ledrik_state.reg.next_slot);
+        redraw_register(ledrik_state, ledrik_state.reg.next_slot);
         scr_printf("%c ", COLUMN_BAR);
-        BrowseState b = start_browse(ledrik_state.reg.next_slot);
-        browse_key(b, KEY_UP);
+        BrowseState b = start_browse(ledrik_state, ledrik_state.reg.next_slot);
+        browse_key(ledrik_state, b, KEY_UP);
         b.col = DEBIT_COL;
         b.field = FIELD_DEBIT;
-        browse_key(b, '1');
+        browse_key(ledrik_state, b, '1');
     }, KeyScript().enter());
     ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
     // Amounts of a million and more are wider than their columns and push the rest of

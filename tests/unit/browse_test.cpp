@@ -44,7 +44,7 @@ struct Browse : ::testing::Test {
         ledrik_state.slots_left = 50;
         ledrik_state.disk_records_left = 500;
         scr_reset();
-        clear_push_back();
+        clear_push_back(ledrik_state.pushed_keys);
     }
 
     // Types the entry as the entry loop does, and counts its mark as browse mode would
@@ -67,7 +67,7 @@ struct Browse : ::testing::Test {
 
     // The screen of the date field of the new entry, as the entry loop leaves it.
     static void show() {
-        redraw_register(n());
+        redraw_register(ledrik_state, n());
         scr_printf("%c ", COLUMN_BAR);
     }
 
@@ -156,7 +156,7 @@ TEST_F(Browse, RightLeftAndTabByColumnAndKindOfEntry) {
             SCOPED_TRACE(std::string(k.kind) + ": " + key_name(m.key) + " from column " + std::to_string(m.from));
             BrowseState b = at(1, m.from);
             int bells = screen_state.bell_count;
-            EXPECT_EQ(browse_key(b, m.key), BrowseStep::go_on);
+            EXPECT_EQ(browse_key(ledrik_state, b, m.key), BrowseStep::go_on);
             EXPECT_EQ(b.col, m.to);
             EXPECT_EQ(b.field, field_of(m.to));
             EXPECT_EQ(screen_state.bell_count - bells, m.bell ? 1 : 0);
@@ -191,7 +191,7 @@ TEST_F(Browse, UpAndDownTakeTheColumnOnlyWhereTheNewEntryHasIt) {
         SCOPED_TRACE(c.what);
         BrowseState b = at(c.slot, c.col);
         int bells = screen_state.bell_count;
-        EXPECT_EQ(browse_key(b, c.key), BrowseStep::go_on);
+        EXPECT_EQ(browse_key(ledrik_state, b, c.key), BrowseStep::go_on);
         EXPECT_EQ(b.slot, c.to_slot);
         EXPECT_EQ(b.row, LAST_ENTRY_ROW - (5 - c.to_slot));
         EXPECT_EQ(b.col, c.to_col);
@@ -236,7 +236,7 @@ TEST_F(Browse, MarkColumnKeys) {
         show();
         BrowseState b = at(1, MARK_COL);
         int bells = screen_state.bell_count;
-        EXPECT_EQ(browse_key(b, c.key), BrowseStep::go_on);
+        EXPECT_EQ(browse_key(ledrik_state, b, c.key), BrowseStep::go_on);
         EXPECT_EQ(slot(1).entry.flags, c.flags_after);
         EXPECT_EQ(account().cleared_count, c.cleared);
         EXPECT_EQ(account().deleted_count, c.deleted);
@@ -254,7 +254,7 @@ TEST_F(Browse, MarkingTheLastEntryKeepsTheCursorOnItAndShowsTheBalance) {
     add(CREDIT);
     show();
     BrowseState b = at(2, MARK_COL);
-    browse_key(b, 'X');
+    browse_key(ledrik_state, b, 'X');
     EXPECT_EQ(b.slot, 2);
     EXPECT_EQ(b.row, 22);
     EXPECT_EQ(screen_state.row, 22);
@@ -273,7 +273,7 @@ TEST_F(Browse, MarkingTheLastEntryOnRow23KeepsTheCursorOnIt) {
     keys.byte(TAB).text("x");
     ProgramEnd end = run_headless([] {
         show();
-        browse_register(n());
+        browse_register(ledrik_state, n());
     }, keys);
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_state.row, 23);
@@ -289,7 +289,7 @@ TEST_F(Browse, HomeWithFewerThan19EntriesGoesStraightToTheFirst) {
     for (int k = 0; k < 18; ++k) add(CHECK);   // entry 1 on row 5, under the box
     show();
     BrowseState b = at(10, 20);
-    browse_key(b, KEY_HOME);
+    browse_key(ledrik_state, b, KEY_HOME);
     EXPECT_EQ(b.slot, 1);
     EXPECT_EQ(b.row, 5);
     EXPECT_EQ(b.col, DATE_COL);
@@ -306,7 +306,7 @@ TEST_F(Browse, DeletingAndUndeletingRebalanceTheLinesBelow) {
     add(CHECK);        // 1125.32
     show();
     BrowseState b = at(2, MARK_COL);
-    browse_key(b, 'D');
+    browse_key(ledrik_state, b, 'D');
     EXPECT_EQ(slot(2).balance, 120000);
     EXPECT_EQ(slot(3).balance, 115000);
     EXPECT_EQ(slot(4).balance, 113766);
@@ -318,7 +318,7 @@ TEST_F(Browse, DeletingAndUndeletingRebalanceTheLinesBelow) {
     EXPECT_EQ(b.slot, 3);   // gone on to the next entry
 
     b = at(2, MARK_COL);
-    browse_key(b, ' ');
+    browse_key(ledrik_state, b, ' ');
     EXPECT_EQ(slot(4).balance, 112532);
     EXPECT_EQ(screen_row(20), "│ JAN 15 │ GROCER                  │  101 │   │    12.34 │          │  1187.66 │");
     EXPECT_EQ(screen_row(22), "│ JAN 15 │ GROCER                  │  101 │   │    12.34 │          │  1125.32 │");
@@ -350,7 +350,7 @@ TEST_F(Browse, WaysOutOfBrowseMode) {
         for (int k = 0; k < c.entries; ++k) add(CHECK);
         ProgramEnd end = run_headless([] {
             show();
-            browse_register(n());
+            browse_register(ledrik_state, n());
         }, c.keys);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
         EXPECT_EQ(screen_state.bell_count, c.bells);
@@ -365,7 +365,7 @@ TEST_F(Browse, CommandsAreOffWhileBrowsing) {
     add(CHECK);
     ProgramEnd end = run_headless([] {
         show();
-        browse_register(n());
+        browse_register(ledrik_state, n());
     }, KeyScript().key(TermKey::up));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(ledrik_state.commands_off, 1);
@@ -384,7 +384,7 @@ TEST_F(Browse, CommandKeysArePlainKeysInTheFieldEditors) {
     k.key(TermKey::down);
     ProgramEnd end = run_headless([] {
         show();
-        browse_register(n());
+        browse_register(ledrik_state, n());
     }, k);
     ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(screen_state.bell_count, 7);
@@ -426,7 +426,7 @@ TEST_F(Browse, TheDescriptionIsEditedInPlace) {
         show();
         BrowseState b = at(1, c.col);
         int bells = screen_state.bell_count;
-        browse_key(b, c.key);
+        browse_key(ledrik_state, b, c.key);
         EXPECT_EQ(entry_description(slot(1).entry), c.stored);
         EXPECT_EQ(screen_row_bytes(22).substr(11, 23), c.shown + std::string(23 - c.shown.size(), ' '));
         EXPECT_EQ(screen_row_bytes(22).substr(34, 12), " \xB3  101 \xB3   ") << "the rest of the line stays";
@@ -440,8 +440,8 @@ TEST_F(Browse, AllBlanksLeaveAnEmptyDescription) {
     add(make_entry(JAN_15, FLAG_DEBIT_ITEM, 5, "AB", -100));
     show();
     BrowseState b = at(1, DESCRIPTION_FIRST_COL);
-    browse_key(b, ' ');
-    browse_key(b, ' ');
+    browse_key(ledrik_state, b, ' ');
+    browse_key(ledrik_state, b, ' ');
     EXPECT_EQ(entry_description(slot(1).entry), "");
     EXPECT_EQ(std::string(slot(1).entry.description, DESCRIPTION_SIZE), std::string(DESCRIPTION_SIZE, '\0'));
 }
@@ -453,7 +453,7 @@ TEST_F(Browse, ANewDateRelinksTheEntryButKeepsItsLineAndBalance) {
     ProgramEnd end = run_headless([] {
         show();
         BrowseState b = at(3, DATE_COL);
-        browse_key(b, 'j');   // J, space, 1, CR: January 1
+        browse_key(ledrik_state, b, 'j');   // J, space, 1, CR: January 1
         EXPECT_EQ(b.slot, 3);
     }, KeyScript().text(" 1\r"));
     ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
@@ -475,7 +475,7 @@ TEST_F(Browse, WithTwoEntriesANewDateStillReordersTheList) {
     ProgramEnd end = run_headless([] {
         show();
         BrowseState b = at(2, DATE_COL);
-        browse_key(b, 'j');
+        browse_key(ledrik_state, b, 'j');
     }, KeyScript().text(" 1\r"));
     ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
     std::vector<int> order;
@@ -488,7 +488,7 @@ TEST_F(Browse, UpInAnEmptiedDateStartsItOverFromTheSameFirstKey) {
     ProgramEnd end = run_headless([] {
         show();
         BrowseState b = at(1, DATE_COL);
-        browse_key(b, 'j');   // J, backspace, Up: the J again, then F is refused, then 3, CR
+        browse_key(ledrik_state, b, 'j');   // J, backspace, Up: the J again, then F is refused, then 3, CR
     }, KeyScript().byte(8).key(TermKey::up).text("f 3\r"));
     ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(slot(1).entry.date, date_of(1986, 1, 3));
@@ -539,7 +539,7 @@ TEST_F(Browse, CheckNumbersAndAmounts) {
         ProgramEnd end = run_headless([&] {
             show();
             BrowseState b = at(1, c.col);
-            browse_key(b, c.first_key);
+            browse_key(ledrik_state, b, c.first_key);
             EXPECT_EQ(b.col, c.col);
             EXPECT_EQ(screen_state.row, 22);
             EXPECT_EQ(screen_state.col, c.col);
@@ -569,7 +569,7 @@ TEST_F(Browse, F1GivesACategoryAndPutsTheLineBackInNormalVideo) {
         ProgramEnd end = run_headless([] {
             show();
             BrowseState b = at(1, DATE_COL);
-            browse_key(b, KEY_F1);
+            browse_key(ledrik_state, b, KEY_F1);
         }, KeyScript().text("food\ry"));
         ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
         EXPECT_EQ(entry_category(slot(1).entry), 1);
@@ -589,7 +589,7 @@ TEST_F(Browse, AChangedAmountRebalancesEveryLineBelowIt) {
     ProgramEnd end = run_headless([] {
         show();
         BrowseState b = at(1, DEBIT_COL);
-        browse_key(b, '1');
+        browse_key(ledrik_state, b, '1');
     }, KeyScript().enter());
     ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(screen_row(20), "│ JAN 15 │ GROCER                  │  101 │   │     1.00 │          │   999.00 │");

@@ -103,7 +103,7 @@ TEST_F(Categories, AssignByNameAddsAsksOrRefuses) {
         else set_table({"RENT", "FOOD", "TRAVEL"});
         set_category(c.before);
         int count_before = ledrik_state.category_table.category_count;
-        ProgramEnd end = run_headless([&] { assign_category(c.name, CURRENT); }, KeyScript().text(c.keys));
+        ProgramEnd end = run_headless([&] { assign_category(ledrik_state, c.name, CURRENT); }, KeyScript().text(c.keys));
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal) << "a key was read that was not expected";
         EXPECT_EQ(category(), c.after);
         EXPECT_EQ(current().flags & ~CATEGORY_MASK, FLAG_CREDIT) << "the other flags stay";
@@ -122,7 +122,7 @@ TEST_F(Categories, TheThirtyFirstNameIsStillAdded) {
     std::vector<std::string> names;
     for (int k = 1; k <= 30; ++k) names.push_back("CAT" + std::to_string(k));
     set_table(names);
-    ProgramEnd end = run_headless([] { assign_category("LAST", CURRENT); }, KeyScript().text("y"));
+    ProgramEnd end = run_headless([] { assign_category(ledrik_state, "LAST", CURRENT); }, KeyScript().text("y"));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(category(), 31);
     EXPECT_EQ(ledrik_state.category_table.category_count, 32);
@@ -137,13 +137,13 @@ TEST_F(Categories, ASpecialKeyAnsweringAQuestionLeavesNothingBehind) {
         SCOPED_TRACE(c.what);
         if (c.full) fill_table();
         else set_table({"RENT"});
-        ProgramEnd end = run_headless([] { assign_category("GAS", CURRENT); }, KeyScript().key(TermKey::down));
+        ProgramEnd end = run_headless([] { assign_category(ledrik_state, "GAS", CURRENT); }, KeyScript().key(TermKey::down));
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
         EXPECT_TRUE(keyboard_state.script.empty()) << "the scan code was left for the next read";
         EXPECT_EQ(category(), 0);
     }
     set_table({"RENT"});
-    ProgramEnd end = run_headless([] { list_categories(0, CURRENT); }, KeyScript().key(TermKey::down));
+    ProgramEnd end = run_headless([] { list_categories(ledrik_state, 0, CURRENT); }, KeyScript().key(TermKey::down));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_TRUE(keyboard_state.script.empty());
 }
@@ -151,9 +151,9 @@ TEST_F(Categories, ASpecialKeyAnsweringAQuestionLeavesNothingBehind) {
 TEST_F(Categories, NamesAddedOneAfterAnotherTakeTheNextNumbers) {
     set_table({});
     ProgramEnd end = run_headless([] {
-        assign_category("RENT", CURRENT);
-        assign_category("FOOD", CURRENT);
-        assign_category("RENT", CURRENT);
+        assign_category(ledrik_state, "RENT", CURRENT);
+        assign_category(ledrik_state, "FOOD", CURRENT);
+        assign_category(ledrik_state, "RENT", CURRENT);
     }, KeyScript().text("yy"));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(category(), 1);
@@ -179,7 +179,7 @@ TEST_F(Categories, QuestionsOverwriteThePromptFromColumnOne) {
         ProgramEnd end = run_headless([] {
             scr_goto(25, 1);
             scr_puts("   CATEGORY = TRAVELLER");
-            assign_category("TRAVELLER", CURRENT);
+            assign_category(ledrik_state, "TRAVELLER", CURRENT);
         });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
         EXPECT_EQ(screen_row(25), padded(c.row));
@@ -217,7 +217,7 @@ TEST_F(Categories, ChooseCategoryTypesANameOnRow25AndMarksColumn10) {
         set_category(c.before);
         ProgramEnd end = run_headless([] {
             type_current_line();
-            choose_category(4, CURRENT);
+            choose_category(ledrik_state, 4, CURRENT);
         }, c.keys);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
         EXPECT_EQ(category(), c.after);
@@ -229,9 +229,9 @@ TEST_F(Categories, ChooseCategoryTypesANameOnRow25AndMarksColumn10) {
 
 TEST_F(Categories, ChooseCategoryPromptsAtColumnOneOfRow25) {
     ProgramEnd end = run_headless([] {
-        draw_status_line(23, 1, CURRENT);
+        draw_status_line(ledrik_state, 23, 1, CURRENT);
         type_current_line();
-        choose_category(4, CURRENT);
+        choose_category(ledrik_state, 4, CURRENT);
     }, KeyScript().text("tra"));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(25), padded("   CATEGORY = TRA"));
@@ -260,7 +260,7 @@ TEST_F(Categories, ListShowsBothColumnsWithNotUsedUpTo31) {
         if (c.full_table) fill_table();
         else set_table({"RENT", "FOOD", "TRAVEL"});
         // The run stops at the wait for a key, with the list on the screen.
-        ProgramEnd end = run_headless([] { list_categories(4, CURRENT); });
+        ProgramEnd end = run_headless([] { list_categories(ledrik_state, 4, CURRENT); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
         for (int r : {1, 2, 3, 20, 21, 22, 23, 24}) EXPECT_EQ(screen_row(r), padded("")) << "row " << r;
         for (const auto& [row, text] : c.rows) EXPECT_EQ(screen_row(row), text) << "row " << row;
@@ -276,7 +276,7 @@ TEST_F(Categories, ListShowsBothColumnsWithNotUsedUpTo31) {
 
 TEST_F(Categories, ListRebuildsTheRegisterAndRetypesTheLine) {
     set_category(2);   // column 10 shows the rule all the same
-    ProgramEnd end = run_headless([] { list_categories(4, CURRENT); }, KeyScript().text("x"));
+    ProgramEnd end = run_headless([] { list_categories(ledrik_state, 4, CURRENT); }, KeyScript().text("x"));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(screen_row(15), padded(""));
     EXPECT_EQ(screen_row(16), "┌────────┬─────────────────────────┬──────┬───┬──────────┬──────────┬──────────┐");

@@ -30,7 +30,7 @@ protected:
         ledrik_state.reg.entry_table[ENTRY - 1].balance = PREVIOUS_BALANCE;
         set_entry_description(entry().entry, description);
         entry().entry.flags = SOME_CATEGORY;
-        clear_push_back();
+        clear_push_back(ledrik_state.pushed_keys);
     }
     RegisterEntry& entry() { return ledrik_state.reg.entry_table[ENTRY]; }
 };
@@ -41,8 +41,8 @@ ProgramEnd run_kind(AccountType type, const KeyScript& keys, EditCommand* comman
         [&] {
             scr_goto(23, 12);
             KindProgress progress;
-            EditCommand given = type == ACCOUNT_CREDIT_CARD ? enter_card_kind(ENTRY, progress)
-                                                             : enter_bank_kind(ENTRY, progress);
+            EditCommand given = type == ACCOUNT_CREDIT_CARD ? enter_card_kind(ledrik_state, ENTRY, progress)
+                                                             : enter_bank_kind(ledrik_state, ENTRY, progress);
             if (command) *command = given;
         },
         keys);

@@ -105,7 +105,7 @@ TEST_F(RegisterScreen, RegisterLinesShowEveryKindOfEntry) {
         ledrik_state.reg.entry_table[1].entry = c.e;
         ledrik_state.reg.entry_table[1].balance = c.balance;
         scr_goto(23, 1);
-        draw_register_line(1);
+        draw_register_line(ledrik_state, 1);
         EXPECT_EQ(screen_row(23), c.row);
         EXPECT_EQ(screen_row_attrs(23), NORMAL_ROW);
         expect_cursor(24, 1);
@@ -161,7 +161,7 @@ TEST_F(RegisterScreen, StatusLineShowsTheSmallerBudgetTheYearAndTheKeyBar) {
         ledrik_state.disk_records_left = c.disk_left;
         ledrik_state.account.key_bar = c.key_bar;
         ledrik_state.account.reconciled_balance_shown = c.reconciled;
-        draw_status_line(23, 3, c.entry);
+        draw_status_line(ledrik_state, 23, 3, c.entry);
         EXPECT_EQ(screen_row(25), c.row);
         EXPECT_EQ(screen_row_attrs(25), std::string(c.attrs) + ".");
         expect_cursor(23, 3);
@@ -171,14 +171,14 @@ TEST_F(RegisterScreen, StatusLineShowsTheSmallerBudgetTheYearAndTheKeyBar) {
 
 TEST_F(RegisterScreen, CategoryKeysReplaceLeftAndKeepTheRest) {
     add(make_entry(date_of(1990, 4, 1), FLAG_CREDIT, 0, "DEPOSIT", 100));
-    draw_category_keys(23, 12, 1);
+    draw_category_keys(ledrik_state, 23, 12, 1);
     EXPECT_EQ(screen_row(25), "F1CAT    F2LIST   1990  F4MENU   F5EXIT      RECONCILED BALANCE =   1000.00     ");
     EXPECT_EQ(screen_row_attrs(25), "..RRR......RRRR...RRRR....RRRR.....RRRR.........................................");
     expect_cursor(23, 12);
 }
 
 TEST_F(RegisterScreen, ShowYearRewritesOnlyTheYearAndKeepsTheCursor) {
-    draw_status_line(23, 1, 0);
+    draw_status_line(ledrik_state, 23, 1, 0);
     std::string before = screen_row(25);
     scr_goto(23, 30);
     show_year(113);
@@ -194,9 +194,9 @@ TEST_F(RegisterScreen, ShowYearRewritesOnlyTheYearAndKeepsTheCursor) {
 TEST_F(RegisterScreen, YearsPast2027OnTheStatusLine) {
     add(make_entry(day_of(2028, 1, 2), FLAG_CREDIT, 0, "DEPOSIT", 100));
     set_header_last_date(ledrik_state.account.header, day_of(2031, 3, 3));
-    draw_status_line(23, 3, 1);
+    draw_status_line(ledrik_state, 23, 3, 1);
     EXPECT_EQ(screen_row(25).substr(18, 4), "2028");
-    draw_status_line(23, 3, 0);
+    draw_status_line(ledrik_state, 23, 3, 0);
     EXPECT_EQ(screen_row(25).substr(18, 4), "2031");
     show_year(511);
     EXPECT_EQ(screen_row(25).substr(18, 4), "2411");
@@ -241,7 +241,7 @@ TEST_F(RegisterScreen, ScrollingMovesTheWindowUnderOrWithTheBox) {
 
 TEST_F(RegisterScreen, RedrawWithFewEntriesPutsTheBoxRightAboveThem) {
     add_deposits(5);
-    redraw_register(5);
+    redraw_register(ledrik_state, 5);
     for (int r = 1; r <= 15; ++r) EXPECT_EQ(screen_row(r), BLANK_ROW) << "row " << r;
     for (int r = 16; r <= 18; ++r) EXPECT_EQ(screen_row(r), BOX[r - 16]) << "row " << r;
     EXPECT_EQ(screen_row(19), "│ JAN  1 │ ENTRY 1                 │      │   │          │     1.00 │  1001.00 │");
@@ -255,7 +255,7 @@ TEST_F(RegisterScreen, RedrawWithFewEntriesPutsTheBoxRightAboveThem) {
 TEST_F(RegisterScreen, RedrawWithManyEntriesKeepsTheBoxOnTop) {
     add_deposits(20);
     add(make_entry(date_of(1987, 1, 21), FLAG_CREDIT, 0, "ENTRY 21", 100));
-    redraw_register(21);
+    redraw_register(ledrik_state, 21);
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(screen_row(r), BOX[r - 1]) << "row " << r;
     for (int k = 2; k <= 20; ++k) EXPECT_EQ(description_on(k + 2), "ENTRY " + std::to_string(k)) << "row " << k + 2;
     EXPECT_EQ(screen_row(23), BLANK_ROW);
