@@ -76,7 +76,7 @@ void BM_SaveWithReconciliation(benchmark::State& state) {
         mark_half(s);
         scr_reset();
         state.ResumeTiming();
-        ProgramEnd end = run_program([] { save_account(ledrik_state.reg.next_slot); });
+        ProgramEnd end = run_program([] { save_account(ledrik_state, ledrik_state.reg.next_slot); });
         if (end.kind != ProgramEnd::Kind::normal) state.SkipWithError("save failed");
     }
     state.counters["cleared"] = s.cleared;
@@ -93,7 +93,7 @@ void BM_ReconcileInMemory(benchmark::State& state) {
         mark_half(s);
         SaveWork work;
         state.ResumeTiming();
-        reconcile_cleared_entries(work, ledrik_state.reg.next_slot);
+        reconcile_cleared_entries(ledrik_state, work, ledrik_state.reg.next_slot);
         benchmark::DoNotOptimize(work.files.size());
     }
 }
@@ -128,7 +128,7 @@ void BM_SaveFullYearOneMarked(benchmark::State& state) {
         if (state.range(0)) mark_cleared(1);
         scr_reset();
         state.ResumeTiming();
-        ProgramEnd end = run_program([] { save_account(ledrik_state.reg.next_slot); });
+        ProgramEnd end = run_program([] { save_account(ledrik_state, ledrik_state.reg.next_slot); });
         if (end.kind != ProgramEnd::Kind::normal) state.SkipWithError("save failed");
     }
 }
@@ -160,7 +160,7 @@ void BM_SaveOneDateOneMarked(benchmark::State& state) {
         mark_cleared(1);
         scr_reset();
         state.ResumeTiming();
-        ProgramEnd end = run_program([] { save_account(ledrik_state.reg.next_slot); });
+        ProgramEnd end = run_program([] { save_account(ledrik_state, ledrik_state.reg.next_slot); });
         if (end.kind != ProgramEnd::Kind::normal) state.SkipWithError("save failed");
     }
 }

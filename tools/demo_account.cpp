@@ -75,7 +75,7 @@ void type_entry(int year, const DemoEntry& d) {
 }
 
 bool save() {
-    ProgramEnd end = run_program([] { save_account(ledrik_state.reg.next_slot); });
+    ProgramEnd end = run_program([] { save_account(ledrik_state, ledrik_state.reg.next_slot); });
     if (end.kind != ProgramEnd::Kind::normal) std::fprintf(stderr, "ledrik_demo: %s", end.message.c_str());
     return end.kind == ProgramEnd::Kind::normal;
 }

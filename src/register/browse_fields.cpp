@@ -75,7 +75,7 @@ void edit_entry_date(LedrikState& s, const BrowseState& b, int key) {
             scr_bell();
         }
     }
-    budget_years_to(entry_date(e).full_year());
+    budget_years_to(s, entry_date(e).full_year());
     redraw_current_line(s, b);
 }
 

@@ -48,7 +48,7 @@ void visit_browse(int n) {
 // Ctrl-C abandons, and the Up arrow still visits browse mode; other keys ring the bell.
 bool save_and_close() {
     Register& reg = state().reg;
-    if (save_account(reg.next_slot) == SaveOutcome::saved) return true;
+    if (save_account(ledrik_state, reg.next_slot) == SaveOutcome::saved) return true;
     int n = reg.next_slot;
     slot(n).entry = EntryRecord{};   // a dropped last entry is out of sight
     redraw_register(ledrik_state, n);
@@ -182,7 +182,7 @@ CommandOutcome act_on_command(EditCommand command, int n) {
     case EditCommand::save:
     case EditCommand::save_and_leave:
         // A save that could not be written gave the session back as it was.
-        if (save_account(static_cast<int16_t>(n)) == SaveOutcome::not_saved) return CommandOutcome::goes_on;
+        if (save_account(ledrik_state, static_cast<int16_t>(n)) == SaveOutcome::not_saved) return CommandOutcome::goes_on;
         if (command == EditCommand::save_and_leave) quit_now();
         return CommandOutcome::closed;
     default: return CommandOutcome::goes_on;
@@ -211,7 +211,7 @@ void run_account() {
         scr_printf("%c ", COLUMN_BAR);
         if (!read_date(n)) return;
         set_header_last_date(account().header, entry_date(slot(n).entry));
-        budget_years_to(entry_date(slot(n).entry).full_year());
+        budget_years_to(s, entry_date(slot(n).entry).full_year());
         scr_printf(" %c ", COLUMN_BAR);
         if (!read_description(n)) return;
         scr_goto(EDIT_ROW, DESCRIPTION_FIRST_COL);

@@ -205,7 +205,7 @@ void open_account() {
     std::memset(s.account_name, 0, sizeof s.account_name);
     std::memcpy(s.account_name, file.data(), std::min(file.size(), sizeof s.account_name - 1));
 
-    disk_budget();
+    disk_budget(s);
     std::fill(s.reg.entry_table.begin(), s.reg.entry_table.end(), RegisterEntry{});
     clear_category_table(s.category_table);
     FileResult<RecoveryResult> recovery = RecoveryResult::nothing;
@@ -233,6 +233,6 @@ void open_account() {
         register_load(s.reg, account().header, {});
     }
     account().reconciled_balance_shown = account().header.reconciled_balance;
-    budget_save_room();
+    budget_save_room(s);
     show_first_screen();
 }

@@ -175,7 +175,7 @@ TEST(SaveBesideAReader, WaitsForTheCommitLockBeforeItWrites) {
     ASSERT_TRUE(reading.held());
     const Snapshot before = snapshot(drive);
     ProgramEnd end;
-    std::thread saver([&] { end = run_program([] { save_account(ledrik_state.reg.next_slot); }); });
+    std::thread saver([&] { end = run_program([] { save_account(ledrik_state, ledrik_state.reg.next_slot); }); });
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!someone_waits_on(*commit_lock_path(drive.dir)) && std::chrono::steady_clock::now() < give_up)
         std::this_thread::yield();

@@ -22,7 +22,7 @@ protected:
     TempDrive drive;
     ProgramEnd save() {
         int16_t n = static_cast<int16_t>(ledrik_state.reg.next_slot);
-        return run_program([n] { save_account(n); });
+        return run_program([n] { save_account(ledrik_state, n); });
     }
 };
 

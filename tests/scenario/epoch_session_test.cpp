@@ -34,7 +34,7 @@ protected:
     std::vector<uint8_t> bytes(const std::string& name) { return file_bytes(drive, name).value_or(std::vector<uint8_t>{}); }
     ProgramEnd save() {
         int16_t n = static_cast<int16_t>(ledrik_state.reg.next_slot);
-        return run_program([n] { save_account(n); });
+        return run_program([n] { save_account(ledrik_state, n); });
     }
 };
 

@@ -40,7 +40,7 @@ void save_with_fault(long fail_at) {
     for (int k = 1; k <= ENTRIES; k += 2) mark_cleared(k);
     file_faults = FileFaults{};
     file_faults.fail_at = fail_at;
-    run_headless([] { save_account(ledrik_state.reg.next_slot); }, KeyScript().text(" "));
+    run_headless([] { save_account(ledrik_state, ledrik_state.reg.next_slot); }, KeyScript().text(" "));
     file_faults = FileFaults{};
 }
 
@@ -74,7 +74,7 @@ TEST(LedrepBesideAPendingSave, ReadsTheAccountAsTheRecordCommitsIt) {
         ASSERT_TRUE(open_test_account("HOUSE"));
         for (int k = 1; k <= ENTRIES; k += 2) mark_cleared(k);
         file_faults = FileFaults{};
-        run_headless([] { save_account(ledrik_state.reg.next_slot); });
+        run_headless([] { save_account(ledrik_state, ledrik_state.reg.next_slot); });
         operations = file_faults.count;
         file_faults = FileFaults{};
     }

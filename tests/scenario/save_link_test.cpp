@@ -65,7 +65,7 @@ void open_and_change() {
 }
 
 ProgramEnd save() {
-    return run_headless([] { save_account(ledrik_state.reg.next_slot); });
+    return run_headless([] { save_account(ledrik_state, ledrik_state.reg.next_slot); });
 }
 
 // The drive after the save with nothing planted.

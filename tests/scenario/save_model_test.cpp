@@ -149,7 +149,7 @@ TEST_P(SaveModel, InvariantsHoldAfterEverySave) {
         }
         for (const std::string& id : deleted_now) live.erase(id);
         for (const std::string& id : cleared_now) reconciled.insert(id);
-        ASSERT_EQ(run_headless([n] { save_account(n); }).kind, ProgramEnd::Kind::normal);
+        ASSERT_EQ(run_headless([n] { save_account(ledrik_state, n); }).kind, ProgramEnd::Kind::normal);
 
         std::multiset<std::string> current_ids, year_ids;
         check_account_files(drive, "MODEL", current_ids, year_ids);
@@ -241,7 +241,7 @@ protected:
         before = snapshot(drive);
         open_and_mark();
         file_faults = FileFaults{};
-        ASSERT_EQ(run_headless([] { save_account(ledrik_state.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
+        ASSERT_EQ(run_headless([] { save_account(ledrik_state, ledrik_state.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
         operations = file_faults.count;
         after = snapshot(drive);
         ASSERT_NE(account_part(before), account_part(after));
@@ -260,7 +260,7 @@ TEST_F(SaveFaults, EveryFailingOperationLeavesTheAccountBeforeOrAfter) {
         restore(drive, before);
         open_and_mark();
         file_faults = FileFaults{0, k, -1, -1, {}};
-        ProgramEnd end = run_headless([] { save_account(ledrik_state.reg.next_slot); });
+        ProgramEnd end = run_headless([] { save_account(ledrik_state, ledrik_state.reg.next_slot); });
         file_faults = FileFaults{};
         expect_before_or_after(drive, before, after);
         if (end.kind != ProgramEnd::Kind::script_end) {
@@ -286,7 +286,7 @@ TEST_F(SaveKills, KilledAtRandomMomentsTheAccountIsBeforeOrAfter) {
     auto started = std::chrono::steady_clock::now();
     restore(drive, before);
     open_and_mark();
-    run_headless([] { save_account(ledrik_state.reg.next_slot); });
+    run_headless([] { save_account(ledrik_state, ledrik_state.reg.next_slot); });
     long save_us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
     for (int run = 0; run < 200; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
@@ -298,7 +298,7 @@ TEST_F(SaveKills, KilledAtRandomMomentsTheAccountIsBeforeOrAfter) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             file_faults = FileFaults{0, -1, kill_at, -1, {}};
-            run_program([] { save_account(ledrik_state.reg.next_slot); });
+            run_program([] { save_account(ledrik_state, ledrik_state.reg.next_slot); });
             _exit(0);
         }
         if (!at_operation) {

@@ -78,13 +78,13 @@ std::vector<std::string> names_of(const Snapshot& s) {
 // 25 waits for a key, and the script had none for it).
 std::optional<SaveOutcome> save(const KeyScript& keys = {}) {
     std::optional<SaveOutcome> outcome;
-    run_headless([&] { outcome = save_account(ledrik_state.reg.next_slot); }, keys);
+    run_headless([&] { outcome = save_account(ledrik_state, ledrik_state.reg.next_slot); }, keys);
     return outcome;
 }
 
 // The save up to its message on row 25.
 ProgramEnd save_to_message() {
-    return run_headless([] { save_account(ledrik_state.reg.next_slot); });
+    return run_headless([] { save_account(ledrik_state, ledrik_state.reg.next_slot); });
 }
 
 class SaveObstacle : public ::testing::Test {

@@ -34,7 +34,7 @@ void write_house(const TempDrive& drive) {
 
 ProgramEnd save_with(const FileFaults& faults) {
     file_faults = faults;
-    ProgramEnd end = run_headless([] { save_account(ledrik_state.reg.next_slot); });
+    ProgramEnd end = run_headless([] { save_account(ledrik_state, ledrik_state.reg.next_slot); });
     file_faults = FileFaults{};
     return end;
 }

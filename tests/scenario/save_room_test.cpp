@@ -205,7 +205,7 @@ TEST(SaveRoom, ASaveStartedWithLeftOfOneFits) {
             EntryRecord e = make_entry(0, FLAG_CREDIT, 0, "NEW", 1);
             set_entry_date(e, date);
             type_entry(e);
-            budget_years_to(date.full_year());
+            budget_years_to(ledrik_state, date.full_year());
             --s.slots_left;
             --s.disk_records_left;
         };
@@ -224,7 +224,7 @@ TEST(SaveRoom, ASaveStartedWithLeftOfOneFits) {
         for (int slot = 1; slot < s.reg.next_slot; ++slot) mark_cleared(slot);
         size_t entries = static_cast<size_t>(s.reg.next_slot - 1);
         file_faults = FileFaults{};
-        ASSERT_EQ(run_headless([] { save_account(ledrik_state.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
+        ASSERT_EQ(run_headless([] { save_account(ledrik_state, ledrik_state.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
         uint64_t peak = peak_room(c.unit);
         size_t files_written = file_faults.sizes_written.size();
         file_faults = FileFaults{};

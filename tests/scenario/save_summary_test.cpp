@@ -60,7 +60,7 @@ TEST(SaveSummaryKills, AKillAtEveryOperationLeavesTheSummaryWithTheAccount) {
     const Snapshot before = snapshot(drive);
     open_home_and_change();
     file_faults = FileFaults{};
-    ASSERT_EQ(run_headless([] { save_account(ledrik_state.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
+    ASSERT_EQ(run_headless([] { save_account(ledrik_state, ledrik_state.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
     const long operations = file_faults.count;
     const Snapshot after = snapshot(drive);
     ASSERT_EQ(balance_on_file(drive), 176450 + 700);
@@ -76,7 +76,7 @@ TEST(SaveSummaryKills, AKillAtEveryOperationLeavesTheSummaryWithTheAccount) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             file_faults = FileFaults{0, -1, k, -1, {}};
-            run_program([] { save_account(ledrik_state.reg.next_slot); });
+            run_program([] { save_account(ledrik_state, ledrik_state.reg.next_slot); });
             _exit(0);
         }
         int status = 0;
@@ -123,7 +123,7 @@ TEST(SaveSummaryNotes, AreToldOnceTheAccountIsSaved) {
         std::string summary = c.others + (c.home_known ? "HOME    \r\n 1764.50\r\n" : "");
         put_text(drive, "BALANCE.DAT", summary);
         open_home_and_change();
-        ProgramEnd end = run_headless([] { save_account(ledrik_state.reg.next_slot); });
+        ProgramEnd end = run_headless([] { save_account(ledrik_state, ledrik_state.reg.next_slot); });
         EXPECT_EQ(end.kind, c.end);
         EXPECT_EQ(balance_on_file(drive), 176450 + 700) << "the account saved before the message";
         EXPECT_EQ(summary_text(drive), summary) << "the summary as it was";

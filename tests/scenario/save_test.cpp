@@ -16,7 +16,7 @@ namespace {
 const PackedDate D = date_of(1986, 3, 1);
 
 ProgramEnd save(int16_t n) {
-    return run_program([n] { save_account(n); });
+    return run_program([n] { save_account(ledrik_state, n); });
 }
 
 std::string descriptions(const std::vector<uint8_t>& bytes, size_t header_size) {
@@ -218,7 +218,7 @@ TEST_F(SaveTest, AFullYearFileLeavesTheEntriesThatDoNotFitInTheCurrentFile) {
     EntryRecord over = make_entry(date_of(1986, 7, 1), FLAG_CREDIT, 0, "OVER", 7);
     mark_cleared(type_entry(fits));
     mark_cleared(type_entry(over));
-    ProgramEnd end = run_headless([] { save_account(3); }, KeyScript().text(" "));
+    ProgramEnd end = run_headless([] { save_account(ledrik_state, 3); }, KeyScript().text(" "));
     ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
     std::string message = "BIG.986 IS FULL - 1 CLEARED ENTRIES STAY IN THE CURRENT FILE";
     EXPECT_EQ(screen_row(25), message + std::string(80 - message.size(), ' '));

@@ -120,7 +120,7 @@ TEST_F(StartupTest, DiskBudget) {
         ProgramEnd end = run_headless([&] { ledrik_start(config()); });
         ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
         drive_state.free_space_override = FreeSpace{c.units, c.unit_size};
-        end = run_program([] { disk_budget(); });
+        end = run_program([] { disk_budget(ledrik_state); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
         EXPECT_EQ(ledrik_state.disk_records_left, c.records) << c.units;
     }
@@ -132,7 +132,7 @@ TEST_F(StartupTest, TwoFreeUnitsOrFewerEndTheProgram) {
         drive_state.free_space_override = FreeSpace{units, 4096};
         scr_goto(10, 10);
         scr_puts("TEXT");
-        ProgramEnd end = run_program([] { disk_budget(); });
+        ProgramEnd end = run_program([] { disk_budget(ledrik_state); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::fatal);
         EXPECT_EQ(end.status, 255);
         EXPECT_EQ(end.message, "SORRY - YOU NEED MORE SPACE ON DISK TO RUN PROGRAM.");

@@ -46,7 +46,7 @@ TEST(DamagedYearFile, IsLeftAsItIsAndItsEntriesStayInTheCurrentFileUnmarked) {
         ASSERT_TRUE(open_test_account("HOUSE"));
         mark_cleared(1);
         mark_cleared(2);
-        ProgramEnd end = run_headless([] { save_account(ledrik_state.reg.next_slot); }, KeyScript().text(" "));
+        ProgramEnd end = run_headless([] { save_account(ledrik_state, ledrik_state.reg.next_slot); }, KeyScript().text(" "));
         ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
 
         std::string message = "HOUSE.986 IS DAMAGED - 1 CLEARED ENTRIES STAY IN THE CURRENT FILE";

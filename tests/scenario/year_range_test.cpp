@@ -85,7 +85,7 @@ TEST(YearFilesOutsideTheHeader, OneThatAppearsAfterOpeningStopsTheSave) {
     put_file(drive, "HOUSE.25", year_2024());
     const Snapshot before = snapshot(drive);
     // The script ends at the message's key wait.
-    ProgramEnd end = run_headless([] { save_account(ledrik_state.reg.next_slot); });
+    ProgramEnd end = run_headless([] { save_account(ledrik_state, ledrik_state.reg.next_slot); });
     ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(25), padded_row("THE ACCOUNT WAS NOT SAVED - HOUSE.25: File exists")) << screen_dump();
     EXPECT_EQ(snapshot(drive), before);

@@ -175,7 +175,7 @@ protected:
         for (int s : marked) mark_cleared(s);
         SaveWork work;
         work.index_dates = index_dates;
-        EXPECT_EQ(run_headless([&] { EXPECT_FALSE(reconcile_cleared_entries(work, ledrik_state.reg.next_slot)); }).kind,
+        EXPECT_EQ(run_headless([&] { EXPECT_FALSE(reconcile_cleared_entries(ledrik_state, work, ledrik_state.reg.next_slot)); }).kind,
                   ProgramEnd::Kind::normal);
         EXPECT_EQ(work.runs.indexed, index_dates);
         PassResult out;
