@@ -40,7 +40,7 @@ struct BrowseScenario : ::testing::Test {
     ProgramEnd run(const KeyScript& keys) {
         LedrikConfig config;
         config.start_dir = drive.dir.string();
-        return run_headless([&] { ledrik_main({"HOME"}, config); }, keys);
+        return run_headless([&] { ledrik_main(ledrik_state, {"HOME"}, config); }, keys);
     }
     static KeyScript ups(int count, KeyScript keys = KeyScript()) {
         for (int k = 0; k < count; ++k) keys.key(TermKey::up);

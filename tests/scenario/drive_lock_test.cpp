@@ -56,7 +56,7 @@ protected:
         fs::create_directory(drive.file("B"));
     }
     ProgramEnd ledrik(const std::vector<std::string>& words, const KeyScript& keys) {
-        return run_headless([&] { ledrik_main(words, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, keys);
+        return run_headless([&] { ledrik_main(ledrik_state, words, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, keys);
     }
     ProgramEnd report(const std::string& account) {
         Ledrep rep;
@@ -123,9 +123,9 @@ TEST_F(BesideAHeldDrive, AClosedAccountFreesTheDrive) {
     }
     // An open account holds it.
     run_headless([&] {
-        ledrik_start({drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt});
+        ledrik_start(ledrik_state, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt});
         std::strcpy(ledrik_state.account_name, "HOUSE");
-        open_account();
+        open_account(ledrik_state);
     });
     EXPECT_EQ(try_lock_drive(drive.dir).status, DriveLockStatus::in_use);
     ledrik_state.drive_lock = HeldLock{};

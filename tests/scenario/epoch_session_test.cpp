@@ -50,7 +50,7 @@ TEST_F(EpochSession, TypedAcross2027SavedReconciledAndSavedAgain) {
     k.text("a 1 2031").enter().text("y").text("grocer").enter().text("102").enter().text("7").enter();
     k.f(4).key(TermKey::end);
     LedrikConfig config{drive.dir.string(), ENTRY_TABLE_SLOTS * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES, std::nullopt};
-    ProgramEnd end = run_headless([&] { ledrik_main({"HOUSE"}, config); }, k);
+    ProgramEnd end = run_headless([&] { ledrik_main(ledrik_state, {"HOUSE"}, config); }, k);
     ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
 
     // The last date is 1 April 2031: version 2, its epoch byte 01 after the 19 bytes.
@@ -136,7 +136,7 @@ TEST_F(EpochSession, TheYearQuestionTakesFullYearsTo2411) {
         for (const std::string& y : c.typed) k.text(y).enter();
         k.f(4).key(TermKey::end);
         LedrikConfig config{d.dir.string(), ENTRY_TABLE_SLOTS * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES, std::nullopt};
-        ProgramEnd end = run_headless([&] { ledrik_main({"NEW"}, config); }, k);
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik_state, {"NEW"}, config); }, k);
         ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
         EXPECT_EQ(screen_state.bell_count, c.bells);
         AccountHeader h{1, 0, ACCOUNT_CHECKING, 100, 100, 0, 0, 0};

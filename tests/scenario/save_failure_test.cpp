@@ -83,7 +83,7 @@ protected:
         file_faults.fail_errno = fail_errno;
         LedrikConfig config;
         config.start_dir = drive.dir.string();
-        ProgramEnd end = run_headless([&] { ledrik_main({"HOME"}, config); }, keys);
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik_state, {"HOME"}, config); }, keys);
         file_faults.fail_at = -1;
         return end;
     }
@@ -298,7 +298,7 @@ TEST(LoopSaveFailure, TheRegisterWaitsForF4AndNothingIsLost) {
             file_faults = FileFaults{};
             file_faults.fail_at = 2;   // the catalog's write: the save fails
             file_faults.fail_errno = ENOSPC;
-            ProgramEnd end = run_headless([&] { ledrik_main({"TINY"}, config); }, keys);
+            ProgramEnd end = run_headless([&] { ledrik_main(ledrik_state, {"TINY"}, config); }, keys);
             file_faults = FileFaults{};
             return end;
         };

@@ -201,13 +201,13 @@ TEST_F(SaveObstacle, AnInterruptedCommitIsNotFinishedOverAnObstacle) {
 
     LedrikConfig config;
     config.start_dir = drive.dir.string();
-    ASSERT_EQ(run_headless([&] { ledrik_main({"HOME"}, config); }).kind, ProgramEnd::Kind::script_end);
+    ASSERT_EQ(run_headless([&] { ledrik_main(ledrik_state, {"HOME"}, config); }).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(1), row_text("A SAVE ON THIS DRIVE COULD NOT BE FINISHED: HOME.988 IS NOT A FILE."));
     EXPECT_EQ(screen_row(3), row_text("Type any key to continue."));
     EXPECT_EQ(regular_files(drive), interrupted) << "nothing put in place, nothing undone";
 
     fs::remove(drive.file("HOME.988"));
-    ASSERT_EQ(run_headless([&] { ledrik_main({"HOME"}, config); }).kind, ProgramEnd::Kind::script_end);
+    ASSERT_EQ(run_headless([&] { ledrik_main(ledrik_state, {"HOME"}, config); }).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(snapshot(drive), after);
 }
 

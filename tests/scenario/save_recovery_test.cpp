@@ -132,7 +132,7 @@ TEST_F(SaveRecovery, BothProgramsRefuseADriveWhoseRecordCannotBeTrusted) {
 
     LedrikConfig config;
     config.start_dir = drive.dir.string();
-    ASSERT_EQ(run_headless([&] { ledrik_main({"HOUSE"}, config); }).kind, ProgramEnd::Kind::script_end);
+    ASSERT_EQ(run_headless([&] { ledrik_main(ledrik_state, {"HOUSE"}, config); }).kind, ProgramEnd::Kind::script_end);
     const std::string refusal = "A SAVE ON THIS DRIVE COULD NOT BE FINISHED: HOUSE.CUR IS NOT OPENED.";
     EXPECT_EQ(screen_row(1), refusal + std::string(80 - refusal.size(), ' '));
     EXPECT_EQ(snapshot(drive), before);
@@ -171,7 +171,7 @@ TEST_F(SaveRecovery, OpeningFinishesTheSaveAndTheSummary) {
     faults.fail_at = 15;   // the save is committed, none of its files in place yet
     ASSERT_EQ(save_with(faults).kind, ProgramEnd::Kind::script_end);   // at the key of the message
     // The whole program opens the account: the save is finished, the summary with it.
-    ProgramEnd end = run_headless([&] { ledrik_main({"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
+    ProgramEnd end = run_headless([&] { ledrik_main(ledrik_state, {"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(record_count(parse_current_file(*file_bytes(drive, "HOUSE.CUR")).records), 3u);
     EXPECT_EQ(text_of(file_bytes(drive, "BALANCE.DAT")), "HOUSE   \r\n   13.00\r\n");

@@ -35,7 +35,7 @@ ProgramEnd open_account_named(const TempDrive& drive, const std::string& name, F
     LedrikConfig config;
     config.start_dir = drive.dir.string();
     config.free_space = space;
-    return run_headless([&] { ledrik_main({name}, config); }, keys);
+    return run_headless([&] { ledrik_main(ledrik_state, {name}, config); }, keys);
 }
 
 void open_house(const TempDrive& drive, FreeSpace space) {

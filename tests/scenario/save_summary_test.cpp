@@ -93,7 +93,7 @@ TEST(SaveSummaryKills, AKillAtEveryOperationLeavesTheSummaryWithTheAccount) {
 
         // ledrik opening the account, on the drive as the kill left it.
         restore(drive, killed);
-        ASSERT_EQ(run_headless([&] { ledrik_main({"HOME"}, config); }).kind, ProgramEnd::Kind::script_end);
+        ASSERT_EQ(run_headless([&] { ledrik_main(ledrik_state, {"HOME"}, config); }).kind, ProgramEnd::Kind::script_end);
         Snapshot now = snapshot(drive);
         EXPECT_TRUE(now == before || now == after) << "the whole drive before or after the save";
         expect_summary_agrees(drive);

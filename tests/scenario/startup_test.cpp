@@ -27,7 +27,7 @@ struct StartupTest : ::testing::Test {
 };
 
 TEST_F(StartupTest, ShowsTheBannerAndAllocatesTheTables) {
-    ProgramEnd end = run_headless([&] { ledrik_start(config()); });
+    ProgramEnd end = run_headless([&] { ledrik_start(ledrik_state, config()); });
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(screen_row(1), "Ledrik  Ver 2.03" + std::string(64, ' '));
     EXPECT_EQ(screen_state.row, 2);
@@ -41,7 +41,7 @@ TEST_F(StartupTest, ShowsTheBannerAndAllocatesTheTables) {
 
 TEST_F(StartupTest, EndAndCtrlBEndTheProgramAtTheChooser) {
     for (const KeyScript& keys : {KeyScript().key(TermKey::end), KeyScript().ctrl('b')}) {
-        ProgramEnd end = run_headless([&] { ledrik_main({}, config()); }, keys);
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik_state, {}, config()); }, keys);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::quit);
         EXPECT_EQ(end.status, 0);
     }
@@ -58,7 +58,7 @@ TEST_F(StartupTest, TheTableIsSizedFromTheMemoryBudget) {
         {3000 + 42 * 2, 2},
     };
     for (const Case& c : cases) {
-        ProgramEnd end = run_headless([&] { ledrik_start(config(c.memory)); });
+        ProgramEnd end = run_headless([&] { ledrik_start(ledrik_state, config(c.memory)); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
         EXPECT_EQ(ledrik_state.capacity, c.capacity);
         EXPECT_EQ(ledrik_state.slots_left, c.capacity);
@@ -68,7 +68,7 @@ TEST_F(StartupTest, TheTableIsSizedFromTheMemoryBudget) {
 
 TEST_F(StartupTest, TooLittleMemoryForAnEntryIsFatal) {
     for (unsigned memory : {0u, 2999u, 3000u, 3000u + 42u + 41u}) {
-        ProgramEnd end = run_headless([&] { ledrik_start(config(memory)); });
+        ProgramEnd end = run_headless([&] { ledrik_start(ledrik_state, config(memory)); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::fatal) << memory;
         EXPECT_EQ(end.status, 255);
         EXPECT_EQ(end.message, "ERROR: ALLOCATING MEMORY");
@@ -88,14 +88,14 @@ TEST_F(StartupTest, OnlyTheLastWordIsTheAccountNameCutTo14) {
     };
     for (const Case& c : cases) {
         // The script runs out at the new account's type question.
-        ProgramEnd end = run_headless([&] { ledrik_main(c.words, config()); });
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik_state, c.words, config()); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
         EXPECT_EQ(std::string(ledrik_state.account_name), c.file);
     }
 }
 
 TEST_F(StartupTest, AnIllegalCommandLineNameGoesToTheChooser) {
-    ProgramEnd end = run_headless([&] { ledrik_main({"MY/HOUSE"}, config()); });
+    ProgramEnd end = run_headless([&] { ledrik_main(ledrik_state, {"MY/HOUSE"}, config()); });
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(4).substr(0, 57), "        The following LEDRIK files are on default disk C ");
 }
@@ -117,7 +117,7 @@ TEST_F(StartupTest, DiskBudget) {
         {UINT64_MAX, UINT64_MAX, INT32_MAX},
     };
     for (const Case& c : cases) {
-        ProgramEnd end = run_headless([&] { ledrik_start(config()); });
+        ProgramEnd end = run_headless([&] { ledrik_start(ledrik_state, config()); });
         ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
         drive_state.free_space_override = FreeSpace{c.units, c.unit_size};
         end = run_program([] { disk_budget(ledrik_state); });
@@ -128,7 +128,7 @@ TEST_F(StartupTest, DiskBudget) {
 
 TEST_F(StartupTest, TwoFreeUnitsOrFewerEndTheProgram) {
     for (uint64_t units : {0, 1, 2}) {
-        run_headless([&] { ledrik_start(config()); });
+        run_headless([&] { ledrik_start(ledrik_state, config()); });
         drive_state.free_space_override = FreeSpace{units, 4096};
         scr_goto(10, 10);
         scr_puts("TEXT");

@@ -26,7 +26,7 @@ std::string padded_row(const std::string& text) { return text + std::string(80 -
 // would save it.
 ProgramEnd open_and_leave(const TempDrive& drive) {
     KeyScript keys = KeyScript().text(" ").f(5);
-    return run_headless([&] { ledrik_main({"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, keys);
+    return run_headless([&] { ledrik_main(ledrik_state, {"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, keys);
 }
 
 TEST(YearFilesOutsideTheHeader, AreNeverWrittenOverAndTheAccountIsNotOpened) {
@@ -52,7 +52,7 @@ TEST(YearFilesOutsideTheHeader, AreNeverWrittenOverAndTheAccountIsNotOpened) {
         put_file(drive, c.stray, year_2024());
         const Snapshot before = snapshot(drive);
 
-        ProgramEnd end = run_headless([&] { ledrik_main({"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik_state, {"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
         ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
         EXPECT_EQ(screen_row(25), padded_row(c.row25)) << screen_dump();
         EXPECT_EQ(screen_state.bell_count, 1);
@@ -66,7 +66,7 @@ TEST(YearFilesOutsideTheHeader, AStrayYearFileKeepsANewAccountFromBeingCreated) 
     TempDrive drive;
     put_file(drive, "HOUSE.24", year_2024());
     const Snapshot before = snapshot(drive);
-    ProgramEnd end = run_headless([&] { ledrik_main({"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
+    ProgramEnd end = run_headless([&] { ledrik_main(ledrik_state, {"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
     ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(25), padded_row("HOUSE.24 IS THERE, BUT HOUSE.CUR NAMES NO YEAR FILE - NOT OPENED")) << screen_dump();
     EXPECT_EQ(screen_row(5), padded_row("")) << "no new-account questions";

@@ -618,7 +618,7 @@ TEST_F(CommandKeySave, F4SavesUpToTheEntryBeforeAndCloses) {
     CommandOutcome outcome = CommandOutcome::goes_on;
     ProgramEnd end = run_headless([&] {
         key = read_command_key(ledrik_state);
-        outcome = act_on_command(key.command, ENTRY);
+        outcome = act_on_command(ledrik_state, key.command, ENTRY);
     }, KeyScript().f(4));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(key.command, EditCommand::save);
@@ -627,13 +627,13 @@ TEST_F(CommandKeySave, F4SavesUpToTheEntryBeforeAndCloses) {
 }
 
 TEST_F(CommandKeySave, F5SavesAndEndsTheProgram) {
-    ProgramEnd end = run_headless([&] { act_on_command(read_command_key(ledrik_state).command, ENTRY); }, KeyScript().f(5));
+    ProgramEnd end = run_headless([&] { act_on_command(ledrik_state, read_command_key(ledrik_state).command, ENTRY); }, KeyScript().f(5));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::quit);
     EXPECT_EQ(saved_entries(), ENTRY - 1);
 }
 
 TEST_F(CommandKeySave, CtrlCThenYesSavesNothing) {
-    run_headless([&] { act_on_command(read_command_key(ledrik_state).command, ENTRY); }, KeyScript().ctrl('c').text("y"));
+    run_headless([&] { act_on_command(ledrik_state, read_command_key(ledrik_state).command, ENTRY); }, KeyScript().ctrl('c').text("y"));
     EXPECT_EQ(saved_entries(), -1);
 }
 
