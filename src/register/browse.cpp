@@ -23,7 +23,9 @@ constexpr int FIELD_COLS[] = {DATE_COL, DESCRIPTION_FIRST_COL, CHECK_NUMBER_COL,
 
 int year_index_of(const LedrikState& s, SlotRef i) { return entry_date(entry_at(s, i)).year_index(); }
 
-bool has_flag(const LedrikState& s, const BrowseState& b, uint16_t flag) { return (entry_at(s, b.slot).flags & flag) != 0; }
+bool has_flag(const LedrikState& s, const BrowseState& b, uint16_t flag) {
+    return (entry_at(s, b.slot).flags & flag) != 0;
+}
 
 void put_cursor(BrowseState& b, int col, int field) {
     b.col = col;

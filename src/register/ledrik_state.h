@@ -60,6 +60,9 @@ struct OpenAccount {
     AccountHeader header;   // held in memory until the save writes it
 };
 
+// One ledrik: main builds one and hands it down to the functions that use it, and each
+// in-process test builds its own. Never copied, as its drive lock cannot be; a fresh
+// one may be moved in.
 struct LedrikState {
     char account_name[ACCOUNT_NAME_SIZE] = {};
     CategoryTable category_table;
@@ -86,19 +89,6 @@ struct LedrikState {
     // said once a run, however often the saves meet it.
     bool told_no_lock_place = false;
 };
-
-extern LedrikState ledrik_state;
-
-// The parts of the state the register code works on, by short names.
-inline LedrikState& state() { return ledrik_state; }
-inline OpenAccount& account() { return ledrik_state.account; }
-inline RegisterEntry& slot(SlotRef i) { return ledrik_state.reg.entry_table[i]; }
-inline EntryRecord& entry_at(SlotRef i) { return slot(i).entry; }
-// The disk budget LEFT and the full-disk question take: the entries that fit, no more
-// than the files the drive can still create allow.
-inline int32_t disk_left() { return std::min(ledrik_state.disk_records_left, ledrik_state.disk_inodes_left); }
-// open_account refused the account or the user left its questions.
-inline bool quitting() { return ledrik_state.account.quit_flag != 0; }
 
 // The slots of the state's register, by short names.
 inline RegisterEntry& slot(LedrikState& s, SlotRef i) { return s.reg.entry_table[i]; }

@@ -15,9 +15,6 @@
 #include <filesystem>
 #include <new>
 
-// Left for the tests until they build their own state.
-LedrikState ledrik_state;
-
 namespace {
 
 void allocate_tables(LedrikState& s) {
