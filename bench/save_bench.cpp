@@ -52,31 +52,33 @@ unsigned slots_for(const Sizes& s) { return static_cast<unsigned>(s.current + 2)
 void BM_LoadAccount(benchmark::State& state) {
     Sizes s = sizes_for(static_cast<int>(state.range(0)));
     TempDrive drive;
+    LedrikState ledrik;
     write_large_account(drive, s);
-    for (auto _ : state) benchmark::DoNotOptimize(open_test_account("BIG", 0, 0, 1986, slots_for(s)));
+    for (auto _ : state) benchmark::DoNotOptimize(open_test_account(ledrik, "BIG", 0, 0, 1986, slots_for(s)));
     state.counters["entries"] = s.current;
 }
 
 // Marks every other entry cleared until the cleared count is reached.
-void mark_half(const Sizes& s) {
+void mark_half(LedrikState& ledrik, const Sizes& s) {
     int marked = 0;
-    for (int slot = 1; slot < ledrik_state.reg.next_slot && marked < s.cleared; slot += 2, ++marked) mark_cleared(slot);
+    for (int slot = 1; slot < ledrik.reg.next_slot && marked < s.cleared; slot += 2, ++marked) mark_cleared(ledrik, slot);
 }
 
 void BM_SaveWithReconciliation(benchmark::State& state) {
     Sizes s = sizes_for(static_cast<int>(state.range(0)));
     TempDrive drive;
+    LedrikState ledrik;
     write_large_account(drive, s);
     std::vector<std::pair<std::string, std::vector<uint8_t>>> before;
     for (const std::string& name : file_names(drive)) before.emplace_back(name, *file_bytes(drive, name));
     for (auto _ : state) {
         state.PauseTiming();
         for (const auto& [name, bytes] : before) put_file(drive, name, bytes);
-        open_test_account("BIG", 0, 0, 1986, slots_for(s));
-        mark_half(s);
+        open_test_account(ledrik, "BIG", 0, 0, 1986, slots_for(s));
+        mark_half(ledrik, s);
         scr_reset();
         state.ResumeTiming();
-        ProgramEnd end = run_program([] { save_account(ledrik_state.reg.next_slot); });
+        ProgramEnd end = run_program([&] { save_account(ledrik, ledrik.reg.next_slot); });
         if (end.kind != ProgramEnd::Kind::normal) state.SkipWithError("save failed");
     }
     state.counters["cleared"] = s.cleared;
@@ -86,14 +88,15 @@ void BM_SaveWithReconciliation(benchmark::State& state) {
 void BM_ReconcileInMemory(benchmark::State& state) {
     Sizes s = sizes_for(static_cast<int>(state.range(0)));
     TempDrive drive;
+    LedrikState ledrik;
     write_large_account(drive, s);
     for (auto _ : state) {
         state.PauseTiming();
-        open_test_account("BIG", 0, 0, 1986, slots_for(s));
-        mark_half(s);
+        open_test_account(ledrik, "BIG", 0, 0, 1986, slots_for(s));
+        mark_half(ledrik, s);
         SaveWork work;
         state.ResumeTiming();
-        reconcile_cleared_entries(work, ledrik_state.reg.next_slot);
+        reconcile_cleared_entries(ledrik, work, ledrik.reg.next_slot);
         benchmark::DoNotOptimize(work.files.size());
     }
 }
@@ -118,17 +121,18 @@ void write_full_year_account(const TempDrive& drive) {
 // F4 of the full year account, with its first entry marked (1) or nothing marked (0).
 void BM_SaveFullYearOneMarked(benchmark::State& state) {
     TempDrive drive;
+    LedrikState ledrik;
     write_full_year_account(drive);
     std::vector<std::pair<std::string, std::vector<uint8_t>>> before;
     for (const std::string& name : file_names(drive)) before.emplace_back(name, *file_bytes(drive, name));
     for (auto _ : state) {
         state.PauseTiming();
         for (const auto& [name, bytes] : before) put_file(drive, name, bytes);
-        open_test_account("FULL", 0, 0, 1986, LATER_ENTRIES + 3);
-        if (state.range(0)) mark_cleared(1);
+        open_test_account(ledrik, "FULL", 0, 0, 1986, LATER_ENTRIES + 3);
+        if (state.range(0)) mark_cleared(ledrik, 1);
         scr_reset();
         state.ResumeTiming();
-        ProgramEnd end = run_program([] { save_account(ledrik_state.reg.next_slot); });
+        ProgramEnd end = run_program([&] { save_account(ledrik, ledrik.reg.next_slot); });
         if (end.kind != ProgramEnd::Kind::normal) state.SkipWithError("save failed");
     }
 }
@@ -150,17 +154,18 @@ void write_one_date_account(const TempDrive& drive) {
 // F4 of the one-date account with its first entry marked.
 void BM_SaveOneDateOneMarked(benchmark::State& state) {
     TempDrive drive;
+    LedrikState ledrik;
     write_one_date_account(drive);
     std::vector<std::pair<std::string, std::vector<uint8_t>>> before;
     for (const std::string& name : file_names(drive)) before.emplace_back(name, *file_bytes(drive, name));
     for (auto _ : state) {
         state.PauseTiming();
         for (const auto& [name, bytes] : before) put_file(drive, name, bytes);
-        open_test_account("ONEDAY", 0, 0, 1986, LATER_ENTRIES + 3);
-        mark_cleared(1);
+        open_test_account(ledrik, "ONEDAY", 0, 0, 1986, LATER_ENTRIES + 3);
+        mark_cleared(ledrik, 1);
         scr_reset();
         state.ResumeTiming();
-        ProgramEnd end = run_program([] { save_account(ledrik_state.reg.next_slot); });
+        ProgramEnd end = run_program([&] { save_account(ledrik, ledrik.reg.next_slot); });
         if (end.kind != ProgramEnd::Kind::normal) state.SkipWithError("save failed");
     }
 }

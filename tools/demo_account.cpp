@@ -27,8 +27,7 @@ struct DemoEntry {
 
 const char* const CATEGORIES[] = {"SALARY", "RENT", "FOOD", "UTILITY", "CAR", "FUN"};
 
-void start_account(const char* file, AccountType type, Amount opening, int year) {
-    LedrikState& s = ledrik_state;
+void start_account(LedrikState& s, const char* file, AccountType type, Amount opening, int year) {
     s = LedrikState{};
     s.reg.entry_table.assign(200, RegisterEntry{});
     std::strcpy(s.account_name, file);
@@ -54,8 +53,7 @@ EntryRecord record_of(int year, const DemoEntry& d, uint16_t flags, int16_t chec
 }
 
 // Types an entry as the entry loop would: its kind from the description and account.
-void type_entry(int year, const DemoEntry& d) {
-    LedrikState& s = ledrik_state;
+void type_entry(LedrikState& s, int year, const DemoEntry& d) {
     bool card = s.account.header.account_type == ACCOUNT_CREDIT_CARD;
     std::string what = d.description;
     uint16_t kind;
@@ -74,8 +72,8 @@ void type_entry(int year, const DemoEntry& d) {
     ++s.reg.next_slot;
 }
 
-bool save() {
-    ProgramEnd end = run_program([] { save_account(ledrik_state.reg.next_slot); });
+bool save(LedrikState& s) {
+    ProgramEnd end = run_program([&] { save_account(s, s.reg.next_slot); });
     if (end.kind != ProgramEnd::Kind::normal) std::fprintf(stderr, "ledrik_demo: %s", end.message.c_str());
     return end.kind == ProgramEnd::Kind::normal;
 }
@@ -108,12 +106,13 @@ int main() {
     // A year the report program can list under ALL (it takes 1900 to 2027).
     const int year = 2024;
     drives_reset(std::filesystem::current_path());
-    start_account("HOUSE.CUR", ACCOUNT_CHECKING, 154321, year);
-    for (const DemoEntry& d : HOUSE) type_entry(year, d);
-    if (!save()) return 1;
-    start_account("VISA.CUR", ACCOUNT_CREDIT_CARD, 0, year);
-    for (const DemoEntry& d : VISA) type_entry(year, d);
-    if (!save()) return 1;
+    LedrikState ledrik;
+    start_account(ledrik, "HOUSE.CUR", ACCOUNT_CHECKING, 154321, year);
+    for (const DemoEntry& d : HOUSE) type_entry(ledrik, year, d);
+    if (!save(ledrik)) return 1;
+    start_account(ledrik, "VISA.CUR", ACCOUNT_CREDIT_CARD, 0, year);
+    for (const DemoEntry& d : VISA) type_entry(ledrik, year, d);
+    if (!save(ledrik)) return 1;
     std::puts("demo accounts HOUSE and VISA written");
     return 0;
 }

@@ -21,9 +21,11 @@ constexpr int FAR_ABOVE_LAST = 24;
 // The cursor column of each field that Tab moves to.
 constexpr int FIELD_COLS[] = {DATE_COL, DESCRIPTION_FIRST_COL, CHECK_NUMBER_COL, MARK_COL, DEBIT_COL, CREDIT_COL};
 
-int year_index_of(SlotRef s) { return entry_date(entry_at(s)).year_index(); }
+int year_index_of(const LedrikState& s, SlotRef i) { return entry_date(entry_at(s, i)).year_index(); }
 
-bool has_flag(const BrowseState& b, uint16_t flag) { return (entry_at(b.slot).flags & flag) != 0; }
+bool has_flag(const LedrikState& s, const BrowseState& b, uint16_t flag) {
+    return (entry_at(s, b.slot).flags & flag) != 0;
+}
 
 void put_cursor(BrowseState& b, int col, int field) {
     b.col = col;
@@ -32,12 +34,12 @@ void put_cursor(BrowseState& b, int col, int field) {
 
 // The year on the status line follows the entry the cursor reached, when it differs
 // from the year of the entry it came from.
-void follow_year(int from_slot, int to_slot) {
-    if (year_index_of(from_slot) != year_index_of(to_slot)) show_year(year_index_of(to_slot));
+void follow_year(const LedrikState& s, int from_slot, int to_slot) {
+    if (year_index_of(s, from_slot) != year_index_of(s, to_slot)) show_year(year_index_of(s, to_slot));
 }
 
 // One entry up; above row 4 the window scrolls down and the entry is drawn on row 4.
-void move_up(BrowseState& b) {
+void move_up(const LedrikState& s, BrowseState& b) {
     if (b.slot == 1) {
         scr_bell();
         return;
@@ -48,23 +50,23 @@ void move_up(BrowseState& b) {
         scroll_register_down();
         b.row = WINDOW_TOP_ROW;
         scr_goto(WINDOW_TOP_ROW, FIRST_COL);
-        draw_register_line(b.slot);
+        draw_register_line(s, b.slot);
         scr_goto(b.row, b.col);
     } else {
         scr_up();
     }
-    follow_year(b.slot + 1, b.slot);
+    follow_year(s, b.slot + 1, b.slot);
 }
 
-void column_right(BrowseState& b) {
+void column_right(const LedrikState& s, BrowseState& b) {
     switch (b.col) {
     case DATE_COL: put_cursor(b, DESCRIPTION_FIRST_COL, FIELD_DESCRIPTION); break;
     case DESCRIPTION_LAST_COL: put_cursor(b, CHECK_NUMBER_COL, FIELD_CHECK_NUMBER); break;
     case CHECK_NUMBER_COL: put_cursor(b, MARK_COL, FIELD_MARK); break;
     case MARK_COL:
-        if (has_flag(b, FLAG_CLEARED | FLAG_DELETED))
+        if (has_flag(s, b, FLAG_CLEARED | FLAG_DELETED))
             scr_bell();
-        else if (has_flag(b, FLAG_CREDIT))
+        else if (has_flag(s, b, FLAG_CREDIT))
             put_cursor(b, CREDIT_COL, FIELD_CREDIT);
         else
             put_cursor(b, DEBIT_COL, FIELD_DEBIT);
@@ -98,7 +100,7 @@ void next_field(BrowseState& b) {
 }
 
 // Home: the first entry of the register, or first the entry at the top of the window.
-void first_entry(BrowseState& b) {
+void first_entry(const LedrikState& s, BrowseState& b) {
     put_cursor(b, DATE_COL, FIELD_DATE);
     if (b.n < WINDOW_LINES) {
         // every entry is on the screen, the last on the last entry row
@@ -111,28 +113,28 @@ void first_entry(BrowseState& b) {
         b.row = WINDOW_TOP_ROW;
     } else {
         scr_goto(WINDOW_TOP_ROW, FIRST_COL);
-        for (int s = 1; s <= WINDOW_LINES; ++s) draw_register_line(s);
+        for (int k = 1; k <= WINDOW_LINES; ++k) draw_register_line(s, k);
         b.slot = 1;
     }
     scr_goto(b.row, DATE_COL);
-    show_year(year_index_of(b.slot));
+    show_year(year_index_of(s, b.slot));
 }
 
 // The field rules of the current entry's kind: a cleared or deleted entry's amount
 // cannot be edited, a credit has no DEBIT and a debit no CREDIT, and a deleted entry,
 // a withdrawal or interest entry and a credit keep their description and check number.
-void apply_field_rules(BrowseState& b, int key) {
+void apply_field_rules(const LedrikState& s, BrowseState& b, int key) {
     if (b.col > MARK_COL) {
-        if (has_flag(b, FLAG_CLEARED | FLAG_DELETED)) {
+        if (has_flag(s, b, FLAG_CLEARED | FLAG_DELETED)) {
             put_cursor(b, MARK_COL, FIELD_MARK);
             if (key != KEY_UP && key != KEY_DOWN) scr_bell();
         }
-        bool credit = has_flag(b, FLAG_CREDIT);
+        bool credit = has_flag(s, b, FLAG_CREDIT);
         if (credit && b.col == DEBIT_COL)
             put_cursor(b, CREDIT_COL, FIELD_CREDIT);
         else if (!credit && b.col == CREDIT_COL)
             put_cursor(b, DEBIT_COL, FIELD_DEBIT);
-    } else if (has_flag(b, FLAG_DELETED | FLAG_DEBIT_PLAIN | FLAG_CREDIT)) {
+    } else if (has_flag(s, b, FLAG_DELETED | FLAG_DEBIT_PLAIN | FLAG_CREDIT)) {
         if (b.col > DATE_COL && b.col < MARK_COL) {
             if (key == KEY_RIGHT)
                 put_cursor(b, MARK_COL, FIELD_MARK);
@@ -144,19 +146,19 @@ void apply_field_rules(BrowseState& b, int key) {
 
 // The screen as the entry loop first shows it: the box on rows 1 to 3, the last 19
 // entries down to row 22 and the start of the new entry's line on row 23.
-void redraw_for_new_entry(int n) {
+void redraw_for_new_entry(const LedrikState& s, int n) {
     scr_clear();
     scr_goto(PARKING_ROW, FIRST_COL);
     draw_register_header();
-    for (int s = std::max(1, n - LINES_ABOVE_NEW_ENTRY); s <= n - 1; ++s) draw_register_line(s);
+    for (int k = std::max(1, n - LINES_ABOVE_NEW_ENTRY); k <= n - 1; ++k) draw_register_line(s, k);
     scr_printf("%c ", COLUMN_BAR);
     scr_puts("\n\n");
 }
 
 }  // namespace
 
-BrowseState start_browse(int n) {
-    ledrik_state.commands_off = 1;
+BrowseState start_browse(LedrikState& s, int n) {
+    s.commands_off = 1;
     scr_up();
     BrowseState b;
     b.n = n;
@@ -164,11 +166,11 @@ BrowseState start_browse(int n) {
     b.slot = n - 1;
     b.last_slot = n - 1;
     put_cursor(b, DATE_COL, FIELD_DATE);
-    draw_status_line(LAST_ENTRY_ROW, DATE_COL, b.slot);
+    draw_status_line(s, LAST_ENTRY_ROW, DATE_COL, b.slot);
     return b;
 }
 
-BrowseStep browse_move_down(BrowseState& b) {
+BrowseStep browse_move_down(const LedrikState& s, BrowseState& b) {
     scr_down();
     if (b.row == LAST_ENTRY_ROW && b.slot == b.last_slot) {
         scr_goto(EDIT_ROW, DATE_COL);
@@ -182,23 +184,23 @@ BrowseStep browse_move_down(BrowseState& b) {
             scr_printf("%c ", COLUMN_BAR);   // the start of the new entry's line
             return BrowseStep::end;
         }
-        draw_register_line(b.slot);
+        draw_register_line(s, b.slot);
         scr_goto(b.row, b.col);
     } else {
         ++b.row;
         ++b.slot;
     }
-    follow_year(b.slot - 1, b.slot);
+    follow_year(s, b.slot - 1, b.slot);
     return BrowseStep::go_on;
 }
 
-BrowseStep browse_key(BrowseState& b, int key) {
+BrowseStep browse_key(LedrikState& s, BrowseState& b, int key) {
     switch (key) {
-    case KEY_UP: move_up(b); break;
+    case KEY_UP: move_up(s, b); break;
     case KEY_DOWN:
-        if (browse_move_down(b) == BrowseStep::end) return BrowseStep::end;
+        if (browse_move_down(s, b) == BrowseStep::end) return BrowseStep::end;
         break;
-    case KEY_RIGHT: column_right(b); break;
+    case KEY_RIGHT: column_right(s, b); break;
     case KEY_LEFT:
     case KEY_BACKSPACE_CHAR:
     case KEY_DEL_CHAR: column_left(b); break;
@@ -209,36 +211,36 @@ BrowseStep browse_key(BrowseState& b, int key) {
     case KEY_CR:
         put_cursor(b, DATE_COL, FIELD_DATE);
         scr_goto(b.row, DATE_COL);
-        if (browse_move_down(b) == BrowseStep::end) return BrowseStep::end;
+        if (browse_move_down(s, b) == BrowseStep::end) return BrowseStep::end;
         break;
-    case KEY_HOME: first_entry(b); break;
-    case KEY_F1: change_browse_category(b); break;
-    default: edit_browse_field(b, key); break;
+    case KEY_HOME: first_entry(s, b); break;
+    case KEY_F1: change_browse_category(s, b); break;
+    default: edit_browse_field(s, b, key); break;
     }
-    apply_field_rules(b, key);
+    apply_field_rules(s, b, key);
     scr_goto(b.row, b.col);
     return BrowseStep::go_on;
 }
 
-void leave_browse(BrowseState& b) {
+void leave_browse(const LedrikState& s, BrowseState& b) {
     if (b.last_slot - b.slot > FAR_ABOVE_LAST) {
-        redraw_for_new_entry(b.n);
+        redraw_for_new_entry(s, b.n);
         return;
     }
-    while (browse_move_down(b) != BrowseStep::end) {}
+    while (browse_move_down(s, b) != BrowseStep::end) {}
 }
 
-void browse_register(int n) {
+void browse_register(LedrikState& s, int n) {
     if (n <= 1) return;
-    BrowseState b = start_browse(n);
+    BrowseState b = start_browse(s, n);
     for (;;) {
         // commands_off is set: F4, F5 and Ctrl-C come as plain keys, never as commands
-        int key = read_command_key().key;
+        int key = read_command_key(s).key;
         if (key == KEY_ESC) {
-            leave_browse(b);
+            leave_browse(s, b);
             break;
         }
-        if (browse_key(b, key) == BrowseStep::end) break;
+        if (browse_key(s, b, key) == BrowseStep::end) break;
     }
-    ledrik_state.commands_off = 0;
+    s.commands_off = 0;
 }

@@ -4,9 +4,11 @@
 #pragma once
 #include "ledrik_layout.h"
 
+struct LedrikState;
+
 // Browses the entries of slots 1 to n - 1, n being next_slot; returns when the cursor
 // is moved below the last entry or on ESC. Nothing happens when n is 1.
-void browse_register(int n);
+void browse_register(LedrikState& s, int n);
 
 // ---- The cursor's side, which the field edits of browse_fields.h share -------------
 
@@ -34,12 +36,12 @@ enum class BrowseStep { go_on, end };
 
 // The state on the last entry's date, with the cursor moved up to it and the status
 // line drawn for it; commands_off is set.
-BrowseState start_browse(int n);
+BrowseState start_browse(LedrikState& s, int n);
 // Acts on one key other than ESC, then applies the field rules of the current entry.
 // end: the cursor has left below the last entry.
-BrowseStep browse_key(BrowseState& b, int key);
+BrowseStep browse_key(LedrikState& s, BrowseState& b, int key);
 // ESC: back to the new entry's line, by a full redraw when far above the last entry,
 // else line by line.
-void leave_browse(BrowseState& b);
+void leave_browse(const LedrikState& s, BrowseState& b);
 // One entry down, scrolling at row 23; end when the cursor leaves below the last entry.
-BrowseStep browse_move_down(BrowseState& b);
+BrowseStep browse_move_down(const LedrikState& s, BrowseState& b);

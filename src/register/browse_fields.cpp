@@ -26,7 +26,7 @@ namespace {
 
 constexpr char DELETED_TEXT[] = "DELETED";
 
-EntryRecord& current_entry(const BrowseState& b) { return entry_at(b.slot); }
+EntryRecord& current_entry(LedrikState& s, const BrowseState& b) { return entry_at(s, b.slot); }
 
 // Whether a key typed on a digit field would be taken as its first character: a digit,
 // a keypad key that types one, or (amounts only) the point. Any other key is refused
@@ -37,9 +37,9 @@ bool starts_digit_field(int key, bool allow_point) {
 }
 
 // Draws the current entry's line again over its row and puts the cursor back.
-void redraw_current_line(const BrowseState& b) {
+void redraw_current_line(const LedrikState& s, const BrowseState& b) {
     scr_putc('\r');
-    draw_register_line(b.slot);
+    draw_register_line(s, b.slot);
     scr_goto(b.row, b.col);
 }
 
@@ -51,32 +51,32 @@ void redraw_current_line(const BrowseState& b) {
 // while the screen keeps slot order and the balances stay as they are. A new place
 // that would take a balance of the saved account out of range is refused with the
 // bell: the entry keeps its date and its place, and the status line its year.
-void edit_entry_date(const BrowseState& b, int key) {
-    EntryRecord& e = current_entry(b);
-    const EntryDate old_date = entry_date(e), old_last_date = header_last_date(account().header);
-    const SlotRef old_prev = slot(b.slot).prev;
+void edit_entry_date(LedrikState& s, const BrowseState& b, int key) {
+    EntryRecord& e = current_entry(s, b);
+    const EntryDate old_date = entry_date(e), old_last_date = header_last_date(s.account.header);
+    const SlotRef old_prev = slot(s, b.slot).prev;
     Edited<EntryDate> date;
     // Up with the field emptied again starts the date over from the same first key.
     do {
         DateField field = open_date(old_date, static_cast<int16_t>(key));
-        date = edit_date(field);
+        date = edit_date(s, field);
     } while (date.command == EditCommand::up);
     set_entry_date(e, date.value);
-    if (b.slot == b.last_slot) set_header_last_date(account().header, entry_date(e));
+    if (b.slot == b.last_slot) set_header_last_date(s.account.header, entry_date(e));
     if (b.n > 2) {
-        register_unlink(ledrik_state.reg, b.slot);
-        register_insert(ledrik_state.reg, b.slot);
-        if (!saved_balances_fit(ledrik_state.reg)) {
-            register_unlink(ledrik_state.reg, b.slot);
+        register_unlink(s.reg, b.slot);
+        register_insert(s.reg, b.slot);
+        if (!saved_balances_fit(s.reg)) {
+            register_unlink(s.reg, b.slot);
             set_entry_date(e, old_date);
-            set_header_last_date(account().header, old_last_date);
-            register_link_after(ledrik_state.reg, b.slot, old_prev);
+            set_header_last_date(s.account.header, old_last_date);
+            register_link_after(s.reg, b.slot, old_prev);
             show_year(old_date.year_index());
             scr_bell();
         }
     }
-    budget_years_to(entry_date(e).full_year());
-    redraw_current_line(b);
+    budget_years_to(s, entry_date(e).full_year());
+    redraw_current_line(s, b);
 }
 
 // ---- Description -------------------------------------------------------------------
@@ -119,8 +119,8 @@ void remove_character(PaddedDescription& d, int position) {
 
 // One key on the description: Ins opens a blank, Del closes up, a character is typed
 // over the one under the cursor, and the cursor moves on but never past column 34.
-void edit_entry_description(BrowseState& b, int key) {
-    EntryRecord& e = current_entry(b);
+void edit_entry_description(LedrikState& s, BrowseState& b, int key) {
+    EntryRecord& e = current_entry(s, b);
     PaddedDescription d = padded_description(e);
     int position = b.col - DESCRIPTION_FIRST_COL;
     if (key == KEY_INS) {
@@ -147,16 +147,16 @@ void edit_entry_description(BrowseState& b, int key) {
 
 // ---- Check number and amounts --------------------------------------------------------
 
-void edit_entry_check_number(const BrowseState& b, int key) {
+void edit_entry_check_number(LedrikState& s, const BrowseState& b, int key) {
     if (!starts_digit_field(key, false)) {
         scr_bell();
         return;
     }
-    push_back_key(static_cast<int16_t>(key));
+    push_back_key(s.pushed_keys, static_cast<int16_t>(key));
     DigitField field = open_number(CHECK_NUMBER_DIGITS, b.row, b.col);
-    current_entry(b).check_number = edit_number(field).value;
+    current_entry(s, b).check_number = edit_number(s, field).value;
     // The line again, so the field shows the number as it is stored.
-    redraw_current_line(b);
+    redraw_current_line(s, b);
 }
 
 // The amount typed in the DEBIT or CREDIT column, stored with the sign of that column
@@ -164,29 +164,29 @@ void edit_entry_check_number(const BrowseState& b, int key) {
 // (the editor types at most 999999.99, so the typed amount always negates). An amount
 // that would take a balance out of range is refused with the bell: the entry keeps
 // its amount, the key that ended the field is dropped and the cursor stays on it.
-void edit_entry_amount(const BrowseState& b, int key) {
+void edit_entry_amount(LedrikState& s, const BrowseState& b, int key) {
     if (!starts_digit_field(key, true)) {
         scr_bell();
         return;
     }
-    push_back_key(static_cast<int16_t>(key));
+    push_back_key(s.pushed_keys, static_cast<int16_t>(key));
     DigitField field = open_amount(b.row, b.col);
-    Amount typed = edit_amount(field).value;
-    bool card = account().header.account_type == ACCOUNT_CREDIT_CARD;
+    Amount typed = edit_amount(s, field).value;
+    bool card = s.account.header.account_type == ACCOUNT_CREDIT_CARD;
     bool negative = (b.field == FIELD_DEBIT) != card;
-    EntryRecord& e = current_entry(b);
+    EntryRecord& e = current_entry(s, b);
     const Amount old_amount = e.amount;
     e.amount = negative ? -typed : typed;
-    if (!register_balances_fit(ledrik_state.reg, b.slot, b.last_slot)) {
+    if (!register_balances_fit(s.reg, b.slot, b.last_slot)) {
         e.amount = old_amount;
-        pop_pushed_key();
+        pop_pushed_key(s.pushed_keys);
         scr_bell();
-        redraw_current_line(b);
+        redraw_current_line(s, b);
         return;
     }
     scr_putc('\r');
-    draw_register_line(b.slot);
-    recompute_balances(b);
+    draw_register_line(s, b.slot);
+    recompute_balances(s, b);
 }
 
 // ---- Marks -------------------------------------------------------------------------
@@ -202,47 +202,47 @@ void set_flag(EntryRecord& e, uint16_t flag, bool on) {
 
 // Whether the entry's marks, with the one flag turned as given, keep every balance in
 // range; the flag is left as it was when they do not.
-bool mark_fits(const BrowseState& b, uint16_t flag, bool on) {
-    EntryRecord& e = current_entry(b);
+bool mark_fits(LedrikState& s, const BrowseState& b, uint16_t flag, bool on) {
+    EntryRecord& e = current_entry(s, b);
     set_flag(e, flag, on);
-    if (register_balances_fit(ledrik_state.reg, b.slot, b.last_slot)) return true;
+    if (register_balances_fit(s.reg, b.slot, b.last_slot)) return true;
     set_flag(e, flag, !on);
     return false;
 }
 
-MarkChange set_cleared_mark(const BrowseState& b) {
-    EntryRecord& e = current_entry(b);
-    std::optional<Amount> shown = amount_add(account().reconciled_balance_shown, e.amount);
-    if (!shown || !mark_fits(b, FLAG_CLEARED, true)) return MarkChange::refused;
+MarkChange set_cleared_mark(LedrikState& s, const BrowseState& b) {
+    EntryRecord& e = current_entry(s, b);
+    std::optional<Amount> shown = amount_add(s.account.reconciled_balance_shown, e.amount);
+    if (!shown || !mark_fits(s, b, FLAG_CLEARED, true)) return MarkChange::refused;
     scr_puts("X\b");
-    ++account().cleared_count;
-    account().reconciled_balance_shown = *shown;
+    ++s.account.cleared_count;
+    s.account.reconciled_balance_shown = *shown;
     return MarkChange::done;
 }
 
-MarkChange set_deleted_mark(const BrowseState& b) {
-    if (!mark_fits(b, FLAG_DELETED, true)) return MarkChange::refused;
+MarkChange set_deleted_mark(LedrikState& s, const BrowseState& b) {
+    if (!mark_fits(s, b, FLAG_DELETED, true)) return MarkChange::refused;
     scr_puts("D\b");
-    ++account().deleted_count;
-    recompute_balances(b);
+    ++s.account.deleted_count;
+    recompute_balances(s, b);
     return MarkChange::done;
 }
 
 // Space: the mark comes off again; nothing happens when the entry had none.
-MarkChange remove_mark(const BrowseState& b) {
-    EntryRecord& e = current_entry(b);
+MarkChange remove_mark(LedrikState& s, const BrowseState& b) {
+    EntryRecord& e = current_entry(s, b);
     if (e.flags & FLAG_CLEARED) {
-        std::optional<Amount> shown = amount_sub(account().reconciled_balance_shown, e.amount);
-        if (!shown || !mark_fits(b, FLAG_CLEARED, false)) return MarkChange::refused;
-        --account().cleared_count;
-        account().reconciled_balance_shown = *shown;
+        std::optional<Amount> shown = amount_sub(s.account.reconciled_balance_shown, e.amount);
+        if (!shown || !mark_fits(s, b, FLAG_CLEARED, false)) return MarkChange::refused;
+        --s.account.cleared_count;
+        s.account.reconciled_balance_shown = *shown;
         scr_puts(" \b");
         return MarkChange::done;
     }
     if (e.flags & FLAG_DELETED) {
-        if (!mark_fits(b, FLAG_DELETED, false)) return MarkChange::refused;
-        --account().deleted_count;
-        recompute_balances(b);
+        if (!mark_fits(s, b, FLAG_DELETED, false)) return MarkChange::refused;
+        --s.account.deleted_count;
+        recompute_balances(s, b);
         scr_puts(" \b");
         return MarkChange::done;
     }
@@ -251,28 +251,28 @@ MarkChange remove_mark(const BrowseState& b) {
 
 // X, D or space in the mark column; after a change the cursor goes on to the next
 // entry (the last entry keeps it) and the status line shows the new figures.
-void edit_entry_mark(BrowseState& b, int key) {
-    bool marked = (current_entry(b).flags & (FLAG_CLEARED | FLAG_DELETED)) != 0;
+void edit_entry_mark(LedrikState& s, BrowseState& b, int key) {
+    bool marked = (current_entry(s, b).flags & (FLAG_CLEARED | FLAG_DELETED)) != 0;
     MarkChange change = MarkChange::none;
     if (key == 'X' || key == 'x' || key == 'D' || key == 'd') {
         if (marked) {
             scr_bell();
         } else {
             if (key == 'X' || key == 'x')
-                change = set_cleared_mark(b);
+                change = set_cleared_mark(s, b);
             else
-                change = set_deleted_mark(b);
+                change = set_deleted_mark(s, b);
         }
     } else if (key == ' ') {
-        change = remove_mark(b);
+        change = remove_mark(s, b);
     } else {
         scr_bell();
     }
     if (change == MarkChange::refused) scr_bell();
     if (change != MarkChange::done) return;
     // Slot n - 1 on row 23 has the new entry's line below it, not a further entry.
-    if (!(b.slot == b.last_slot && b.row == EDIT_ROW)) browse_move_down(b);
-    draw_status_line(b.row, b.col, b.slot);
+    if (!(b.slot == b.last_slot && b.row == EDIT_ROW)) browse_move_down(s, b);
+    draw_status_line(s, b.row, b.col, b.slot);
 }
 
 // The text a register line shows in the description column.
@@ -282,45 +282,45 @@ std::string_view shown_description(const EntryRecord& e) {
 
 }  // namespace
 
-void edit_browse_field(BrowseState& b, int key) {
+void edit_browse_field(LedrikState& s, BrowseState& b, int key) {
     switch (b.field) {
-    case FIELD_DATE: edit_entry_date(b, key); break;
-    case FIELD_DESCRIPTION: edit_entry_description(b, key); break;
-    case FIELD_CHECK_NUMBER: edit_entry_check_number(b, key); break;
-    case FIELD_MARK: edit_entry_mark(b, key); break;
-    default: edit_entry_amount(b, key); break;
+    case FIELD_DATE: edit_entry_date(s, b, key); break;
+    case FIELD_DESCRIPTION: edit_entry_description(s, b, key); break;
+    case FIELD_CHECK_NUMBER: edit_entry_check_number(s, b, key); break;
+    case FIELD_MARK: edit_entry_mark(s, b, key); break;
+    default: edit_entry_amount(s, b, key); break;
     }
 }
 
-void change_browse_category(const BrowseState& b) {
-    const EntryRecord& e = current_entry(b);
+void change_browse_category(LedrikState& s, const BrowseState& b) {
+    const EntryRecord& e = current_entry(s, b);
     scr_goto(b.row, DESCRIPTION_FIRST_COL);
     scr_printf("%s%s%s", "\x1bp", entry_description(e), "\x1bq");
     // The present name over the key bar's CATEGORY, the cursor on its first letter.
     scr_goto(STATUS_ROW, KEY_BAR_NAME_COL);
-    scr_printf(" %-9s", category_name(ledrik_state.category_table, entry_category(e)));
+    scr_printf(" %-9s", category_name(s.category_table, entry_category(e)));
     for (int k = 0; k < CATEGORY_NAME_WIDTH; ++k) scr_putc(BACKSPACE);
     char name[CATEGORY_NAME_SIZE] = {};
     int length = edit_category_name(name, CATEGORY_NAME_MAXIMUM);
-    assign_category(std::string_view(name, static_cast<size_t>(length)), b.slot);
+    assign_category(s, std::string_view(name, static_cast<size_t>(length)), b.slot);
     scr_goto(b.row, CATEGORY_MARK_COL);
     uint8_t mark = entry_category(e) != 0 ? CATEGORY_MARK : COLUMN_BAR;
     if (e.flags & FLAG_DELETED)
         scr_printf("%c %-23s", mark, shown_description(e));   // covers the longer text shown in reverse
     else
         scr_printf("%c %s", mark, entry_description(e));
-    draw_status_line(b.row, b.col, b.slot);
+    draw_status_line(s, b.row, b.col, b.slot);
 }
 
-void recompute_balances(const BrowseState& b) {
+void recompute_balances(LedrikState& s, const BrowseState& b) {
     scr_goto(b.row, FIRST_COL);
-    draw_register_line(b.slot);
+    draw_register_line(s, b.slot);
     int row = b.row;
-    for (int s = b.slot; s <= b.last_slot; ++s, ++row) {
-        RegisterEntry& r = slot(s);
+    for (int k = b.slot; k <= b.last_slot; ++k, ++row) {
+        RegisterEntry& r = slot(s, k);
         Amount counted = (r.entry.flags & FLAG_DELETED) ? 0 : r.entry.amount;
         // Every change that comes here was checked with slot_balances_fit first.
-        r.balance = amount_add(slot(s - 1).balance, counted).value();
+        r.balance = amount_add(slot(s, k - 1).balance, counted).value();
         if (row <= EDIT_ROW) {
             scr_goto(row, BALANCE_BAR_COL);
             scr_printf("%c%9s %c", COLUMN_BAR, amount_string(r.balance), COLUMN_BAR);

@@ -5,9 +5,9 @@
 #include "browse.h"
 
 // A key for the field under the cursor.
-void edit_browse_field(BrowseState& b, int key);
+void edit_browse_field(LedrikState& s, BrowseState& b, int key);
 // F1: a category name for the current entry, typed over the key bar.
-void change_browse_category(const BrowseState& b);
+void change_browse_category(LedrikState& s, const BrowseState& b);
 // Running balances from the current slot to the last, redrawn where they are on screen;
 // the change that calls for them has been found to keep them in range (balances.h).
-void recompute_balances(const BrowseState& b);
+void recompute_balances(LedrikState& s, const BrowseState& b);

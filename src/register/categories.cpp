@@ -35,8 +35,8 @@ int find_category(const CategoryTable& t, std::string_view name) {
 
 // Category k of the list at (row, col): its number and name, or NOT USED; the right
 // column ends its items with a line feed.
-void draw_list_item(int k, int row, int col, bool line_feed) {
-    const CategoryTable& t = ledrik_state.category_table;
+void draw_list_item(const LedrikState& s, int k, int row, int col, bool line_feed) {
+    const CategoryTable& t = s.category_table;
     scr_goto(row, col);
     if (k < t.category_count)
         scr_printf(LIST_ITEM_FORMAT, k, category_name(t, k));
@@ -47,21 +47,21 @@ void draw_list_item(int k, int row, int col, bool line_feed) {
 
 }  // namespace
 
-void choose_category(int count, int i) {
+void choose_category(LedrikState& s, int count, int i) {
     scr_clear_line(STATUS_ROW);
     scr_puts(CATEGORY_PROMPT);
     char name[CATEGORY_NAME_SIZE] = {};
     int length = edit_category_name(name, CATEGORY_NAME_MAXIMUM);
-    assign_category(std::string_view(name, static_cast<size_t>(std::max(0, length))), i);
+    assign_category(s, std::string_view(name, static_cast<size_t>(std::max(0, length))), i);
     scr_goto(EDIT_ROW, CATEGORY_MARK_COL);
-    scr_putc(entry_category(entry_at(i)) != 0 ? CATEGORY_MARK : COLUMN_BAR);
+    scr_putc(entry_category(entry_at(s, i)) != 0 ? CATEGORY_MARK : COLUMN_BAR);
     scr_goto(EDIT_ROW, DESCRIPTION_FIRST_COL + count);
 }
 
-void assign_category(std::string_view name, int i) {
+void assign_category(LedrikState& s, std::string_view name, int i) {
     if (!name.empty()) {
-        EntryRecord& e = entry_at(i);
-        CategoryTable& t = ledrik_state.category_table;
+        EntryRecord& e = entry_at(s, i);
+        CategoryTable& t = s.category_table;
         e.flags &= static_cast<uint16_t>(~CATEGORY_MASK);
         if (int k = find_category(t, name); k != 0) {
             e.flags |= static_cast<uint16_t>(k);
@@ -81,27 +81,27 @@ void assign_category(std::string_view name, int i) {
             }
         }
     }
-    draw_category_keys(FIRST_ROW, FIRST_COL, i);
+    draw_category_keys(s, FIRST_ROW, FIRST_COL, i);
 }
 
-void list_categories(int count, int i) {
+void list_categories(const LedrikState& s, int count, int i) {
     scr_clear();
     scr_goto(FIRST_ROW, FIRST_COL);
     scr_puts("\n\n\n");
     for (int r = 1; r <= CATEGORY_LIST_LEFT_ROWS; ++r) {
         int row = r + CATEGORY_LIST_FIRST_ROW - 1;
-        draw_list_item(r, row, CATEGORY_LIST_LEFT_COL, false);
+        draw_list_item(s, r, row, CATEGORY_LIST_LEFT_COL, false);
         if (r <= CATEGORY_LIST_RIGHT_ROWS)
-            draw_list_item(r + CATEGORY_LIST_LEFT_ROWS, row, CATEGORY_LIST_RIGHT_COL, true);
+            draw_list_item(s, r + CATEGORY_LIST_LEFT_ROWS, row, CATEGORY_LIST_RIGHT_COL, true);
     }
     scr_clear_line(STATUS_ROW);
     scr_puts(MSG_ANY_KEY);
     kbd_raw_first();
 
-    redraw_register(i);
-    draw_category_keys(EDIT_ROW, FIRST_COL, i);
+    redraw_register(s, i);
+    draw_category_keys(s, EDIT_ROW, FIRST_COL, i);
     // The line as far as it was typed; column 10 shows the rule whatever the category.
-    const EntryRecord& e = entry_at(i);
+    const EntryRecord& e = entry_at(s, i);
     scr_printf("%c ", COLUMN_BAR);
     scr_write(date_text(e.date));
     scr_printf(" %c ", COLUMN_BAR);

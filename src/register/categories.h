@@ -3,6 +3,8 @@
 #pragma once
 #include <string_view>
 
-void choose_category(int count, int i);
-void list_categories(int count, int i);
-void assign_category(std::string_view name, int i);
+struct LedrikState;
+
+void choose_category(LedrikState& s, int count, int i);
+void list_categories(const LedrikState& s, int count, int i);
+void assign_category(LedrikState& s, std::string_view name, int i);

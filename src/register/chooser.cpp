@@ -35,14 +35,14 @@ void list_accounts() {
     }
 }
 
-void ask_for_drive() {
+void ask_for_drive(LedrikState& s) {
     scr_up();
     scr_puts("\n\tPlease enter the new default drive? ");
     scr_clear_eol();
     int key = kbd_raw_first();
     if (key == 0) return;  // a special key names no drive: the drive stays
     char drive = upper_case(key);
-    ledrik_state.default_drive = drive;
+    s.default_drive = drive;
     scr_putc(static_cast<uint8_t>(drive));
 }
 
@@ -58,8 +58,7 @@ void show_illegal_filename() {
     pause(20000);
 }
 
-void choose_account() {
-    LedrikState& s = ledrik_state;
+void choose_account(LedrikState& s) {
     for (;;) {
         select_drive(s.default_drive);
         scr_clear();
@@ -73,10 +72,10 @@ void choose_account() {
             scr_clear_eol();
             scr_save_cursor();
             s.commands_off = 1;
-            TypedName typed = edit_name(s.account_name, ACCOUNT_NAME_SIZE);
+            TypedName typed = edit_name(s, s.account_name, ACCOUNT_NAME_SIZE);
             s.commands_off = 0;
             if (typed.end_key == KEY_F1) {
-                ask_for_drive();
+                ask_for_drive(s);
                 break;
             }
             if (typed.end_key == KEY_F5) quit_now();
@@ -86,7 +85,7 @@ void choose_account() {
                 scr_restore_cursor();
                 continue;
             }
-            run_account();
+            run_account(s);
             s.slots_left = static_cast<int16_t>(s.capacity);
             break;
         }

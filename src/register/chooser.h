@@ -5,7 +5,9 @@
 
 inline constexpr char MSG_ILLEGAL_FILENAME[] = "%cIllegal filename!!!!";
 
-[[noreturn]] void choose_account();
+struct LedrikState;
+
+[[noreturn]] void choose_account(LedrikState& s);
 // The bell, "Illegal filename!!!!" on row 25 and the pause.
 void show_illegal_filename();
 // The short wait after the banner (n = 10000) and after an illegal name (n = 20000),

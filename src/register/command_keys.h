@@ -1,4 +1,5 @@
-// The key push-back stack that the editors use to hand a key back to their caller.
+// The key push-back stack that the editors use to hand a key back to their caller; each
+// ledrik keeps its own in its state.
 #pragma once
 #include <cstdint>
 
@@ -10,10 +11,8 @@ struct PushBackStack {
     int top = 0;
 };
 
-extern PushBackStack push_back_stack;
-
-void clear_push_back();
+void clear_push_back(PushBackStack& keys);
 // 0, or -1 when every slot is taken (the key is dropped).
-int push_back_key(int16_t key);
+int push_back_key(PushBackStack& keys, int16_t key);
 // The key pushed last, taken off the stack; 0 when the stack is empty.
-int16_t pop_pushed_key();
+int16_t pop_pushed_key(PushBackStack& keys);

@@ -59,7 +59,7 @@ EditCommand command_of(int16_t key) {
 // line comes back and the cursor goes back where it was. The commands are on only for
 // the line being typed (or a new account's opening balance, before there is a line),
 // and that line is dated with the account's last date.
-bool confirm_abort() {
+bool confirm_abort(LedrikState& s) {
     scr_save_cursor();
     scr_clear_line(STATUS_ROW);
     scr_puts(MSG_ABORT_QUESTION);
@@ -67,7 +67,7 @@ bool confirm_abort() {
         scr_goto(FIRST_ROW, FIRST_COL);
         return true;
     }
-    draw_status_line_for_date(EDIT_ROW, DATE_COL, header_last_date(account().header));
+    draw_status_line_for_date(s, EDIT_ROW, DATE_COL, header_last_date(s.account.header));
     scr_restore_cursor();
     return false;
 }
@@ -125,12 +125,12 @@ void type_digit(DigitField& f, int key) {
 }
 
 // Reads keys into the field until a key ends it or a command comes; the command.
-EditCommand edit_digits(DigitField& f) {
+EditCommand edit_digits(LedrikState& s, DigitField& f) {
     for (;;) {
-        CommandKey k = read_command_key();
+        CommandKey k = read_command_key(s);
         if (k.command != EditCommand::none) return k.command;
         if (ends_digit_field(k.key)) {
-            if (k.key != KEY_CR) push_back_key(k.key);
+            if (k.key != KEY_CR) push_back_key(s.pushed_keys, k.key);
             return EditCommand::none;
         }
         if (is_erase_key(k.key))
@@ -180,22 +180,22 @@ std::optional<int> typed_year(const YearField& f) {
 
 // A year two or more away from the old one is taken only when the user agrees. The
 // status line comes back as the field's entry shows it, dated with the default date.
-int confirm_far_year(const YearField& f, int year_index) {
+int confirm_far_year(const LedrikState& s, const YearField& f, int year_index) {
     scr_save_cursor();
     scr_clear_line(STATUS_ROW);
     scr_printf(MSG_CHANGE_YEAR, year_index + DATE_BASE_YEAR);
     if (!is_yes_key(kbd_raw_first())) year_index = f.default_date.year_index();
-    draw_status_line_for_date(PARKING_ROW, FIRST_COL, f.default_date);
+    draw_status_line_for_date(s, PARKING_ROW, FIRST_COL, f.default_date);
     scr_restore_cursor();
     return year_index;
 }
 
 // A new year shows on the status line at once; a far one is asked about first.
-int settle_year(const YearField& f, int year_index) {
+int settle_year(const LedrikState& s, const YearField& f, int year_index) {
     const int old_index = f.default_date.year_index();
     if (year_index == old_index) return year_index;
     show_year(year_index);
-    if (year_index < old_index - 1 || year_index > old_index + 1) year_index = confirm_far_year(f, year_index);
+    if (year_index < old_index - 1 || year_index > old_index + 1) year_index = confirm_far_year(s, f, year_index);
     return year_index;
 }
 
@@ -277,8 +277,8 @@ void reopen_month(DateField& f) {
 }
 
 // The key the field was opened with, once; then keys from the key reader.
-CommandKey next_date_key(DateField& f) {
-    if (!f.first_key) return read_command_key();
+CommandKey next_date_key(LedrikState& s, DateField& f) {
+    if (!f.first_key) return read_command_key(s);
     CommandKey k{*f.first_key, EditCommand::none};
     f.first_key.reset();
     return k;
@@ -297,21 +297,21 @@ EntryDate finish_date(int month, EntryDate base) {
 
 }  // namespace
 
-CommandKey read_command_key() {
+CommandKey read_command_key(LedrikState& s) {
     for (;;) {
-        int16_t key = pop_pushed_key();
+        int16_t key = pop_pushed_key(s.pushed_keys);
         if (key == KEY_NONE) key = kbd_key();
-        EditCommand command = ledrik_state.commands_off ? EditCommand::none : command_of(key);
+        EditCommand command = s.commands_off ? EditCommand::none : command_of(key);
         // Ctrl-C answered with anything but Y is as if it had not been pressed.
-        if (command == EditCommand::abandon && !confirm_abort()) continue;
+        if (command == EditCommand::abandon && !confirm_abort(s)) continue;
         return {key, command};
     }
 }
 
-TypedName edit_name(char* buffer, int maximum) {
+TypedName edit_name(LedrikState& s, char* buffer, int maximum) {
     int count = 0;
     for (;;) {
-        int16_t key = read_command_key().key;
+        int16_t key = read_command_key(s).key;
         if (key == KEY_CR) {
             buffer[count] = '\0';
             return {count, key};
@@ -359,23 +359,23 @@ DigitField open_number(int limit, int row, int right_col) {
     return open_digits(std::min(limit, DIGIT_TEXT_SIZE - 1), row, right_col, false);
 }
 
-Edited<Amount> edit_amount(DigitField& f) {
-    EditCommand command = edit_digits(f);
+Edited<Amount> edit_amount(LedrikState& s, DigitField& f) {
+    EditCommand command = edit_digits(s, f);
     return {amount_from_text(with_decimals(f.text)), command};
 }
 
-Edited<int16_t> edit_number(DigitField& f) {
-    EditCommand command = edit_digits(f);
+Edited<int16_t> edit_number(LedrikState& s, DigitField& f) {
+    EditCommand command = edit_digits(s, f);
     return {static_cast<int16_t>(digits_value(f.text, f.count)), command};
 }
 
 void open_description(EntryRecord& entry) { entry.description[0] = '\0'; }
 
-Edited<int> edit_description(EntryRecord& e) {
-    const bool savings = account().header.account_type == ACCOUNT_SAVINGS;
+Edited<int> edit_description(LedrikState& s, EntryRecord& e) {
+    const bool savings = s.account.header.account_type == ACCOUNT_SAVINGS;
     int count = static_cast<int>(entry_description(e).size());
     for (;;) {
-        CommandKey k = read_command_key();
+        CommandKey k = read_command_key(s);
         if (k.command != EditCommand::none) return {count, k.command};
         int key = k.key;
         if (key == KEY_CR) return {count, EditCommand::none};
@@ -405,10 +405,10 @@ DateField open_date(EntryDate default_date, std::optional<int16_t> first_key) {
     return f;
 }
 
-Edited<EntryDate> edit_date(DateField& f) {
+Edited<EntryDate> edit_date(LedrikState& s, DateField& f) {
     for (;;) {
         if (f.in_day) {
-            Edited<EntryDate> day = edit_day(f.day);
+            Edited<EntryDate> day = edit_day(s, f.day);
             if (day.command == EditCommand::back_out) {
                 reopen_month(f);
                 continue;
@@ -416,7 +416,7 @@ Edited<EntryDate> edit_date(DateField& f) {
             if (day.command != EditCommand::none) return {f.default_date, day.command};
             return {finish_date(f.month, day.value), EditCommand::none};
         }
-        CommandKey k = next_date_key(f);
+        CommandKey k = next_date_key(s, f);
         if (k.command != EditCommand::none) return {f.default_date, k.command};
         if (k.key == KEY_CR) return {finish_date(f.month, f.default_date), EditCommand::none};
         if (k.key == KEY_UP && f.count == 0) return {f.default_date, EditCommand::up};
@@ -431,10 +431,10 @@ DayField open_day(EntryDate default_date, int month) {
     return f;
 }
 
-Edited<EntryDate> edit_day(DayField& f) {
+Edited<EntryDate> edit_day(LedrikState& s, DayField& f) {
     for (;;) {
         if (f.in_year) {
-            Edited<int> year = edit_year(f.year);
+            Edited<int> year = edit_year(s, f.year);
             if (year.command == EditCommand::back_out) {
                 // the month and the day digits back where the year stood
                 scr_printf("%s %s", MONTH_NAMES[f.month], f.digits);
@@ -444,7 +444,7 @@ Edited<EntryDate> edit_day(DayField& f) {
             if (year.command != EditCommand::none) return {f.default_date, year.command};
             return {day_date(f, year.value), EditCommand::none};
         }
-        CommandKey k = read_command_key();
+        CommandKey k = read_command_key(s);
         if (k.command != EditCommand::none) return {f.default_date, k.command};
         int key = k.key;
         if (key == KEY_CR) return {day_date(f, f.default_date.year_index()), EditCommand::none};
@@ -471,14 +471,14 @@ YearField open_year(EntryDate default_date) {
     return f;
 }
 
-Edited<int> edit_year(YearField& f) {
+Edited<int> edit_year(LedrikState& s, YearField& f) {
     const int old_index = f.default_date.year_index();
     for (;;) {
-        CommandKey k = read_command_key();
+        CommandKey k = read_command_key(s);
         if (k.command != EditCommand::none) return {old_index, k.command};
         int key = k.key;
         if (key == KEY_CR || key == ' ') {
-            if (std::optional<int> year = typed_year(f)) return {settle_year(f, *year), EditCommand::none};
+            if (std::optional<int> year = typed_year(f)) return {settle_year(s, f, *year), EditCommand::none};
             // out of range: the bell, and the field starts over
             scr_bell();
             f = open_year(f.default_date);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+struct LedrikState;
+
 // What the user asked of the caller instead of (or before) finishing a field.
 enum class EditCommand {
     none,              // the field is finished and its value stands
@@ -29,7 +31,7 @@ struct Edited {
     EditCommand command = EditCommand::none;
 };
 
-// A key from the push-back stack or the keyboard, and the command it gives. Ctrl-C
+// A key from the state's push-back stack or the keyboard, and the command it gives. Ctrl-C
 // asks "Abort - Are You Sure (Y/N)? " on row 25 and gives abandon on Y, or gives the
 // status line back and reads on; F4 and F5 give save and save_and_leave. With
 // commands_off set all three are plain keys. The key reader saves nothing itself.
@@ -37,7 +39,7 @@ struct CommandKey {
     int16_t key = KEY_NONE;
     EditCommand command = EditCommand::none;
 };
-CommandKey read_command_key();
+CommandKey read_command_key(LedrikState& s);
 
 // A name typed with the commands off, and the key that ended it: CR, with the name
 // terminated and its length; or F1 or F5, for the caller to act on.
@@ -45,7 +47,7 @@ struct TypedName {
     int length = 0;
     int16_t end_key = KEY_CR;
 };
-TypedName edit_name(char* buffer, int maximum);
+TypedName edit_name(LedrikState& s, char* buffer, int maximum);
 
 // A category name of up to maximum - 1 characters, read straight from the keyboard, so
 // that Ctrl-C, F4 and F5 are plain keys: CR or F1 ends it; the length typed.
@@ -73,9 +75,9 @@ struct DigitField {
 DigitField open_amount(int row, int right_col);
 DigitField open_number(int limit, int row, int right_col);
 // The amount in cents: 6 digits, a point and 2 decimals at most.
-Edited<Amount> edit_amount(DigitField& f);
+Edited<Amount> edit_amount(LedrikState& s, DigitField& f);
 // The value of the digits, 0 for none.
-Edited<int16_t> edit_number(DigitField& f);
+Edited<int16_t> edit_number(LedrikState& s, DigitField& f);
 
 // ---- The description -----------------------------------------------------------------
 
@@ -84,7 +86,7 @@ Edited<int16_t> edit_number(DigitField& f);
 void open_description(EntryRecord& entry);   // empties it
 // Up to 23 upper-case characters (a savings account: one of D, W and I); CR ends it.
 // F1 and F2 are handed back for the categories; the value is the count typed.
-Edited<int> edit_description(EntryRecord& entry);
+Edited<int> edit_description(LedrikState& s, EntryRecord& entry);
 
 // ---- Dates ---------------------------------------------------------------------------
 
@@ -124,12 +126,12 @@ struct DateField {
 // With a first key the old date's columns are blanked at once.
 DateField open_date(EntryDate default_date, std::optional<int16_t> first_key = std::nullopt);
 // The date; or up (cursor-up with nothing typed); a command gives the default date.
-Edited<EntryDate> edit_date(DateField& f);
+Edited<EntryDate> edit_date(LedrikState& s, DateField& f);
 // The cursor stands in column 7, behind the month.
 DayField open_day(EntryDate default_date, int month);
 // The year and the day (month 0); or back_out (backspace with no digit).
-Edited<EntryDate> edit_day(DayField& f);
+Edited<EntryDate> edit_day(LedrikState& s, DayField& f);
 // Shows the old year in columns 3 to 6, the cursor on its first digit.
 YearField open_year(EntryDate default_date);
 // Years since 1900 (0 to 511); or back_out (backspace with no digit).
-Edited<int> edit_year(YearField& f);
+Edited<int> edit_year(LedrikState& s, YearField& f);

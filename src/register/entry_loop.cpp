@@ -27,40 +27,40 @@ namespace {
 // A key while the register waits on the new entry's line; a command is acted on at
 // once, and one that leaves the account open (a save that could not be written) is
 // as if its key had not been pressed. Empty when the account was closed.
-std::optional<int16_t> waiting_key(int n) {
+std::optional<int16_t> waiting_key(LedrikState& s, int n) {
     for (;;) {
-        CommandKey k = read_command_key();
+        CommandKey k = read_command_key(s);
         if (k.command == EditCommand::none) return k.key;
-        if (act_on_command(k.command, n) == CommandOutcome::closed) return std::nullopt;
+        if (act_on_command(s, k.command, n) == CommandOutcome::closed) return std::nullopt;
     }
 }
 
 // Browse mode from the new entry's line, with its key bar.
-void visit_browse(int n) {
-    account().key_bar = KEY_BAR_BROWSE;
-    browse_register(n);
-    account().key_bar = KEY_BAR_ENTRY;
+void visit_browse(LedrikState& s, int n) {
+    s.account.key_bar = KEY_BAR_BROWSE;
+    browse_register(s, n);
+    s.account.key_bar = KEY_BAR_ENTRY;
 }
 
 // The loop's own save, when memory or disk is full; true when it was written. If it
 // cannot be written nothing more can be typed, so the register waits on the new
 // entry's line until the account is closed: F4 or F5 saves again (once there is room),
 // Ctrl-C abandons, and the Up arrow still visits browse mode; other keys ring the bell.
-bool save_and_close() {
-    Register& reg = state().reg;
-    if (save_account(reg.next_slot) == SaveOutcome::saved) return true;
+bool save_and_close(LedrikState& s) {
+    Register& reg = s.reg;
+    if (save_account(s, reg.next_slot) == SaveOutcome::saved) return true;
     int n = reg.next_slot;
-    slot(n).entry = EntryRecord{};   // a dropped last entry is out of sight
-    redraw_register(n);
+    slot(s, n).entry = EntryRecord{};   // a dropped last entry is out of sight
+    redraw_register(s, n);
     scr_printf("%c ", COLUMN_BAR);
     for (;;) {
         scr_clear_line(STATUS_ROW);
         scr_puts(MSG_NOTHING_MORE_TO_TYPE);
         scr_goto(EDIT_ROW, DATE_COL);
-        std::optional<int16_t> key = waiting_key(n);
+        std::optional<int16_t> key = waiting_key(s, n);
         if (!key) return false;
         if (*key == KEY_UP)
-            visit_browse(n);
+            visit_browse(s, n);
         else
             scr_bell();
     }
@@ -74,46 +74,45 @@ int32_t counted_up(int32_t count, uint64_t freed) {
 
 // The disk is full: save, or with the user's leave give up the backup and go on.
 // True when typing goes on.
-bool handle_full_disk() {
-    LedrikState& s = state();
+bool handle_full_disk(LedrikState& s) {
     scr_clear_line(STATUS_ROW);
     scr_puts(MSG_DISK_FULL);
-    if (account().header.entry_count == 0 || account().keep_backup != 1) {
-        save_and_close();
+    if (s.account.header.entry_count == 0 || s.account.keep_backup != 1) {
+        save_and_close(s);
         return false;
     }
     scr_puts(MSG_DELETE_BACKUP);
     int key = kbd_raw_first();
     if (!is_yes_key(key)) {
-        save_and_close();
+        save_and_close(s);
         return false;
     }
-    account().keep_backup = 0;
+    s.account.keep_backup = 0;
     // The old current file stays until the new one is on disk, so giving up the backup
     // frees only what a "TEMP.$$$" left by an older save took; with none, the save
     // goes ahead as for N.
     DriveRoom freed = remove_leftover_backup(drive_free_space().value_or(FreeSpace{}).unit_size);
     s.disk_records_left = counted_up(s.disk_records_left, freed.bytes / ENTRY_RECORD_SIZE);
     s.disk_inodes_left = counted_up(s.disk_inodes_left, freed.inodes);
-    if (disk_left() <= 0) {
-        save_and_close();
+    if (disk_left(s) <= 0) {
+        save_and_close(s);
         return false;
     }
-    draw_status_line(PARKING_ROW, FIRST_COL, s.reg.next_slot - 1);
+    draw_status_line(s, PARKING_ROW, FIRST_COL, s.reg.next_slot - 1);
     return true;
 }
 
 // Memory is full: the entry that took the last slot is dropped and the rest saved.
 // The chooser would clear the message at once, so once the account is saved it stays
 // on row 25 (back there if the save told something else) until a key is pressed.
-void close_full_memory() {
-    Register& reg = state().reg;
+void close_full_memory(LedrikState& s) {
+    Register& reg = s.reg;
     --reg.next_slot;
     register_unlink(reg, reg.next_slot);
     scr_clear_line(STATUS_ROW);
     scr_bell();
     scr_puts(MSG_MEMORY_FULL);
-    if (!save_and_close()) return;
+    if (!save_and_close(s)) return;
     scr_clear_line(STATUS_ROW);
     scr_puts(MSG_MEMORY_FULL);
     kbd_raw_first();
@@ -121,20 +120,20 @@ void close_full_memory() {
 
 // The date field; cursor-up in it visits browse mode and comes back to it. False when
 // the account was closed from it.
-bool read_date(int n) {
-    DateField field = open_date(header_last_date(account().header));
+bool read_date(LedrikState& s, int n) {
+    DateField field = open_date(header_last_date(s.account.header));
     for (;;) {
-        Edited<EntryDate> date = edit_date(field);
+        Edited<EntryDate> date = edit_date(s, field);
         if (date.command == EditCommand::none) {
-            set_entry_date(slot(n).entry, date.value);
+            set_entry_date(slot(s, n).entry, date.value);
             return true;
         }
         if (date.command == EditCommand::up) {
-            visit_browse(n);
-            draw_status_line(EDIT_ROW, DATE_COL, n - 1);
+            visit_browse(s, n);
+            draw_status_line(s, EDIT_ROW, DATE_COL, n - 1);
             // browse mode may have changed the last date
-            field = open_date(header_last_date(account().header));
-        } else if (act_on_command(date.command, n) == CommandOutcome::closed) {
+            field = open_date(header_last_date(s.account.header));
+        } else if (act_on_command(s, date.command, n) == CommandOutcome::closed) {
             return false;
         }
     }
@@ -143,20 +142,20 @@ bool read_date(int n) {
 // The description, typed straight into the entry, with the category keys on the status
 // line; F1 and F2 reach the categories on the way. False when the account was closed
 // from it.
-bool read_description(int n) {
-    open_description(slot(n).entry);
-    draw_category_keys(EDIT_ROW, DESCRIPTION_FIRST_COL, n);
+bool read_description(LedrikState& s, int n) {
+    open_description(slot(s, n).entry);
+    draw_category_keys(s, EDIT_ROW, DESCRIPTION_FIRST_COL, n);
     for (;;) {
-        Edited<int> typed = edit_description(slot(n).entry);
+        Edited<int> typed = edit_description(s, slot(s, n).entry);
         switch (typed.command) {
         case EditCommand::none:
             // LEFT back on the status line; the cursor is placed next
-            draw_status_line(EDIT_ROW, DESCRIPTION_FIRST_COL + typed.value, n);
+            draw_status_line(s, EDIT_ROW, DESCRIPTION_FIRST_COL + typed.value, n);
             return true;
-        case EditCommand::choose_category: choose_category(typed.value, n); break;
-        case EditCommand::list_categories: list_categories(typed.value, n); break;
+        case EditCommand::choose_category: choose_category(s, typed.value, n); break;
+        case EditCommand::list_categories: list_categories(s, typed.value, n); break;
         default:
-            if (act_on_command(typed.command, n) == CommandOutcome::closed) return false;
+            if (act_on_command(s, typed.command, n) == CommandOutcome::closed) return false;
             break;
         }
     }
@@ -164,66 +163,66 @@ bool read_description(int n) {
 
 // The kind, check number and amount of the entry. False when the account was closed
 // from them.
-bool read_kind(int n) {
-    const bool card = account().header.account_type == ACCOUNT_CREDIT_CARD;
+bool read_kind(LedrikState& s, int n) {
+    const bool card = s.account.header.account_type == ACCOUNT_CREDIT_CARD;
     KindProgress progress;
     for (;;) {
-        EditCommand command = card ? enter_card_kind(n, progress) : enter_bank_kind(n, progress);
+        EditCommand command = card ? enter_card_kind(s, n, progress) : enter_bank_kind(s, n, progress);
         if (command == EditCommand::none) return true;
-        if (act_on_command(command, n) == CommandOutcome::closed) return false;
+        if (act_on_command(s, command, n) == CommandOutcome::closed) return false;
     }
 }
 
 }  // namespace
 
-CommandOutcome act_on_command(EditCommand command, int n) {
+CommandOutcome act_on_command(LedrikState& s, EditCommand command, int n) {
     switch (command) {
     case EditCommand::abandon: return CommandOutcome::closed;
     case EditCommand::save:
     case EditCommand::save_and_leave:
         // A save that could not be written gave the session back as it was.
-        if (save_account(static_cast<int16_t>(n)) == SaveOutcome::not_saved) return CommandOutcome::goes_on;
+        if (save_account(s, static_cast<int16_t>(n)) == SaveOutcome::not_saved) return CommandOutcome::goes_on;
         if (command == EditCommand::save_and_leave) quit_now();
         return CommandOutcome::closed;
     default: return CommandOutcome::goes_on;
     }
 }
 
-void run_account() {
-    LedrikState& s = state();
+void run_account(LedrikState& s) {
     Register& reg = s.reg;
     // However the account closes, its drive is free for another ledrik afterwards.
     struct DriveRelease {
-        ~DriveRelease() { ledrik_state.drive_lock = HeldLock{}; }
-    } release_drive;
-    open_account();
-    if (quitting()) return;
+        LedrikState& s;
+        ~DriveRelease() { s.drive_lock = HeldLock{}; }
+    } release_drive{s};
+    open_account(s);
+    if (quitting(s)) return;
     s.slots_left = static_cast<int16_t>(s.slots_left - reg.next_slot);
     s.disk_records_left -= reg.next_slot;
     // One line is offered even when the loaded entries took every slot (LEFT is 0):
     // it is typed into the spare slot and fills memory, so no loaded entry is dropped.
     do {
-        if (disk_left() <= 0 && !handle_full_disk()) return;
+        if (disk_left(s) <= 0 && !handle_full_disk(s)) return;
         int n = reg.next_slot;
-        draw_status_line(EDIT_ROW, FIRST_COL, n - 1);
-        slot(n).entry.flags = 0;
+        draw_status_line(s, EDIT_ROW, FIRST_COL, n - 1);
+        slot(s, n).entry.flags = 0;
         scroll_register_up(n);
         scr_printf("%c ", COLUMN_BAR);
-        if (!read_date(n)) return;
-        set_header_last_date(account().header, entry_date(slot(n).entry));
-        budget_years_to(entry_date(slot(n).entry).full_year());
+        if (!read_date(s, n)) return;
+        set_header_last_date(s.account.header, entry_date(slot(s, n).entry));
+        budget_years_to(s, entry_date(slot(s, n).entry).full_year());
         scr_printf(" %c ", COLUMN_BAR);
-        if (!read_description(n)) return;
+        if (!read_description(s, n)) return;
         scr_goto(EDIT_ROW, DESCRIPTION_FIRST_COL);
-        if (std::strcmp(slot(n).entry.description, "I") == 0) set_entry_description(slot(n).entry, "INTEREST");
-        if (!read_kind(n)) return;
+        if (std::strcmp(slot(s, n).entry.description, "I") == 0) set_entry_description(slot(s, n).entry, "INTEREST");
+        if (!read_kind(s, n)) return;
         scr_goto(EDIT_ROW, BALANCE_BAR_COL);
         scr_putc('\r');
         if (n > 1) register_insert(reg, n);
-        draw_register_line(n);
+        draw_register_line(s, n);
         ++reg.next_slot;
         --s.slots_left;
         --s.disk_records_left;
     } while (s.slots_left > 0);
-    close_full_memory();
+    close_full_memory(s);
 }

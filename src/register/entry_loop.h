@@ -9,7 +9,7 @@ inline constexpr char MSG_DISK_FULL[] = "DISK FULL";
 inline constexpr char MSG_DELETE_BACKUP[] = " - DELETE BACKUP (Y/N)? ";
 inline constexpr char MSG_NOTHING_MORE_TO_TYPE[] = "NOTHING MORE CAN BE TYPED - F4 OR F5 SAVES, CTRL-C LEAVES WITHOUT SAVING";
 
-void run_account();
+void run_account(LedrikState& s);
 
 // What a command handed back by an editor did to the open account.
 enum class CommandOutcome {
@@ -20,4 +20,4 @@ enum class CommandOutcome {
 // Acts on a command given while entry n is typed: F4 saves entries 1 to n - 1 and
 // closes the account, F5 saves them and ends the program, a confirmed Ctrl-C closes it
 // without saving.
-CommandOutcome act_on_command(EditCommand command, int n);
+CommandOutcome act_on_command(LedrikState& s, EditCommand command, int n);

@@ -62,8 +62,8 @@ void open_debit_amount(KindProgress& p, const char* columns) {
 // Whether entry i with the amount just typed keeps every balance of the register in
 // range: its own running balance, and the balances in date order with the entry in
 // its date place (the first entry of an empty account is in the list already).
-bool amount_fits(int i) {
-    Register& reg = ledrik_state.reg;
+bool amount_fits(LedrikState& s, int i) {
+    Register& reg = s.reg;
     bool link = i > 1;
     if (link) register_insert(reg, i);
     bool fits = register_balances_fit(reg, i, i);
@@ -72,18 +72,18 @@ bool amount_fits(int i) {
 }
 
 // The running balance from the slot before, when it is in range.
-void set_balance(int i) {
-    if (std::optional<Amount> balance = amount_add(slot(i - 1).balance, slot(i).entry.amount))
-        slot(i).balance = *balance;
+void set_balance(LedrikState& s, int i) {
+    if (std::optional<Amount> balance = amount_add(slot(s, i - 1).balance, slot(s, i).entry.amount))
+        slot(s, i).balance = *balance;
 }
 
 // An amount that would take a balance out of range is refused: the bell, the amount
 // not kept, the field blank again from its column's separator on as it was before the
 // amount was typed, the key that ended it dropped, and the amount asked anew.
-void refuse_amount(int i, KindProgress& p) {
+void refuse_amount(LedrikState& s, int i, KindProgress& p) {
     scr_bell();
-    slot(i).entry.amount = 0;
-    pop_pushed_key();
+    slot(s, i).entry.amount = 0;
+    pop_pushed_key(s.pushed_keys);
     int bar_col = p.credit ? CREDIT_BAR_COL : DEBIT_BAR_COL;
     scr_goto(EDIT_ROW, bar_col);
     scr_putc(COLUMN_BAR);
@@ -95,30 +95,30 @@ void refuse_amount(int i, KindProgress& p) {
 // out of range (an empty field, 0, always fits); then the entry's running balance. The
 // editor types at most 999999.99, so the typed amount always negates. A command leaves
 // the slot balanced by the amount typed so far, whatever the loop does with it.
-EditCommand read_amount(int i, KindProgress& p) {
-    EntryRecord& e = slot(i).entry;
+EditCommand read_amount(LedrikState& s, int i, KindProgress& p) {
+    EntryRecord& e = slot(s, i).entry;
     for (;;) {
-        Edited<Amount> typed = edit_amount(p.field);
+        Edited<Amount> typed = edit_amount(s, p.field);
         e.amount = p.negative ? -typed.value : typed.value;
         if (typed.command != EditCommand::none) {
-            set_balance(i);
+            set_balance(s, i);
             return typed.command;
         }
         if (!p.credit) {
             scr_goto(EDIT_ROW, CREDIT_BAR_COL);
             scr_putc(COLUMN_BAR);
         }
-        if (amount_fits(i)) break;
-        refuse_amount(i, p);
+        if (amount_fits(s, i)) break;
+        refuse_amount(s, i, p);
     }
-    set_balance(i);
+    set_balance(s, i);
     return EditCommand::none;
 }
 
 // A check's number, and then its kind flag and the DEBIT column.
-EditCommand read_check_number(int i, KindProgress& p) {
-    EntryRecord& e = slot(i).entry;
-    Edited<int16_t> number = edit_number(p.field);
+EditCommand read_check_number(LedrikState& s, int i, KindProgress& p) {
+    EntryRecord& e = slot(s, i).entry;
+    Edited<int16_t> number = edit_number(s, p.field);
     e.check_number = number.value;
     if (number.command != EditCommand::none) return number.command;
     scr_goto(EDIT_ROW, MARK_BAR_COL);
@@ -167,14 +167,14 @@ void start_bank_kind(EntryRecord& e, KindProgress& p) {
 
 }  // namespace
 
-EditCommand enter_card_kind(int i, KindProgress& p) {
-    if (p.step == KindProgress::Step::start) start_card_kind(slot(i).entry, p);
-    return read_amount(i, p);
+EditCommand enter_card_kind(LedrikState& s, int i, KindProgress& p) {
+    if (p.step == KindProgress::Step::start) start_card_kind(slot(s, i).entry, p);
+    return read_amount(s, i, p);
 }
 
-EditCommand enter_bank_kind(int i, KindProgress& p) {
-    if (p.step == KindProgress::Step::start) start_bank_kind(slot(i).entry, p);
+EditCommand enter_bank_kind(LedrikState& s, int i, KindProgress& p) {
+    if (p.step == KindProgress::Step::start) start_bank_kind(slot(s, i).entry, p);
     if (p.step == KindProgress::Step::check_number)
-        if (EditCommand c = read_check_number(i, p); c != EditCommand::none) return c;
-    return read_amount(i, p);
+        if (EditCommand c = read_check_number(s, i, p); c != EditCommand::none) return c;
+    return read_amount(s, i, p);
 }

@@ -15,5 +15,5 @@ struct KindProgress {
 
 // Completes entry i's flags, check number, amount and balance; a command from one of
 // its fields is handed back, and calling again with the same progress goes on.
-EditCommand enter_card_kind(int i, KindProgress& p);
-EditCommand enter_bank_kind(int i, KindProgress& p);
+EditCommand enter_card_kind(LedrikState& s, int i, KindProgress& p);
+EditCommand enter_bank_kind(LedrikState& s, int i, KindProgress& p);

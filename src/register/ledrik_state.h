@@ -1,6 +1,8 @@
-// The program-wide state of ledrik: the buffers and tables allocated once at start-up,
-// the two capacity budgets, the default drive and the command-keys switch.
+// The state of one ledrik, passed to the functions that use it: the buffers and tables
+// allocated once at start-up, the two capacity budgets, the default drive, the
+// command-keys switch with the editors' push-back stack, and the open account.
 #pragma once
+#include "command_keys.h"
 #include "files/drive_lock.h"
 #include "files/drives.h"
 #include "files/records.h"
@@ -58,6 +60,9 @@ struct OpenAccount {
     AccountHeader header;   // held in memory until the save writes it
 };
 
+// One ledrik: main builds one and hands it down to the functions that use it, and each
+// in-process test builds its own. Never copied, as its drive lock cannot be; a fresh
+// one may be moved in.
 struct LedrikState {
     char account_name[ACCOUNT_NAME_SIZE] = {};
     CategoryTable category_table;
@@ -73,6 +78,8 @@ struct LedrikState {
     DiskBudget budget;
     char default_drive = 'C';
     int16_t commands_off = 0;
+    // The keys an editor handed back for the next read of its caller.
+    PushBackStack pushed_keys;
     unsigned memory_bytes = 0;   // what memory_budget works from
     OpenAccount account;
     // The drive of the open account, from open_account until run_account returns; apart
@@ -83,15 +90,13 @@ struct LedrikState {
     bool told_no_lock_place = false;
 };
 
-extern LedrikState ledrik_state;
-
-// The parts of the state the register code works on, by short names.
-inline LedrikState& state() { return ledrik_state; }
-inline OpenAccount& account() { return ledrik_state.account; }
-inline RegisterEntry& slot(SlotRef i) { return ledrik_state.reg.entry_table[i]; }
-inline EntryRecord& entry_at(SlotRef i) { return slot(i).entry; }
+// The slots of the state's register, by short names.
+inline RegisterEntry& slot(LedrikState& s, SlotRef i) { return s.reg.entry_table[i]; }
+inline const RegisterEntry& slot(const LedrikState& s, SlotRef i) { return s.reg.entry_table[i]; }
+inline EntryRecord& entry_at(LedrikState& s, SlotRef i) { return slot(s, i).entry; }
+inline const EntryRecord& entry_at(const LedrikState& s, SlotRef i) { return slot(s, i).entry; }
 // The disk budget LEFT and the full-disk question take: the entries that fit, no more
 // than the files the drive can still create allow.
-inline int32_t disk_left() { return std::min(ledrik_state.disk_records_left, ledrik_state.disk_inodes_left); }
+inline int32_t disk_left(const LedrikState& s) { return std::min(s.disk_records_left, s.disk_inodes_left); }
 // open_account refused the account or the user left its questions.
-inline bool quitting() { return ledrik_state.account.quit_flag != 0; }
+inline bool quitting(const LedrikState& s) { return s.account.quit_flag != 0; }

@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
     case LedrikAction::bad_usage: std::fputs(command.error.c_str(), stderr); return USAGE_EXIT_STATUS;
     case LedrikAction::run: break;
     }
-    return run_on_terminal("ledrik", [&] { ledrik_main(command.words); });
+    LedrikState ledrik;
+    return run_on_terminal("ledrik", [&] { ledrik_main(ledrik, command.words); });
 }

@@ -2,6 +2,8 @@
 #pragma once
 #include "files/records.h"
 
+struct LedrikState;
+
 inline constexpr char MSG_WRONG_VERSION[] =
     "%s IS EITHER FOR THE WRONG VERSION OF LEDRIK OR NOT A LEDRIK DATA FILE.\n\n";
 inline constexpr char MSG_TOO_MANY_ENTRIES[] = "%s HOLDS MORE ENTRIES THAN LEDRIK CAN KEEP IN MEMORY.\n\n";
@@ -17,8 +19,9 @@ inline constexpr char MSG_TYPE_ANY_KEY[] = "Type any key to continue.";
 // Row 25 when another ledrik has an account of the drive open: the bell and the drive.
 inline constexpr char MSG_DRIVE_IN_USE[] = "%cDRIVE %c: IS IN USE BY ANOTHER LEDRIK - TYPE ANY KEY";
 
-// Opens the account named in account_name, or sets quit_flag when it is not opened.
-void open_account();
+// Opens the account named in the state's account_name, or sets quit_flag when it is
+// not opened.
+void open_account(LedrikState& s);
 // Reads the category file of the current drive into the table. A damaged one ends the
 // program with its message, so that no later save overwrites the user's file.
 void load_catalog(CategoryTable& table);

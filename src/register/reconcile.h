@@ -65,8 +65,8 @@ struct ReconcileFailure {
 
 // The parts of the reconciliation, in the order a save uses them. The pass gives the
 // name of a year file it needed and could not read, or nothing.
-std::optional<ReconcileFailure> reconcile_cleared_entries(SaveWork& work, int16_t n);
-YearFile* open_year_file(SaveWork& work, int year);
-YearFile* create_year_file(SaveWork& work, int year, Amount starting_balance);
-YearFile* reopen_year_file(SaveWork& work, int year);
+std::optional<ReconcileFailure> reconcile_cleared_entries(LedrikState& s, SaveWork& work, int16_t n);
+YearFile* open_year_file(LedrikState& s, SaveWork& work, int year);
+YearFile* create_year_file(const LedrikState& s, SaveWork& work, int year, Amount starting_balance);
+YearFile* reopen_year_file(LedrikState& s, SaveWork& work, int year);
 void finish_year_file(SaveWork& work);

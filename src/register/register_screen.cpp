@@ -32,9 +32,9 @@ constexpr char AMOUNT_THEN_EMPTY[] = " %c         ";  // the rule, then nine bla
 // and CREDIT, one of them blank. A debit shows its amount with the sign turned, and a
 // credit card turns every sign once more; the text of a turned sign is the true one,
 // also for the smallest amount, which has no negation among amounts.
-void draw_amount_columns(const EntryRecord& e) {
+void draw_amount_columns(const LedrikState& s, const EntryRecord& e) {
     scr_printf((e.flags & FLAG_CLEARED) ? "X %c" : "  %c", COLUMN_BAR);
-    bool card = account().header.account_type == ACCOUNT_CREDIT_CARD;
+    bool card = s.account.header.account_type == ACCOUNT_CREDIT_CARD;
     if (e.flags & FLAG_CREDIT) {
         scr_printf(EMPTY_AMOUNT, COLUMN_BAR);
         scr_printf("%9s", card ? negated_amount_string(e.amount) : amount_string(e.amount));
@@ -61,8 +61,8 @@ void draw_deleted_columns(const EntryRecord& e) {
 bool box_fixed_for(int n) { return n - 1 > LINES_ABOVE_NEW_ENTRY; }
 
 // The smaller of the free memory slots and the disk budget.
-int32_t entries_left() {
-    return std::min<int32_t>(ledrik_state.slots_left, disk_left());
+int32_t entries_left(const LedrikState& s) {
+    return std::min<int32_t>(s.slots_left, disk_left(s));
 }
 
 }  // namespace
@@ -73,8 +73,8 @@ void draw_register_header() {
     scr_puts(ruled_line(BOX_WIDTHS, BOX_LEFT_TEE, BOX_CROSS, BOX_RIGHT_TEE));
 }
 
-void draw_register_line(int i) {
-    const RegisterEntry& r = slot(i);
+void draw_register_line(const LedrikState& s, int i) {
+    const RegisterEntry& r = slot(s, i);
     const EntryRecord& e = r.entry;
     bool deleted = e.flags & FLAG_DELETED;
     scr_printf("%c ", COLUMN_BAR);
@@ -89,28 +89,28 @@ void draw_register_line(int i) {
     if (deleted)
         draw_deleted_columns(e);
     else
-        draw_amount_columns(e);
+        draw_amount_columns(s, e);
     scr_printf(" %c%9s %c", COLUMN_BAR, amount_string(r.balance), COLUMN_BAR);
     scr_putc('\n');
 }
 
-void draw_status_line(int row, int col, int i) {
-    draw_status_line_for_date(row, col, i != 0 ? entry_date(entry_at(i)) : EntryDate{});
+void draw_status_line(const LedrikState& s, int row, int col, int i) {
+    draw_status_line_for_date(s, row, col, i != 0 ? entry_date(entry_at(s, i)) : EntryDate{});
 }
 
-void draw_status_line_for_date(int row, int col, EntryDate date) {
+void draw_status_line_for_date(const LedrikState& s, int row, int col, EntryDate date) {
     scr_goto(STATUS_ROW, FIRST_COL);
     // An entry whose date is not typed yet (the new line's slot is cleared) shows the
     // account's last date rather than the year 1900.
-    if (date == EntryDate{}) date = header_last_date(account().header);
-    scr_printf(LEFT_FORMAT, entries_left());
+    if (date == EntryDate{}) date = header_last_date(s.account.header);
+    scr_printf(LEFT_FORMAT, entries_left(s));
     scr_reverse_on();
     scr_printf(YEAR_FORMAT, date.full_year());
     scr_reverse_off();
-    scr_puts(account().key_bar);
+    scr_puts(s.account.key_bar);
     // The balance text is at most 12 characters, so only trailing blanks can reach
     // past column 78, and those are left off.
-    std::string balance = format_text(BALANCE_FORMAT, {amount_string(account().reconciled_balance_shown)});
+    std::string balance = format_text(BALANCE_FORMAT, {amount_string(s.account.reconciled_balance_shown)});
     int row_now = 0, col_now = 0;
     scr_where(row_now, col_now);
     balance.resize(std::min<size_t>(balance.size(), static_cast<size_t>(std::max(0, STATUS_LAST_COL - col_now + 1))));
@@ -118,8 +118,8 @@ void draw_status_line_for_date(int row, int col, EntryDate date) {
     scr_goto(row, col);
 }
 
-void draw_category_keys(int row, int col, int i) {
-    draw_status_line(STATUS_ROW, FIRST_COL, i);
+void draw_category_keys(const LedrikState& s, int row, int col, int i) {
+    draw_status_line(s, STATUS_ROW, FIRST_COL, i);
     scr_puts(CATEGORY_LEGEND);
     scr_goto(row, col);
 }
@@ -141,7 +141,7 @@ void scroll_register_down() {
     scr_scroll(WINDOW_TOP_ROW, EDIT_ROW, FIRST_COL, SCREEN_COLS, -1);
 }
 
-void redraw_register(int c) {
+void redraw_register(const LedrikState& s, int c) {
     // The box starts on rows 22-24; from there every line feed on row 25 pushes the
     // whole screen up one line, so the entries rise under it one by one.
     scr_clear();
@@ -149,11 +149,11 @@ void redraw_register(int c) {
     draw_register_header();
     // With the box fixed, one entry more than fits is drawn: the window's scroll
     // takes it off again.
-    for (int k = std::max(1, c - WINDOW_LINES); k < c; ++k) draw_register_line(k);
+    for (int k = std::max(1, c - WINDOW_LINES); k < c; ++k) draw_register_line(s, k);
     scr_putc('\n');
     if (box_fixed_for(c))
         scroll_register_up(c);
     else
         scr_putc('\n');
-    draw_status_line(EDIT_ROW, FIRST_COL, c);
+    draw_status_line(s, EDIT_ROW, FIRST_COL, c);
 }

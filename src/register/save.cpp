@@ -29,10 +29,10 @@ void remove_blanks(char* name) {
 // the save goes on all the same, since losing what was typed would be worse than a
 // report meeting the save; the user is told once a run, before anything is written,
 // so the key wait holds up no file.
-FileResult<CommittedSave> commit_locked(const SaveCommit& commit) {
+FileResult<CommittedSave> commit_locked(LedrikState& s, const SaveCommit& commit) {
     CommitLock committing = lock_commits(drive_state.current_dir, LockMode::exclusive);
-    if (committing.status == CommitLockStatus::no_private_place && !ledrik_state.told_no_lock_place) {
-        ledrik_state.told_no_lock_place = true;
+    if (committing.status == CommitLockStatus::no_private_place && !s.told_no_lock_place) {
+        s.told_no_lock_place = true;
         report_file_failure(MSG_SAVE_WITHOUT_LOCK, committing.place.string(), committing.reason);
     }
     return commit_save(commit);
@@ -65,20 +65,19 @@ void tell_reconcile_notes(const std::vector<ReconcileNote>& notes) {
 
 }  // namespace
 
-SaveOutcome save_account(int16_t n) {
-    LedrikState& s = ledrik_state;
+SaveOutcome save_account(LedrikState& s, int16_t n) {
     AccountHeader& h = s.account.header;
     // Nothing of the session may be lost to a save that cannot be written.
-    SessionSnapshot before = take_session_snapshot();
+    SessionSnapshot before = take_session_snapshot(s);
     h.entry_count = static_cast<int16_t>(n - 1);
 
     SaveWork work;
     if (s.account.cleared_count != 0) {
-        std::optional<ReconcileFailure> failure = reconcile_cleared_entries(work, n);
+        std::optional<ReconcileFailure> failure = reconcile_cleared_entries(s, work, n);
         tell_reconcile_notes(work.notes);
         if (failure) {
             report_file_failure(MSG_SAVE_FAILED, failure->file, failure->error);
-            restore_session_snapshot(before);
+            restore_session_snapshot(s, before);
             return SaveOutcome::not_saved;
         }
     }
@@ -89,28 +88,28 @@ SaveOutcome save_account(int16_t n) {
 
     remove_blanks(s.account_name);
     std::vector<EntryRecord> records;
-    for (SlotRef e = s.reg.head; e != NO_SLOT; e = slot(e).next) {
-        const RegisterEntry& r = slot(e);
+    for (SlotRef e = s.reg.head; e != NO_SLOT; e = slot(s, e).next) {
+        const RegisterEntry& r = slot(s, e);
         if (e != n && !(r.entry.flags & FLAG_DELETED)) records.push_back(r.entry);
     }
     // The count is what is written, so the file always agrees with itself: that is
     // n - 1 less the reconciled and the deleted entries.
     h.entry_count = static_cast<int16_t>(records.size());
-    if (h.entry_count > 0) set_header_last_date(h, entry_date(entry_at(s.reg.tail)));
+    if (h.entry_count > 0) set_header_last_date(h, entry_date(entry_at(s, s.reg.tail)));
     // Version 2 is written only while the last date lies past 2027.
     h.version = DATA_FILE_VERSION;
     commit.files.push_back({s.account_name, encode_current_file(h, records)});
     // The summary changes exactly when the account does: whoever finishes the commit
     // puts it in place with the rest.
     SummaryUpdate summary = updated_balance_summary(read_drive_file(BALANCE_FILE_NAME, SIZE_MAX).to_optional(),
-                                                    s.account_name, slot(n - 1).balance, s.balance_table);
+                                                    s.account_name, slot(s, n - 1).balance, s.balance_table);
     if (summary.bytes) commit.files.push_back({BALANCE_FILE_NAME, std::move(*summary.bytes)});
     commit.account = account_part(s.account_name);
     commit.removals.push_back(TEMP_FILE_NAME);
-    FileResult<CommittedSave> committed = commit_locked(commit);
+    FileResult<CommittedSave> committed = commit_locked(s, commit);
     if (!committed) {
         report_not_saved(committed.error());
-        restore_session_snapshot(before);
+        restore_session_snapshot(s, before);
         return SaveOutcome::not_saved;
     }
     if (const std::optional<FileError>& left = committed->unfinished)

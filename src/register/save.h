@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+struct LedrikState;
+
 inline constexpr char TEMP_FILE_NAME[] = "TEMP.$$$";
 
 enum class SaveOutcome {
@@ -15,4 +17,4 @@ enum class SaveOutcome {
 // Saves the entries of slots 1 to n - 1; slot n is never written. A save that cannot
 // be written says why on row 25, waits for a key and gives everything back: the
 // register, the account's header and name, and the screen.
-SaveOutcome save_account(int16_t n);
+SaveOutcome save_account(LedrikState& s, int16_t n);

@@ -99,8 +99,7 @@ int32_t inodes_beside(uint64_t free_inodes, uint64_t held) {
     return -static_cast<int32_t>(std::min(held - free_inodes, most));
 }
 
-YearSpan register_year_span() {
-    const LedrikState& s = ledrik_state;
+YearSpan register_year_span(const LedrikState& s) {
     const AccountHeader& h = s.account.header;
     YearSpan span = span_with({}, header_last_date(h).full_year());
     if (h.first_year != 0) span = span_with(span_with(span, h.first_year), h.last_year);
@@ -109,33 +108,31 @@ YearSpan register_year_span() {
     return span;
 }
 
-void disk_budget() {
-    select_drive(ledrik_state.default_drive);
+void disk_budget(LedrikState& s) {
+    select_drive(s.default_drive);
     FreeSpace space = drive_free_space().value_or(FreeSpace{});
     if (space.free_units <= 2 || space.unit_size == 0) {
         scr_text_mode();
         fatal_error(MSG_NEED_DISK_SPACE);
     }
     FreeSpace usable{space.free_units - 2, space.unit_size, space.free_inodes};
-    DiskBudget& b = ledrik_state.budget;
+    DiskBudget& b = s.budget;
     b = DiskBudget{free_bytes(usable), usable.unit_size, usable.free_inodes, YearSpan{}, DriveRoom{}};
     // The drive's room alone, until the account's register is loaded and the room its
     // save needs is held back (budget_save_room).
-    ledrik_state.disk_records_left = records_beside(b.room, 0);
-    ledrik_state.disk_inodes_left = inodes_beside(b.free_inodes, 0);
+    s.disk_records_left = records_beside(b.room, 0);
+    s.disk_inodes_left = inodes_beside(b.free_inodes, 0);
 }
 
-void budget_save_room() {
-    LedrikState& s = ledrik_state;
+void budget_save_room(LedrikState& s) {
     DiskBudget& b = s.budget;
-    b.years = register_year_span();
+    b.years = register_year_span(s);
     b.held = save_room_beyond_entries(s.account_name, b.years, b.unit);
     s.disk_records_left = records_beside(b.room, b.held.bytes);
     s.disk_inodes_left = inodes_beside(b.free_inodes, b.held.inodes);
 }
 
-void budget_years_to(int year) {
-    LedrikState& s = ledrik_state;
+void budget_years_to(LedrikState& s, int year) {
     DiskBudget& b = s.budget;
     // Until an account's save is counted there is no span to grow.
     if (b.years.empty() || b.years.holds(year)) return;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+struct LedrikState;
+
 // The calendar years whose files a save may write: one unbroken span, since a mark
 // makes the save rewrite every later year file and create the missing ones between.
 // Empty while first is above last.
@@ -54,22 +56,22 @@ int32_t inodes_beside(uint64_t free_inodes, uint64_t held);
 // The years a save of the open account may write a file for as its register stands:
 // from the earliest date of the register (the default date counted in) to the latest,
 // and the years of the existing year files that the header names.
-YearSpan register_year_span();
+YearSpan register_year_span(const LedrikState& s);
 
 // Makes the default drive current and sets disk_records_left (and disk_inodes_left)
 // from its free room, or ends the program when two units or fewer are free. The room
 // the account's save needs is held back once its register is loaded (budget_save_room).
-void disk_budget();
+void disk_budget(LedrikState& s);
 
 // Once the open account's register is loaded: holds back from the disk budget the room
 // its save needs at its peak, so that LEFT counts only entries that save can still take.
-void budget_save_room();
+void budget_save_room(LedrikState& s);
 
 // A date of `year` typed or changed in the register: outside the span the budget
 // holds room for, a save may now create every missing year file from the span to it
 // (and the longer current-file header past 2027), so LEFT shrinks by that room and by
 // a file for each of those years.
-void budget_years_to(int year);
+void budget_years_to(LedrikState& s, int year);
 
 // Removes a "TEMP.$$$" that a save of an older kind left on the current drive; the
 // room it took (its bytes in whole units of `unit`, and its file), or none when there

@@ -23,15 +23,13 @@ void show_and_wait(std::string text) {
 
 }  // namespace
 
-SessionSnapshot take_session_snapshot() {
-    const LedrikState& s = ledrik_state;
+SessionSnapshot take_session_snapshot(const LedrikState& s) {
     SessionSnapshot snapshot{s.reg, s.account, {}, screen_state};
     std::memcpy(snapshot.account_name.data(), s.account_name, sizeof s.account_name);
     return snapshot;
 }
 
-void restore_session_snapshot(const SessionSnapshot& snapshot) {
-    LedrikState& s = ledrik_state;
+void restore_session_snapshot(LedrikState& s, const SessionSnapshot& snapshot) {
     s.reg = snapshot.reg;
     s.account = snapshot.account;
     std::memcpy(s.account_name, snapshot.account_name.data(), sizeof s.account_name);

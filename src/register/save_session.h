@@ -26,9 +26,9 @@ struct SessionSnapshot {
     Screen screen;
 };
 
-SessionSnapshot take_session_snapshot();
+SessionSnapshot take_session_snapshot(const LedrikState& s);
 // Everything as it was; the bells rung meanwhile stay counted.
-void restore_session_snapshot(const SessionSnapshot& snapshot);
+void restore_session_snapshot(LedrikState& s, const SessionSnapshot& snapshot);
 
 // On row 25: the message, given the file's name and the system's reason (or a reason
 // in words) and cut to the line; then a key is read.

@@ -15,13 +15,10 @@
 #include <filesystem>
 #include <new>
 
-LedrikState ledrik_state;
-
 namespace {
 
-void allocate_tables() {
-    LedrikState& s = ledrik_state;
-    unsigned slots = memory_budget() / REGISTER_SLOT_BYTES;
+void allocate_tables(LedrikState& s) {
+    unsigned slots = memory_budget(s) / REGISTER_SLOT_BYTES;
     s.capacity = static_cast<uint16_t>(std::min<unsigned>(slots, UINT16_MAX));
     // Slot 0 anchors the balance: a table of fewer than two slots holds no entry.
     if (s.capacity < 2) fatal_error(MSG_ALLOCATING_MEMORY);
@@ -35,38 +32,38 @@ void allocate_tables() {
 
 }  // namespace
 
-unsigned memory_budget() {
-    unsigned free = ledrik_state.memory_bytes;
+unsigned memory_budget(const LedrikState& s) {
+    unsigned free = s.memory_bytes;
     return free < MEMORY_RESERVE_BYTES ? 0 : free - MEMORY_RESERVE_BYTES;
 }
 
-void ledrik_start(const LedrikConfig& config) {
-    ledrik_state = LedrikState{};
-    ledrik_state.memory_bytes = config.memory_bytes;
+void ledrik_start(LedrikState& s, const LedrikConfig& config) {
+    s = LedrikState{};
+    s.memory_bytes = config.memory_bytes;
     drives_reset(config.start_dir.empty() ? std::filesystem::current_path() : std::filesystem::path(config.start_dir));
     drive_state.free_space_override = config.free_space;
 
     scr_text_mode();
     scr_puts(BANNER);
     pause(10000);
-    allocate_tables();
-    clear_push_back();
-    ledrik_state.default_drive = current_drive_letter();
-    ledrik_state.commands_off = 0;
+    allocate_tables(s);
+    clear_push_back(s.pushed_keys);
+    s.default_drive = current_drive_letter();
+    s.commands_off = 0;
 }
 
-void ledrik_main(const std::vector<std::string>& words, const LedrikConfig& config) {
-    ledrik_start(config);
+void ledrik_main(LedrikState& s, const std::vector<std::string>& words, const LedrikConfig& config) {
+    ledrik_start(s, config);
     if (!words.empty()) {
         std::string name = words.back().substr(0, ACCOUNT_NAME_SIZE - 1);
-        std::copy(name.begin(), name.end(), ledrik_state.account_name);
+        std::copy(name.begin(), name.end(), s.account_name);
         // A name that fails the chooser's test gets the chooser's message instead.
-        if (parse_account_name(ledrik_state.account_name).legal) {
-            run_account();
-            ledrik_state.slots_left = static_cast<int16_t>(ledrik_state.capacity);
+        if (parse_account_name(s.account_name).legal) {
+            run_account(s);
+            s.slots_left = static_cast<int16_t>(s.capacity);
         } else {
             show_illegal_filename();
         }
     }
-    choose_account();
+    choose_account(s);
 }

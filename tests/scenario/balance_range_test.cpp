@@ -29,9 +29,10 @@ AccountHeader header_of(AccountType type, Amount reconciled, PackedDate last_dat
 class BalanceRange : public ::testing::Test {
 protected:
     TempDrive drive;
+    LedrikState ledrik;
     ProgramEnd run(const KeyScript& keys) {
         LedrikConfig config{drive.dir.string(), 50 * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES, std::nullopt};
-        return run_headless([&] { ledrik_main({"HOUSE"}, config); }, keys);
+        return run_headless([&] { ledrik_main(ledrik, {"HOUSE"}, config); }, keys);
     }
     void put_account(const AccountHeader& h, const std::vector<EntryRecord>& entries) {
         put_file(drive, "HOUSE.CUR", encode_current_file(h, entries));
@@ -79,7 +80,7 @@ TEST_F(BalanceRange, ATypedAmountThatWouldLeaveTheRangeIsAskedAgain) {
         KeyScript k = typed_up_to_the_amount(c.description, c.check);
         k.text(c.refused).enter().text("5").enter().f(4).key(TermKey::end);
         LedrikConfig config{d2.dir.string(), 50 * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES, std::nullopt};
-        ProgramEnd end = run_headless([&] { ledrik_main({"HOUSE"}, config); }, k);
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"HOUSE"}, config); }, k);
         ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
         EXPECT_EQ(screen_state.bell_count, 1);
         AccountHeader h = header_of(c.type, c.reconciled, c.saved.back().date);
@@ -100,10 +101,10 @@ TEST_F(BalanceRange, TheRefusedAmountIsAskedAgainInABlankFieldAndNothingWraps) {
     EXPECT_EQ(screen_row(23), padded("│ JAN  5 │ DEPOSIT                 │      │   │          │"));
     EXPECT_EQ(screen_state.row, 23);
     EXPECT_EQ(screen_state.col, 66);
-    EXPECT_EQ(ledrik_state.reg.entry_table[2].entry.amount, 0) << "the refused amount is not kept";
-    EXPECT_EQ(ledrik_state.reg.entry_table[2].balance, 0);
-    EXPECT_EQ(ledrik_state.reg.head, 1);
-    EXPECT_EQ(ledrik_state.reg.tail, 1) << "the entry is not linked";
+    EXPECT_EQ(ledrik.reg.entry_table[2].entry.amount, 0) << "the refused amount is not kept";
+    EXPECT_EQ(ledrik.reg.entry_table[2].balance, 0);
+    EXPECT_EQ(ledrik.reg.head, 1);
+    EXPECT_EQ(ledrik.reg.tail, 1) << "the entry is not linked";
     EXPECT_EQ(file_bytes(drive, "HOUSE.CUR"), file);
 
     // Then 5.00: the line shows 21474835.00 (its last digit beyond column 80).
@@ -111,7 +112,7 @@ TEST_F(BalanceRange, TheRefusedAmountIsAskedAgainInABlankFieldAndNothingWraps) {
     ASSERT_EQ(run(k).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_state.bell_count, 1);
     EXPECT_EQ(screen_row(22), "│ JAN  5 │ DEPOSIT                 │      │   │          │     5.00 │21474835.0│");
-    EXPECT_EQ(ledrik_state.reg.entry_table[2].balance, 2147483500);
+    EXPECT_EQ(ledrik.reg.entry_table[2].balance, 2147483500);
 }
 
 TEST_F(BalanceRange, ACurrentFileWhoseBalancesLeaveTheRangeIsRefusedAndLeftAlone) {
@@ -133,14 +134,14 @@ TEST_F(BalanceRange, ACurrentFileWhoseBalancesLeaveTheRangeIsRefusedAndLeftAlone
         const std::vector<uint8_t> file = *file_bytes(d2, "HOUSE.CUR");
         LedrikConfig config{d2.dir.string(), 50 * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES, std::nullopt};
         // A key after the message: back at the chooser, which waits for a name.
-        ProgramEnd end = run_headless([&] { ledrik_main({"HOUSE"}, config); }, KeyScript().text("k"));
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"HOUSE"}, config); }, KeyScript().text("k"));
         EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
         EXPECT_EQ(screen_row(9).substr(0, 44), "        Please enter the filename you want? ") << screen_dump();
         EXPECT_EQ(file_bytes(d2, "HOUSE.CUR"), file);
         EXPECT_EQ(file_names(d2), (std::vector<std::string>{"HOUSE.CUR"}));
 
         // The message itself, on the screen the key takes away.
-        end = run_headless([&] { ledrik_main({"HOUSE"}, config); });
+        end = run_headless([&] { ledrik_main(ledrik, {"HOUSE"}, config); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
         EXPECT_EQ(screen_row(1), padded("HOUSE.CUR HOLDS A BALANCE OUTSIDE -21474836.48 TO 21474836.47: NOT OPENED."));
         EXPECT_EQ(screen_row(3), padded("Type any key to continue."));

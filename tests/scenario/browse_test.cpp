@@ -32,6 +32,7 @@ std::string whole_screen() {
 
 struct BrowseScenario : ::testing::Test {
     TempDrive drive;
+    LedrikState ledrik;
 
     void write_account(const AccountHeader& h, const std::vector<EntryRecord>& entries) {
         put_current_file(drive, "HOME", h, entries);
@@ -40,7 +41,7 @@ struct BrowseScenario : ::testing::Test {
     ProgramEnd run(const KeyScript& keys) {
         LedrikConfig config;
         config.start_dir = drive.dir.string();
-        return run_headless([&] { ledrik_main({"HOME"}, config); }, keys);
+        return run_headless([&] { ledrik_main(ledrik, {"HOME"}, config); }, keys);
     }
     static KeyScript ups(int count, KeyScript keys = KeyScript()) {
         for (int k = 0; k < count; ++k) keys.key(TermKey::up);
@@ -168,7 +169,7 @@ TEST_F(BrowseScenario, EscapeGivesBackTheScreenOfTheNewEntry) {
         EXPECT_EQ(whole_screen(), before);
         EXPECT_EQ(screen_state.row, 23);
         EXPECT_EQ(screen_state.col, 3);
-        EXPECT_EQ(ledrik_state.commands_off, 0);
+        EXPECT_EQ(ledrik.commands_off, 0);
         EXPECT_EQ(screen_state.bell_count, 0);
     }
 }

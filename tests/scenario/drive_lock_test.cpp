@@ -44,6 +44,7 @@ Snapshot files_of(const fs::path& dir) {
 class BesideAHeldDrive : public ::testing::Test {
 protected:
     TempDrive drive;
+    LedrikState ledrik;
     void SetUp() override {
         put_file(drive, "HOUSE.CUR",
                  encode_current_file(AccountHeader{1, 2, 0, 0, 0, 0, 0, D},
@@ -55,8 +56,8 @@ protected:
         put_file(drive, "HOUSE.$01", {1, 2, 3});
         fs::create_directory(drive.file("B"));
     }
-    ProgramEnd ledrik(const std::vector<std::string>& words, const KeyScript& keys) {
-        return run_headless([&] { ledrik_main(words, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, keys);
+    ProgramEnd run_ledrik(const std::vector<std::string>& words, const KeyScript& keys) {
+        return run_headless([&] { ledrik_main(ledrik, words, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, keys);
     }
     ProgramEnd report(const std::string& account) {
         Ledrep rep;
@@ -77,28 +78,28 @@ TEST_F(BesideAHeldDrive, LedrikIsTurnedAwayByTheCommandLineAndByTheChooser) {
     ASSERT_EQ(other.status, DriveLockStatus::held);
     Snapshot before = files_of(drive.dir);
 
-    ProgramEnd end = ledrik({"HOUSE"}, {});   // the script ends at the key wait
+    ProgramEnd end = run_ledrik({"HOUSE"}, {});   // the script ends at the key wait
     ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(25), padded(IN_USE)) << screen_dump();
     for (int r = 1; r < 25; ++r) EXPECT_EQ(screen_row(r), padded("")) << "row " << r;
     EXPECT_EQ(screen_state.bell_count, 1);
 
     // The key leads to the chooser, where the same name is turned away again.
-    end = ledrik({"HOUSE"}, KeyScript().text(" "));
+    end = run_ledrik({"HOUSE"}, KeyScript().text(" "));
     ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(4), padded(CHOOSER_HEADING)) << screen_dump();
-    end = ledrik({"HOUSE"}, KeyScript().text(" ").text("HOUSE").enter());
+    end = run_ledrik({"HOUSE"}, KeyScript().text(" ").text("HOUSE").enter());
     EXPECT_EQ(screen_row(25), padded(IN_USE)) << screen_dump();
     EXPECT_EQ(files_of(drive.dir), before) << "nothing read-recovered, created or changed";
 
     // Another drive is free: B:NEW gets the new-account questions there.
-    end = ledrik({"HOUSE"}, KeyScript().text(" ").text("B:NEW").enter());
+    end = run_ledrik({"HOUSE"}, KeyScript().text(" ").text("B:NEW").enter());
     EXPECT_EQ(screen_row(5), padded("    CANNOT FIND DATA FILE WILL CREATE IT!!!")) << screen_dump();
     EXPECT_EQ(files_of(drive.dir), before);
     EXPECT_TRUE(fs::is_empty(drive.file("B")));
 
     other = DriveLock{};
-    end = ledrik({"HOUSE"}, {});
+    end = run_ledrik({"HOUSE"}, {});
     EXPECT_EQ(screen_row(25).substr(0, 7), "LEFT = ") << screen_dump();
     expect_recovered();
 }
@@ -112,23 +113,23 @@ TEST_F(BesideAHeldDrive, AClosedAccountFreesTheDrive) {
     };
     for (const Case& c : {Case{"F4", KeyScript().f(4)}, Case{"Ctrl-C", KeyScript().ctrl('c').text("y")}}) {
         SCOPED_TRACE(c.how);
-        ProgramEnd end = ledrik({"HOUSE"}, c.close);
+        ProgramEnd end = run_ledrik({"HOUSE"}, c.close);
         ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
         ASSERT_EQ(screen_row(4), padded(CHOOSER_HEADING)) << screen_dump();
         EXPECT_EQ(try_lock_drive(drive.dir).status, DriveLockStatus::held);
         KeyScript again = c.close;
         again.text("HOUSE").enter();
-        end = ledrik({"HOUSE"}, again);
+        end = run_ledrik({"HOUSE"}, again);
         EXPECT_EQ(screen_row(25).substr(0, 7), "LEFT = ") << screen_dump();
     }
     // An open account holds it.
     run_headless([&] {
-        ledrik_start({drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt});
-        std::strcpy(ledrik_state.account_name, "HOUSE");
-        open_account();
+        ledrik_start(ledrik, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt});
+        std::strcpy(ledrik.account_name, "HOUSE");
+        open_account(ledrik);
     });
     EXPECT_EQ(try_lock_drive(drive.dir).status, DriveLockStatus::in_use);
-    ledrik_state.drive_lock = HeldLock{};
+    ledrik.drive_lock = HeldLock{};
     EXPECT_EQ(try_lock_drive(drive.dir).status, DriveLockStatus::held);
 }
 
@@ -169,13 +170,14 @@ bool someone_waits_on(const fs::path& file) {
 // for it without writing a byte, and goes on once the reader is done.
 TEST(SaveBesideAReader, WaitsForTheCommitLockBeforeItWrites) {
     TempDrive drive;
-    ASSERT_TRUE(open_test_account("HOUSE"));
-    type_entry(make_entry(D, FLAG_CREDIT, 0, "A", 500));
+    LedrikState ledrik;
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
+    type_entry(ledrik, make_entry(D, FLAG_CREDIT, 0, "A", 500));
     HeldLock reading = lock_commits(drive.dir, LockMode::shared).lock;
     ASSERT_TRUE(reading.held());
     const Snapshot before = snapshot(drive);
     ProgramEnd end;
-    std::thread saver([&] { end = run_program([] { save_account(ledrik_state.reg.next_slot); }); });
+    std::thread saver([&] { end = run_program([&] { save_account(ledrik, ledrik.reg.next_slot); }); });
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!someone_waits_on(*commit_lock_path(drive.dir)) && std::chrono::steady_clock::now() < give_up)
         std::this_thread::yield();

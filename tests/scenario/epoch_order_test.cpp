@@ -20,9 +20,10 @@ std::string descriptions(std::span<const uint8_t> records) {
 class EpochOrder : public ::testing::Test {
 protected:
     TempDrive drive;
+    LedrikState ledrik;
     ProgramEnd save() {
-        int16_t n = static_cast<int16_t>(ledrik_state.reg.next_slot);
-        return run_program([n] { save_account(n); });
+        int16_t n = static_cast<int16_t>(ledrik.reg.next_slot);
+        return run_program([this, n] { save_account(ledrik, n); });
     }
 };
 
@@ -52,11 +53,11 @@ TEST_F(EpochOrder, DayOrderRunsAcrossTheEpochBoundary) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDrive d;
-        ASSERT_TRUE(open_test_account("HOUSE", ACCOUNT_CHECKING, 10000, 2027));
-        for (const EntryRecord& e : c.typed) type_entry(e);
+        ASSERT_TRUE(open_test_account(ledrik, "HOUSE", ACCOUNT_CHECKING, 10000, 2027));
+        for (const EntryRecord& e : c.typed) type_entry(ledrik, e);
         std::string listed;
-        for (SlotRef s = ledrik_state.reg.head; s != NO_SLOT; s = ledrik_state.reg.entry_table[s].next)
-            listed += std::string(entry_description(ledrik_state.reg.entry_table[s].entry)) + " ";
+        for (SlotRef s = ledrik.reg.head; s != NO_SLOT; s = ledrik.reg.entry_table[s].next)
+            listed += std::string(entry_description(ledrik.reg.entry_table[s].entry)) + " ";
         EXPECT_EQ(listed, c.order);
         ASSERT_EQ(save().kind, ProgramEnd::Kind::normal);
         const std::vector<uint8_t> bytes = *file_bytes(d, "HOUSE.CUR");
@@ -101,8 +102,8 @@ TEST_F(EpochOrder, MergeIntoAYearFileOf2028) {
         set_header_last_date(h, D);
         put_current_file(d, "HOUSE", h, {});
         put_file(d, "HOUSE.28", year_file(1000, stored));
-        ASSERT_TRUE(open_test_account("HOUSE"));
-        mark_cleared(type_entry(c.typed));
+        ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
+        mark_cleared(ledrik, type_entry(ledrik, c.typed));
         ASSERT_EQ(save().kind, ProgramEnd::Kind::normal);
         const std::vector<uint8_t> bytes = *file_bytes(d, "HOUSE.28");
         YearFileView v = parse_year_file(bytes);

@@ -31,10 +31,11 @@ const std::vector<uint8_t> JAN2_BYTES = hex(
 class EpochSession : public ::testing::Test {
 protected:
     TempDrive drive;
+    LedrikState ledrik;
     std::vector<uint8_t> bytes(const std::string& name) { return file_bytes(drive, name).value_or(std::vector<uint8_t>{}); }
     ProgramEnd save() {
-        int16_t n = static_cast<int16_t>(ledrik_state.reg.next_slot);
-        return run_program([n] { save_account(n); });
+        int16_t n = static_cast<int16_t>(ledrik.reg.next_slot);
+        return run_program([this, n] { save_account(ledrik, n); });
     }
 };
 
@@ -50,7 +51,7 @@ TEST_F(EpochSession, TypedAcross2027SavedReconciledAndSavedAgain) {
     k.text("a 1 2031").enter().text("y").text("grocer").enter().text("102").enter().text("7").enter();
     k.f(4).key(TermKey::end);
     LedrikConfig config{drive.dir.string(), ENTRY_TABLE_SLOTS * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES, std::nullopt};
-    ProgramEnd end = run_headless([&] { ledrik_main({"HOUSE"}, config); }, k);
+    ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"HOUSE"}, config); }, k);
     ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
 
     // The last date is 1 April 2031: version 2, its epoch byte 01 after the 19 bytes.
@@ -65,8 +66,8 @@ TEST_F(EpochSession, TypedAcross2027SavedReconciledAndSavedAgain) {
 
     // Everything but the last check reconciled: 2027 and 2028 into their files, the
     // withdrawal into NAME.31, and 2029 and 2030 between them created empty.
-    ASSERT_TRUE(open_test_account("HOUSE"));
-    for (int s = 1; s <= 4; ++s) mark_cleared(s);
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
+    for (int s = 1; s <= 4; ++s) mark_cleared(ledrik, s);
     ASSERT_EQ(save().kind, ProgramEnd::Kind::normal);
     const std::vector<uint8_t> y27 = year_file(10000, {cleared(DEC30), cleared(DEC31)});
     EXPECT_EQ(std::vector<uint8_t>(y27.begin(), y27.begin() + 9), hex("01 0200 0000 10270000"));
@@ -90,8 +91,8 @@ TEST_F(EpochSession, TypedAcross2027SavedReconciledAndSavedAgain) {
     // Reopened and saved with nothing changed, every file stays as it is.
     std::vector<std::vector<uint8_t>> before;
     for (const char* f : {"HOUSE.27", "HOUSE.28", "HOUSE.29", "HOUSE.30", "HOUSE.31", "HOUSE.CUR"}) before.push_back(bytes(f));
-    ASSERT_TRUE(open_test_account("HOUSE"));
-    EXPECT_EQ(header_last_date(ledrik_state.account.header), day_of(2031, 4, 1));
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
+    EXPECT_EQ(header_last_date(ledrik.account.header), day_of(2031, 4, 1));
     ASSERT_EQ(save().kind, ProgramEnd::Kind::normal);
     int i = 0;
     for (const char* f : {"HOUSE.27", "HOUSE.28", "HOUSE.29", "HOUSE.30", "HOUSE.31", "HOUSE.CUR"})
@@ -99,9 +100,9 @@ TEST_F(EpochSession, TypedAcross2027SavedReconciledAndSavedAgain) {
 
     // A deposit of 2029 reconciled later goes into the gap year; the years after it
     // start 10.00 higher.
-    ASSERT_TRUE(open_test_account("HOUSE"));
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
     EntryRecord jun1 = make_entry(day_of(2029, 6, 1), FLAG_CREDIT, 0, "DEPOSIT", 1000);
-    mark_cleared(type_entry(jun1));
+    mark_cleared(ledrik, type_entry(ledrik, jun1));
     ASSERT_EQ(save().kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(bytes("HOUSE.27"), y27);
     EXPECT_EQ(bytes("HOUSE.28"), year_file(15500, {cleared(JAN2)}));
@@ -136,7 +137,7 @@ TEST_F(EpochSession, TheYearQuestionTakesFullYearsTo2411) {
         for (const std::string& y : c.typed) k.text(y).enter();
         k.f(4).key(TermKey::end);
         LedrikConfig config{d.dir.string(), ENTRY_TABLE_SLOTS * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES, std::nullopt};
-        ProgramEnd end = run_headless([&] { ledrik_main({"NEW"}, config); }, k);
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"NEW"}, config); }, k);
         ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
         EXPECT_EQ(screen_state.bell_count, c.bells);
         AccountHeader h{1, 0, ACCOUNT_CHECKING, 100, 100, 0, 0, 0};
@@ -150,8 +151,8 @@ TEST_F(EpochSession, ALastDateMovedBackTo2027WritesVersion1) {
     AccountHeader h{1, 0, ACCOUNT_CHECKING, 0, 0, 0, 0, 0};
     set_header_last_date(h, day_of(2028, 1, 2));
     put_file(drive, "BOOK.CUR", encode_current_file(h, std::vector<EntryRecord>{JAN2}));
-    ASSERT_TRUE(open_test_account("BOOK"));
-    set_entry_date(ledrik_state.reg.entry_table[1].entry, day_of(2027, 6, 1));
+    ASSERT_TRUE(open_test_account(ledrik, "BOOK"));
+    set_entry_date(ledrik.reg.entry_table[1].entry, day_of(2027, 6, 1));
     ASSERT_EQ(save().kind, ProgramEnd::Kind::normal);
     std::vector<uint8_t> saved = bytes("BOOK.CUR");
     ASSERT_EQ(saved.size(), 19u + ENTRY_RECORD_SIZE);

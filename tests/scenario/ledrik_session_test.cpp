@@ -38,11 +38,12 @@ std::string text_of(const std::vector<uint8_t>& b) { return std::string(b.begin(
 class Session : public ::testing::Test {
 protected:
     TempDrive drive;
+    LedrikState ledrik;
     LedrikConfig config(unsigned slots = ENTRY_TABLE_SLOTS) {
         return {drive.dir.string(), slots * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES, std::nullopt};
     }
     ProgramEnd run(const std::vector<std::string>& words, const KeyScript& keys, LedrikConfig c) {
-        return run_headless([&] { ledrik_main(words, c); }, keys);
+        return run_headless([&] { ledrik_main(ledrik, words, c); }, keys);
     }
     ProgramEnd run(const std::vector<std::string>& words, const KeyScript& keys) { return run(words, keys, config()); }
     std::vector<uint8_t> bytes(const std::string& name) { return file_bytes(drive, name).value_or(std::vector<uint8_t>{}); }
@@ -99,7 +100,7 @@ TEST_F(Session, ACardAndASavingsAccount) {
         create(k, c.type, "", "2001");
         for (const Typed& t : c.typed) type(k, t);
         k.f(4).key(TermKey::end);
-        ProgramEnd end = run_headless([&] { ledrik_main({"ACCT"}, {d2.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, k);
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"ACCT"}, {d2.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, k);
         ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
         AccountHeader h{1, static_cast<int16_t>(c.want.size()), static_cast<AccountType>(c.type - '0'), 0, 0, 0, 0, d};
         EXPECT_EQ(file_bytes(d2, "ACCT.CUR"), encode_current_file(h, c.want));
@@ -126,9 +127,9 @@ TEST_F(Session, TheFirstScreenShowsTheLastTwentyEntries) {
         TempDrive d2;
         write_entries(d2, "BIG.CUR", c.entries);
         ProgramEnd end = run_headless([&] {
-            ledrik_start({d2.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt});
-            std::strcpy(ledrik_state.account_name, "BIG");
-            open_account();
+            ledrik_start(ledrik, {d2.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt});
+            std::strcpy(ledrik.account_name, "BIG");
+            open_account(ledrik);
         });
         ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
         EXPECT_EQ(screen_row_bytes(c.box_row + 1).substr(0, 12), "\xb3 DATE   \xb3  ") << screen_dump();
@@ -205,7 +206,7 @@ TEST_F(Session, CommandKeysAtTheNewAccountsQuestions) {
         k.byte('0');
         k.bytes.insert(k.bytes.end(), c.keys.bytes.begin(), c.keys.bytes.end());
         k.f(4).key(TermKey::end);
-        ProgramEnd end = run_headless([&] { ledrik_main({"NEW"}, {d.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, k);
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"NEW"}, {d.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, k);
         ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
         EXPECT_EQ(screen_state.bell_count, c.bells);
         EXPECT_EQ(file_bytes(d, "NEW.CUR"), encode_current_file(h, {}));
@@ -232,8 +233,8 @@ TEST_F(Session, MemoryFullSavesAllButTheLastEntry) {
 const std::string MEMORY_FULL_ROW = "COMPUTER MEMORY IS FULL - FINAL ENTRY DELETED!!!" + std::string(32, ' ');
 
 TEST_F(Session, MemoryFullShowsItsMessageUntilAKey) {
-    auto run_tiny = [](const TempDrive& d, const KeyScript& keys) {
-        return run_headless([&] { ledrik_main({"TINY"}, {d.dir.string(), 5 * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES, std::nullopt}); }, keys);
+    auto run_tiny = [this](const TempDrive& d, const KeyScript& keys) {
+        return run_headless([&] { ledrik_main(ledrik, {"TINY"}, {d.dir.string(), 5 * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES, std::nullopt}); }, keys);
     };
     KeyScript k;
     create(k, '0', "", "86");
@@ -278,7 +279,7 @@ TEST_F(Session, ACurrentFileMayFillEverySlotAfterTheAnchor) {
         std::vector<uint8_t> file = deposits_file(c.entries);
         put_file(d2, "BIG.CUR", file);
         // The script ends in the date field of the next entry, or at the refusal's key.
-        ProgramEnd end = run_headless([&] { ledrik_main({"BIG"}, {d2.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"BIG"}, {d2.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
         EXPECT_EQ(screen_row(c.row).substr(0, c.text.size()), c.text) << screen_dump();
         EXPECT_EQ(file_bytes(d2, "BIG.CUR"), file);
@@ -327,7 +328,7 @@ TEST_F(Session, DiskFullAsksToDeleteTheBackup) {
             if (i == 1) k.text(c.answer);
         }
         k.key(TermKey::end);
-        ProgramEnd end = run_headless([&] { ledrik_main({"BOOK"}, small_disk(d2, "BOOK")); }, k);
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"BOOK"}, small_disk(d2, "BOOK")); }, k);
         ASSERT_EQ(end.kind, ProgramEnd::Kind::quit) << screen_dump();
         std::vector<uint8_t> saved = *file_bytes(d2, "BOOK.CUR");
         CurrentFileView v = parse_current_file(saved);
@@ -343,7 +344,7 @@ TEST_F(Session, TheDeleteBackupQuestionDropsTheRestOfASpecialKey) {
     type(k, {"", "d", "", "1"});
     k.f(3);   // its scan code must not reach the chooser's name prompt
     k.text("BOOK").enter();
-    ProgramEnd end = run_headless([&] { ledrik_main({"BOOK"}, small_disk(drive, "BOOK")); }, k);
+    ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"BOOK"}, small_disk(drive, "BOOK")); }, k);
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(record_count(parse_current_file(bytes("BOOK.CUR")).records), 4u);
     EXPECT_EQ(screen_row(25).substr(0, 9), "DISK FULL") << "BOOK was opened again and is full again";
@@ -354,7 +355,7 @@ TEST_F(Session, ANewAccountOnAFullDiskIsSavedAtOnce) {
     create(k, '0', "", "86");
     for (int i = 0; i < 4; ++i) type(k, {"", "d", "", "1"});
     k.key(TermKey::end);
-    ProgramEnd end = run_headless([&] { ledrik_main({"NEW"}, small_disk(drive, "NEW")); }, k);
+    ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"NEW"}, small_disk(drive, "NEW")); }, k);
     ASSERT_EQ(end.kind, ProgramEnd::Kind::quit);
     EXPECT_EQ(record_count(parse_current_file(bytes("NEW.CUR")).records), 4u);
 }
@@ -374,7 +375,7 @@ TEST_F(Session, NamesOpenTheSameFileAndTakeTheDrive) {
     ASSERT_EQ(run({"b:house"}, b).kind, ProgramEnd::Kind::quit);
     EXPECT_TRUE(fs::exists(drive.dir / "B" / "HOUSE.CUR"));
     EXPECT_TRUE(fs::exists(drive.dir / "B" / "BALANCE.DAT"));
-    EXPECT_EQ(ledrik_state.default_drive, 'B') << "the drive of the name stays the default";
+    EXPECT_EQ(ledrik.default_drive, 'B') << "the drive of the name stays the default";
 }
 
 TEST_F(Session, FilesThatCannotBeLoadedAreRefusedAndLeftAlone) {
@@ -408,7 +409,7 @@ TEST_F(Session, FilesThatCannotBeLoadedAreRefusedAndLeftAlone) {
         TempDrive d2;
         put_file(d2, "BAD.CUR", c.bytes);
         // The script stops at the key the message waits for.
-        ProgramEnd end = run_headless([&] { ledrik_main({"BAD"}, {d2.dir.string(), 5 * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES, std::nullopt}); });
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"BAD"}, {d2.dir.string(), 5 * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES, std::nullopt}); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
         EXPECT_EQ(screen_row(1), c.message + std::string(80 - c.message.size(), ' '));
         EXPECT_EQ(screen_row(3).substr(0, 25), "Type any key to continue.");
@@ -487,7 +488,8 @@ ProgramEnd run_name(const TempDrive& d, const std::string& name, bool chooser) {
     create(k, '0', "", "86").f(4).key(TermKey::end);
     std::vector<std::string> words;
     if (!chooser) words.push_back(name);
-    return run_headless([&] { ledrik_main(words, {d.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, k);
+    LedrikState ledrik;
+    return run_headless([&] { ledrik_main(ledrik, words, {d.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, k);
 }
 
 TEST_F(Session, NamesThatTheChooserCannotListAreRefused) {
@@ -530,7 +532,7 @@ TEST_F(Session, NamesThatTheChooserCannotListAreRefused) {
 TEST_F(Session, ASpecialKeyAtTheDriveQuestionKeepsTheDrive) {
     ProgramEnd end = run({}, KeyScript().f(1).key(TermKey::up));
     ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
-    EXPECT_EQ(ledrik_state.default_drive, 'C');
+    EXPECT_EQ(ledrik.default_drive, 'C');
     EXPECT_EQ(screen_row(4).substr(0, 57), "        The following LEDRIK files are on default disk C ");
     EXPECT_EQ(screen_row(8).substr(0, 45), "        Please enter the filename you want?  ") << "no scan code was typed into the name";
 }

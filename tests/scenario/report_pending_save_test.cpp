@@ -36,11 +36,12 @@ void write_house(const TempDrive& drive) {
 // Opens HOUSE, marks every other entry cleared and saves with the fault set; the key
 // for the message of a save left to be finished is in the script.
 void save_with_fault(long fail_at) {
-    ASSERT_TRUE(open_test_account("HOUSE"));
-    for (int k = 1; k <= ENTRIES; k += 2) mark_cleared(k);
+    LedrikState ledrik;
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
+    for (int k = 1; k <= ENTRIES; k += 2) mark_cleared(ledrik, k);
     file_faults = FileFaults{};
     file_faults.fail_at = fail_at;
-    run_headless([] { save_account(ledrik_state.reg.next_slot); }, KeyScript().text(" "));
+    run_headless([&] { save_account(ledrik, ledrik.reg.next_slot); }, KeyScript().text(" "));
     file_faults = FileFaults{};
 }
 
@@ -71,10 +72,11 @@ TEST(LedrepBesideAPendingSave, ReadsTheAccountAsTheRecordCommitsIt) {
     {
         TempDrive count;
         write_house(count);
-        ASSERT_TRUE(open_test_account("HOUSE"));
-        for (int k = 1; k <= ENTRIES; k += 2) mark_cleared(k);
+        LedrikState ledrik;
+        ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
+        for (int k = 1; k <= ENTRIES; k += 2) mark_cleared(ledrik, k);
         file_faults = FileFaults{};
-        run_headless([] { save_account(ledrik_state.reg.next_slot); });
+        run_headless([&] { save_account(ledrik, ledrik.reg.next_slot); });
         operations = file_faults.count;
         file_faults = FileFaults{};
     }

@@ -71,6 +71,7 @@ KeyScript then(KeyScript k, const KeyScript& more) {
 class SaveFailure : public ::testing::Test {
 protected:
     TempDrive drive;
+    LedrikState ledrik;
     Snapshot before, after;
     std::string screen_before_f4;
     long ops_before_f4 = 0, save_ops = 0;
@@ -83,7 +84,7 @@ protected:
         file_faults.fail_errno = fail_errno;
         LedrikConfig config;
         config.start_dir = drive.dir.string();
-        ProgramEnd end = run_headless([&] { ledrik_main({"HOME"}, config); }, keys);
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"HOME"}, config); }, keys);
         file_faults.fail_at = -1;
         return end;
     }
@@ -280,6 +281,7 @@ TEST(LoopSaveFailure, TheRegisterWaitsForF4AndNothingIsLost) {
     for (const Case& c : {Case{"memory full", true}, Case{"disk full", false}}) {
         SCOPED_TRACE(c.name);
         TempDrive drive;
+        LedrikState ledrik;
         LedrikConfig config;
         config.start_dir = drive.dir.string();
         if (c.memory_full) {
@@ -298,7 +300,7 @@ TEST(LoopSaveFailure, TheRegisterWaitsForF4AndNothingIsLost) {
             file_faults = FileFaults{};
             file_faults.fail_at = 2;   // the catalog's write: the save fails
             file_faults.fail_errno = ENOSPC;
-            ProgramEnd end = run_headless([&] { ledrik_main({"TINY"}, config); }, keys);
+            ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"TINY"}, config); }, keys);
             file_faults = FileFaults{};
             return end;
         };

@@ -56,24 +56,25 @@ void write_house(const TempDrive& drive) {
 
 // Opens HOUSE and changes it so that its save writes every kind of working file: the
 // entry on file is cleared (a year file is written), one is typed, a category added.
-void open_and_change() {
-    ASSERT_TRUE(open_test_account("HOUSE"));
-    mark_cleared(1);
-    type_entry(make_entry(D, FLAG_DEBIT_ITEM, 7, "B", -200, 1));
-    set_category_name(ledrik_state.category_table, 2, "GAS");
-    ledrik_state.category_table.category_count = 3;
+void open_and_change(LedrikState& ledrik) {
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
+    mark_cleared(ledrik, 1);
+    type_entry(ledrik, make_entry(D, FLAG_DEBIT_ITEM, 7, "B", -200, 1));
+    set_category_name(ledrik.category_table, 2, "GAS");
+    ledrik.category_table.category_count = 3;
 }
 
-ProgramEnd save() {
-    return run_headless([] { save_account(ledrik_state.reg.next_slot); });
+ProgramEnd save(LedrikState& ledrik) {
+    return run_headless([&] { save_account(ledrik, ledrik.reg.next_slot); });
 }
 
 // The drive after the save with nothing planted.
 Snapshot saved_without_links() {
     TempDrive drive;
     write_house(drive);
-    open_and_change();
-    EXPECT_EQ(save().kind, ProgramEnd::Kind::normal);
+    LedrikState ledrik;
+    open_and_change(ledrik);
+    EXPECT_EQ(save(ledrik).kind, ProgramEnd::Kind::normal);
     return snapshot(drive);
 }
 
@@ -90,7 +91,8 @@ TEST(SaveLinks, ALinkAtAnyWorkingNameIsNeverWrittenThrough) {
             OutsideDir outside;
             TempDrive drive;
             write_house(drive);
-            open_and_change();
+            LedrikState ledrik;
+            open_and_change(ledrik);
             std::map<std::string, std::string> outside_before;
             if (!dangling) {
                 outside.put("target", "keep");
@@ -99,7 +101,7 @@ TEST(SaveLinks, ALinkAtAnyWorkingNameIsNeverWrittenThrough) {
             // Planted once the account is open, so the opening clean-up has not seen it.
             fs::create_symlink(outside.dir / "target", drive.file(name));
 
-            ProgramEnd end = save();
+            ProgramEnd end = save(ledrik);
             EXPECT_EQ(end.kind, ProgramEnd::Kind::normal) << end.message;
             EXPECT_EQ(outside.contents(), outside_before) << "nothing made or changed outside the drive";
             EXPECT_EQ(not_regular(drive), std::vector<std::string>{});
@@ -120,8 +122,9 @@ TEST(SaveLinks, AFileNameThatIsALinkIsReplacedByTheRename) {
     }
     Snapshot old_files = {{"CATALOG.OLD", *file_bytes(drive, "CATALOG.OLD")}, {"BALANCE.OLD", *file_bytes(drive, "BALANCE.OLD")}};
 
-    open_and_change();
-    ASSERT_EQ(save().kind, ProgramEnd::Kind::normal);
+    LedrikState ledrik;
+    open_and_change(ledrik);
+    ASSERT_EQ(save(ledrik).kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(not_regular(drive), std::vector<std::string>{});
     Snapshot expected = want;
     expected.insert(old_files.begin(), old_files.end());

@@ -115,8 +115,9 @@ TEST_P(SaveModel, InvariantsHoldAfterEverySave) {
     for (int round = 0; round < 25; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const int first_year = GetParam().first_year;
-        ASSERT_TRUE(open_test_account("MODEL", GetParam().type, 50000, first_year + 2, 400));
-        Register& reg = ledrik_state.reg;
+        LedrikState ledrik;
+        ASSERT_TRUE(open_test_account(ledrik, "MODEL", GetParam().type, 50000, first_year + 2, 400));
+        Register& reg = ledrik.reg;
         std::set<std::string> cleared_now, deleted_now;
         int typed = pick(0, 14);
         for (int t = 0; t < typed; ++t) {
@@ -126,7 +127,7 @@ TEST_P(SaveModel, InvariantsHoldAfterEverySave) {
             bool raises = (kind == FLAG_CREDIT) != (GetParam().type == ACCOUNT_CREDIT_CARD);
             char id[16];
             std::snprintf(id, sizeof id, "E%05d", next_id++);
-            type_entry(make_entry(day_of(pick(first_year, first_year + 5), pick(1, 12), pick(1, 28)), kind,
+            type_entry(ledrik, make_entry(day_of(pick(first_year, first_year + 5), pick(1, 12), pick(1, 28)), kind,
                                   static_cast<int16_t>(kind == FLAG_DEBIT_ITEM ? pick(0, 30) : 0), id,
                                   raises ? amount : -amount, static_cast<uint16_t>(pick(0, 3))));
         }
@@ -134,10 +135,10 @@ TEST_P(SaveModel, InvariantsHoldAfterEverySave) {
             EntryRecord& e = reg.entry_table[s].entry;
             int roll = pick(0, 9);
             if (roll < 3) {
-                mark_cleared(s);
+                mark_cleared(ledrik, s);
                 cleared_now.insert(id_of(e));
             } else if (roll == 3) {
-                mark_deleted(s);
+                mark_deleted(ledrik, s);
                 deleted_now.insert(id_of(e));
             }
         }
@@ -149,7 +150,7 @@ TEST_P(SaveModel, InvariantsHoldAfterEverySave) {
         }
         for (const std::string& id : deleted_now) live.erase(id);
         for (const std::string& id : cleared_now) reconciled.insert(id);
-        ASSERT_EQ(run_headless([n] { save_account(n); }).kind, ProgramEnd::Kind::normal);
+        ASSERT_EQ(run_headless([&, n] { save_account(ledrik, n); }).kind, ProgramEnd::Kind::normal);
 
         std::multiset<std::string> current_ids, year_ids;
         check_account_files(drive, "MODEL", current_ids, year_ids);
@@ -195,10 +196,10 @@ void write_big_account(const TempDrive& drive, int entries) {
 }
 
 // Opens the account and marks every third entry cleared, as a user would.
-void open_and_mark() {
-    ASSERT_TRUE(open_test_account("BIG", ACCOUNT_CHECKING, 0, 1986, 10000));
-    for (int s = 1; s < ledrik_state.reg.next_slot; ++s)
-        if (s % 3 == 1) mark_cleared(s);
+void open_and_mark(LedrikState& ledrik) {
+    ASSERT_TRUE(open_test_account(ledrik, "BIG", ACCOUNT_CHECKING, 0, 1986, 10000));
+    for (int s = 1; s < ledrik.reg.next_slot; ++s)
+        if (s % 3 == 1) mark_cleared(ledrik, s);
 }
 
 // Which files differ from the state before and from the state after.
@@ -222,7 +223,8 @@ std::string differences(const Snapshot& now, const Snapshot& before, const Snaps
 // The account after a save that failed or was killed, opened again (which finishes
 // or undoes the interrupted commit), compared with before and after.
 void expect_before_or_after(const TempDrive& drive, const Snapshot& before, const Snapshot& after) {
-    ASSERT_TRUE(open_test_account("BIG", ACCOUNT_CHECKING, 0, 1986, 10000)) << "the account must open";
+    LedrikState ledrik;
+    ASSERT_TRUE(open_test_account(ledrik, "BIG", ACCOUNT_CHECKING, 0, 1986, 10000)) << "the account must open";
     Snapshot now = snapshot(drive);
     bool as_before = account_part(now) == account_part(before);
     bool as_after = account_part(now) == account_part(after);
@@ -234,14 +236,15 @@ void expect_before_or_after(const TempDrive& drive, const Snapshot& before, cons
 class SaveFaults : public ::testing::Test {
 protected:
     TempDrive drive;
+    LedrikState ledrik;
     Snapshot before, after;
     long operations = 0;
     void SetUp() override {
         write_big_account(drive, entries());
         before = snapshot(drive);
-        open_and_mark();
+        open_and_mark(ledrik);
         file_faults = FileFaults{};
-        ASSERT_EQ(run_headless([] { save_account(ledrik_state.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
+        ASSERT_EQ(run_headless([&] { save_account(ledrik, ledrik.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
         operations = file_faults.count;
         after = snapshot(drive);
         ASSERT_NE(account_part(before), account_part(after));
@@ -258,9 +261,9 @@ TEST_F(SaveFaults, EveryFailingOperationLeavesTheAccountBeforeOrAfter) {
     for (long k = 1; k <= operations; ++k) {
         SCOPED_TRACE("operation " + std::to_string(k) + " of " + std::to_string(operations));
         restore(drive, before);
-        open_and_mark();
+        open_and_mark(ledrik);
         file_faults = FileFaults{0, k, -1, -1, {}};
-        ProgramEnd end = run_headless([] { save_account(ledrik_state.reg.next_slot); });
+        ProgramEnd end = run_headless([&] { save_account(ledrik, ledrik.reg.next_slot); });
         file_faults = FileFaults{};
         expect_before_or_after(drive, before, after);
         if (end.kind != ProgramEnd::Kind::script_end) {
@@ -285,20 +288,20 @@ TEST_F(SaveKills, KilledAtRandomMomentsTheAccountIsBeforeOrAfter) {
     std::mt19937 rng(20261222);
     auto started = std::chrono::steady_clock::now();
     restore(drive, before);
-    open_and_mark();
-    run_headless([] { save_account(ledrik_state.reg.next_slot); });
+    open_and_mark(ledrik);
+    run_headless([&] { save_account(ledrik, ledrik.reg.next_slot); });
     long save_us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
     for (int run = 0; run < 200; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         restore(drive, before);
-        open_and_mark();
+        open_and_mark(ledrik);
         bool at_operation = run % 2 == 0;
         long kill_at = at_operation ? std::uniform_int_distribution<long>(1, operations)(rng) : -1;
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             file_faults = FileFaults{0, -1, kill_at, -1, {}};
-            run_program([] { save_account(ledrik_state.reg.next_slot); });
+            run_program([&] { save_account(ledrik, ledrik.reg.next_slot); });
             _exit(0);
         }
         if (!at_operation) {

@@ -76,29 +76,30 @@ std::vector<std::string> names_of(const Snapshot& s) {
 
 // The save's outcome; none when the run ended before the save did (a message on row
 // 25 waits for a key, and the script had none for it).
-std::optional<SaveOutcome> save(const KeyScript& keys = {}) {
+std::optional<SaveOutcome> save(LedrikState& ledrik, const KeyScript& keys = {}) {
     std::optional<SaveOutcome> outcome;
-    run_headless([&] { outcome = save_account(ledrik_state.reg.next_slot); }, keys);
+    run_headless([&] { outcome = save_account(ledrik, ledrik.reg.next_slot); }, keys);
     return outcome;
 }
 
 // The save up to its message on row 25.
-ProgramEnd save_to_message() {
-    return run_headless([] { save_account(ledrik_state.reg.next_slot); });
+ProgramEnd save_to_message(LedrikState& ledrik) {
+    return run_headless([&] { save_account(ledrik, ledrik.reg.next_slot); });
 }
 
 class SaveObstacle : public ::testing::Test {
 protected:
     TempDrive drive;
+    LedrikState ledrik;
     Snapshot before, after;
     size_t fresh_files = 0;
 
     void SetUp() override {
         put_home_account(drive);
         before = snapshot(drive);
-        open_home_and_change();
+        open_home_and_change(ledrik);
         file_faults = FileFaults{};
-        ASSERT_EQ(save(), SaveOutcome::saved);
+        ASSERT_EQ(save(ledrik), SaveOutcome::saved);
         fresh_files = file_faults.sizes_written.size() - 1;   // less the commit record
         after = snapshot(drive);
         ASSERT_EQ(names_of(after), (std::vector<std::string>{"BALANCE.DAT", "CATALOG.LST", "HOME.986", "HOME.987",
@@ -144,7 +145,7 @@ TEST_F(SaveObstacle, ANameInTheWayRefusesTheSaveBeforeItsCommit) {
             // The obstacle is put once the account is open: the opening reads the
             // catalog and the current file.
             auto open_and_obstruct = [&] {
-                open_home_and_change();
+                open_home_and_change(ledrik);
                 file_faults = FileFaults{};
                 if (c.when == When::before_save) {
                     obstruct(c.name, o);
@@ -155,7 +156,7 @@ TEST_F(SaveObstacle, ANameInTheWayRefusesTheSaveBeforeItsCommit) {
             };
             restore(before);
             open_and_obstruct();
-            ASSERT_EQ(save_to_message().kind, ProgramEnd::Kind::script_end) << "waiting at the message's key";
+            ASSERT_EQ(save_to_message(ledrik).kind, ProgramEnd::Kind::script_end) << "waiting at the message's key";
             EXPECT_EQ(screen_row(25), row_text(c.name + " IS NOT A FILE - THE ACCOUNT WAS NOT SAVED"));
             Snapshot in_place = before;
             in_place.erase(c.name);
@@ -169,10 +170,10 @@ TEST_F(SaveObstacle, ANameInTheWayRefusesTheSaveBeforeItsCommit) {
             // After the key the session is as before F4: once the way is clear, F4 saves.
             clear_way(c.name);
             open_and_obstruct();
-            ASSERT_EQ(save(KeyScript().text(" ")), SaveOutcome::not_saved);
+            ASSERT_EQ(save(ledrik, KeyScript().text(" ")), SaveOutcome::not_saved);
             file_faults = FileFaults{};
             clear_way(c.name);
-            ASSERT_EQ(save(), SaveOutcome::saved);
+            ASSERT_EQ(save(ledrik), SaveOutcome::saved);
             EXPECT_EQ(snapshot(drive), after);
         }
     }
@@ -182,17 +183,17 @@ TEST_F(SaveObstacle, ANameInTheWayRefusesTheSaveBeforeItsCommit) {
 // has to rename onto: neither ledrik's opening nor ledrep finishes it, and both say
 // what is in the way; once it is gone, the opening finishes the save.
 TEST_F(SaveObstacle, AnInterruptedCommitIsNotFinishedOverAnObstacle) {
-    open_home_and_change();
+    open_home_and_change(ledrik);
     file_faults = FileFaults{};
     file_faults.fail_at = static_cast<long>(3 * fresh_files) + 6;   // the fresh files, the record: the first rename
-    ASSERT_EQ(save_to_message().kind, ProgramEnd::Kind::script_end);
+    ASSERT_EQ(save_to_message(ledrik).kind, ProgramEnd::Kind::script_end);
     ASSERT_EQ(screen_row(25).substr(0, 44), "SAVED, TO BE FINISHED AT THE NEXT OPENING - ");
     file_faults = FileFaults{};
     put_obstacle(drive.file("HOME.988"), Obstacle::directory);
     const Snapshot interrupted = regular_files(drive);
     ASSERT_TRUE(interrupted.count("HOME.$$C"));
 
-    ledrik_state = LedrikState{};   // the drive is free
+    ledrik = LedrikState{};   // the drive is free
     BatchResult report = run_batch_report(report_command({"--report=current", "HOME"}), {drive.dir.string(), ""});
     EXPECT_EQ(report.status, BatchStatus::unreadable);
     EXPECT_EQ(report.err, "ledrep: A LEDRIK SAVE ON THIS DRIVE COULD NOT BE FINISHED: HOME.988 IS NOT A FILE.\n");
@@ -201,13 +202,13 @@ TEST_F(SaveObstacle, AnInterruptedCommitIsNotFinishedOverAnObstacle) {
 
     LedrikConfig config;
     config.start_dir = drive.dir.string();
-    ASSERT_EQ(run_headless([&] { ledrik_main({"HOME"}, config); }).kind, ProgramEnd::Kind::script_end);
+    ASSERT_EQ(run_headless([&] { ledrik_main(ledrik, {"HOME"}, config); }).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(1), row_text("A SAVE ON THIS DRIVE COULD NOT BE FINISHED: HOME.988 IS NOT A FILE."));
     EXPECT_EQ(screen_row(3), row_text("Type any key to continue."));
     EXPECT_EQ(regular_files(drive), interrupted) << "nothing put in place, nothing undone";
 
     fs::remove(drive.file("HOME.988"));
-    ASSERT_EQ(run_headless([&] { ledrik_main({"HOME"}, config); }).kind, ProgramEnd::Kind::script_end);
+    ASSERT_EQ(run_headless([&] { ledrik_main(ledrik, {"HOME"}, config); }).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(snapshot(drive), after);
 }
 

@@ -32,9 +32,9 @@ void write_house(const TempDrive& drive) {
                      {make_entry(D, FLAG_CREDIT, 0, "A", 500), make_entry(D, FLAG_CREDIT, 0, "B", 700)});
 }
 
-ProgramEnd save_with(const FileFaults& faults) {
+ProgramEnd save_with(LedrikState& ledrik, const FileFaults& faults) {
     file_faults = faults;
-    ProgramEnd end = run_headless([] { save_account(ledrik_state.reg.next_slot); });
+    ProgramEnd end = run_headless([&] { save_account(ledrik, ledrik.reg.next_slot); });
     file_faults = FileFaults{};
     return end;
 }
@@ -42,52 +42,53 @@ ProgramEnd save_with(const FileFaults& faults) {
 class SaveRecovery : public ::testing::Test {
 protected:
     TempDrive drive;
+    LedrikState ledrik;
     void TearDown() override { file_faults = FileFaults{}; }
 };
 
 TEST_F(SaveRecovery, AFreshFileThatVanishesBeforeTheCommitFailsTheSave) {
     write_house(drive);
     Snapshot before = snapshot(drive);
-    ASSERT_TRUE(open_test_account("HOUSE"));
-    type_entry(make_entry(D, FLAG_CREDIT, 0, "C", 100));
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
+    type_entry(ledrik, make_entry(D, FLAG_CREDIT, 0, "C", 100));
     // The catalog's and the current file's fresh files take operations 1 to 6 and the
     // summary's 7 to 9; before them and the commit record another hand takes the
     // current file's away.
     FileFaults faults;
     faults.remove_at = 7;
     faults.remove_path = drive.file("HOUSE.$01");
-    ProgramEnd end = save_with(faults);
+    ProgramEnd end = save_with(ledrik, faults);
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end) << "a save that lost a file must not report success";
     std::string message = "THE ACCOUNT WAS NOT SAVED - HOUSE.CUR: No such file or directory";
     EXPECT_EQ(screen_row(25), message + std::string(80 - message.size(), ' '));
     EXPECT_EQ(snapshot(drive), before);
-    ASSERT_TRUE(open_test_account("HOUSE"));
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
     EXPECT_EQ(snapshot(drive), before);
 }
 
 TEST_F(SaveRecovery, APendingCommitOfOneAccountIsFinishedBeforeAnotherReadsTheCatalog) {
     // A saves a new category and stops right after its commit record is on disk.
-    ASSERT_TRUE(open_test_account("A"));
-    set_category_name(ledrik_state.category_table, 1, "FOOD");
-    ledrik_state.category_table.category_count = 2;
-    type_entry(make_entry(D, FLAG_CREDIT, 1, "A1", 100));
+    ASSERT_TRUE(open_test_account(ledrik, "A"));
+    set_category_name(ledrik.category_table, 1, "FOOD");
+    ledrik.category_table.category_count = 2;
+    type_entry(ledrik, make_entry(D, FLAG_CREDIT, 1, "A1", 100));
     FileFaults faults;
     faults.fail_at = 15;   // 9 for the fresh files (the summary's too), 5 for the record: the first rename
-    ASSERT_EQ(save_with(faults).kind, ProgramEnd::Kind::script_end);   // at the key of the message
+    ASSERT_EQ(save_with(ledrik, faults).kind, ProgramEnd::Kind::script_end);   // at the key of the message
     ASSERT_TRUE(fs::exists(drive.file("A.$$C")));
 
     // B opens: A's commit is finished first, so B sees FOOD and adds GAS after it.
-    ASSERT_TRUE(open_test_account("B"));
+    ASSERT_TRUE(open_test_account(ledrik, "B"));
     EXPECT_FALSE(fs::exists(drive.file("A.$$C")));
-    EXPECT_EQ(category_name(ledrik_state.category_table, 1), "FOOD");
-    set_category_name(ledrik_state.category_table, 2, "GAS");
-    ledrik_state.category_table.category_count = 3;
-    type_entry(make_entry(D, FLAG_CREDIT, 2, "B1", 100));
-    ASSERT_EQ(save_with({}).kind, ProgramEnd::Kind::normal);
+    EXPECT_EQ(category_name(ledrik.category_table, 1), "FOOD");
+    set_category_name(ledrik.category_table, 2, "GAS");
+    ledrik.category_table.category_count = 3;
+    type_entry(ledrik, make_entry(D, FLAG_CREDIT, 2, "B1", 100));
+    ASSERT_EQ(save_with(ledrik, {}).kind, ProgramEnd::Kind::normal);
 
-    ASSERT_TRUE(open_test_account("A"));
-    EXPECT_EQ(ledrik_state.category_table.category_count, 3);
-    EXPECT_EQ(category_name(ledrik_state.category_table, 2), "GAS") << "A's old catalog must not come back";
+    ASSERT_TRUE(open_test_account(ledrik, "A"));
+    EXPECT_EQ(ledrik.category_table.category_count, 3);
+    EXPECT_EQ(category_name(ledrik.category_table, 2), "GAS") << "A's old catalog must not come back";
     EXPECT_EQ(record_count(parse_current_file(*file_bytes(drive, "A.CUR")).records), 1u);
 }
 
@@ -132,7 +133,7 @@ TEST_F(SaveRecovery, BothProgramsRefuseADriveWhoseRecordCannotBeTrusted) {
 
     LedrikConfig config;
     config.start_dir = drive.dir.string();
-    ASSERT_EQ(run_headless([&] { ledrik_main({"HOUSE"}, config); }).kind, ProgramEnd::Kind::script_end);
+    ASSERT_EQ(run_headless([&] { ledrik_main(ledrik, {"HOUSE"}, config); }).kind, ProgramEnd::Kind::script_end);
     const std::string refusal = "A SAVE ON THIS DRIVE COULD NOT BE FINISHED: HOUSE.CUR IS NOT OPENED.";
     EXPECT_EQ(screen_row(1), refusal + std::string(80 - refusal.size(), ' '));
     EXPECT_EQ(snapshot(drive), before);
@@ -151,12 +152,12 @@ TEST_F(SaveRecovery, ARecordInLowerCaseIsFinishedAndGone) {
 
 TEST_F(SaveRecovery, ASaveNeverStartsOverARecordLeftBehind) {
     write_house(drive);
-    ASSERT_TRUE(open_test_account("HOUSE"));
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
     std::string text = "LEDRIK SAVE\nRENAME\tHOUSE.$01\tHOUSE.CUR\nEND\n";
     put_text(drive, "HOUSE.$$C", text);
     Snapshot before = snapshot(drive);
-    type_entry(make_entry(D, FLAG_CREDIT, 0, "C", 100));
-    EXPECT_EQ(save_with({}).kind, ProgramEnd::Kind::script_end);
+    type_entry(ledrik, make_entry(D, FLAG_CREDIT, 0, "C", 100));
+    EXPECT_EQ(save_with(ledrik, {}).kind, ProgramEnd::Kind::script_end);
     std::string message = "THE ACCOUNT WAS NOT SAVED - HOUSE.$$C: File exists";
     EXPECT_EQ(screen_row(25), message + std::string(80 - message.size(), ' '));
     EXPECT_EQ(snapshot(drive), before) << "not one fresh file written";
@@ -165,13 +166,13 @@ TEST_F(SaveRecovery, ASaveNeverStartsOverARecordLeftBehind) {
 TEST_F(SaveRecovery, OpeningFinishesTheSaveAndTheSummary) {
     write_house(drive);
     put_text(drive, "BALANCE.DAT", "HOUSE   \r\n1\r\n");
-    ASSERT_TRUE(open_test_account("HOUSE"));
-    type_entry(make_entry(D, FLAG_CREDIT, 0, "C", 100));
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
+    type_entry(ledrik, make_entry(D, FLAG_CREDIT, 0, "C", 100));
     FileFaults faults;
     faults.fail_at = 15;   // the save is committed, none of its files in place yet
-    ASSERT_EQ(save_with(faults).kind, ProgramEnd::Kind::script_end);   // at the key of the message
+    ASSERT_EQ(save_with(ledrik, faults).kind, ProgramEnd::Kind::script_end);   // at the key of the message
     // The whole program opens the account: the save is finished, the summary with it.
-    ProgramEnd end = run_headless([&] { ledrik_main({"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
+    ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(record_count(parse_current_file(*file_bytes(drive, "HOUSE.CUR")).records), 3u);
     EXPECT_EQ(text_of(file_bytes(drive, "BALANCE.DAT")), "HOUSE   \r\n   13.00\r\n");

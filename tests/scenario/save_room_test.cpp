@@ -31,21 +31,23 @@ void write_house(const TempDrive& drive) {
 
 // ledrik opens the account on a drive that reports the given free space; the keys
 // (none: the script ends at the first date) run in it.
-ProgramEnd open_account_named(const TempDrive& drive, const std::string& name, FreeSpace space, const KeyScript& keys = {}) {
+ProgramEnd open_account_named(LedrikState& ledrik, const TempDrive& drive, const std::string& name, FreeSpace space,
+                              const KeyScript& keys = {}) {
     LedrikConfig config;
     config.start_dir = drive.dir.string();
     config.free_space = space;
-    return run_headless([&] { ledrik_main({name}, config); }, keys);
+    return run_headless([&] { ledrik_main(ledrik, {name}, config); }, keys);
 }
 
-void open_house(const TempDrive& drive, FreeSpace space) {
-    ASSERT_EQ(open_account_named(drive, "HOUSE", space).kind, ProgramEnd::Kind::script_end);
+void open_house(LedrikState& ledrik, const TempDrive& drive, FreeSpace space) {
+    ASSERT_EQ(open_account_named(ledrik, drive, "HOUSE", space).kind, ProgramEnd::Kind::script_end);
 }
 
 TEST(SaveRoom, LeftCountsTheSavesPeakRoom) {
     TempDrive drive;
+    LedrikState ledrik;
     write_house(drive);
-    open_house(drive, FreeSpace{200, 512});
+    open_house(ledrik, drive, FreeSpace{200, 512});
     // 198 units of 512 bytes are free after the reserve of two: 101376 bytes. A save
     // of HOUSE writes the year files of 1986 and 1987 only; held back for it besides
     // its entries:
@@ -59,8 +61,8 @@ TEST(SaveRoom, LeftCountsTheSavesPeakRoom) {
     //   = 4858, so (101376 - 4858) / 34 = 2838 entries fit, less the 3 on file and the
     //   one being typed.
     EXPECT_EQ(screen_row(25).substr(0, 18), "LEFT = 2834       ");
-    EXPECT_EQ(ledrik_state.disk_records_left, 2834);
-    EXPECT_EQ(ledrik_state.budget.held.inodes, 6u);
+    EXPECT_EQ(ledrik.disk_records_left, 2834);
+    EXPECT_EQ(ledrik.budget.held.inodes, 6u);
 }
 
 // LEFT and the full-disk question take the smaller of the two budgets: the entries
@@ -83,8 +85,9 @@ TEST(SaveRoom, LeftIsTheSmallerOfTheByteAndTheInodeBudgets) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.free_inodes);
         TempDrive drive;
+        LedrikState ledrik;
         write_house(drive);
-        open_house(drive, FreeSpace{200, 512, c.free_inodes});
+        open_house(ledrik, drive, FreeSpace{200, 512, c.free_inodes});
         EXPECT_EQ(screen_row(25).substr(0, std::string_view(c.row).size()), c.row);
     }
 }
@@ -114,6 +117,7 @@ TEST(SaveRoom, HoldsBackTheYearsTheRegistersSaveCanWrite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDrive drive;
+        LedrikState ledrik;
         KeyScript keys;
         if (c.entry_years.empty()) {
             keys.byte('0').enter().text("86").enter();   // a checking account of 1986
@@ -129,8 +133,8 @@ TEST(SaveRoom, HoldsBackTheYearsTheRegistersSaveCanWrite) {
                                             make_entry(date_of(year, 1, 1), FLAG_CREDIT | FLAG_CLEARED, 0, "OLD", 100));
             put_file(drive, year_file_name("CHECK.CUR", year), encode_year_file(ReconciledHeader{1, 0, ACCOUNT_CHECKING, 0}, stored));
         }
-        ASSERT_EQ(open_account_named(drive, "CHECK", FreeSpace{1000, 4096}, keys).kind, ProgramEnd::Kind::script_end);
-        const DiskBudget& b = ledrik_state.budget;
+        ASSERT_EQ(open_account_named(ledrik, drive, "CHECK", FreeSpace{1000, 4096}, keys).kind, ProgramEnd::Kind::script_end);
+        const DiskBudget& b = ledrik.budget;
         EXPECT_EQ(b.years.first, c.held.first);
         EXPECT_EQ(b.years.last, c.held.last);
         EXPECT_EQ(b.held.inodes, static_cast<uint64_t>(c.held.last - c.held.first + 1 + 4));
@@ -145,6 +149,7 @@ TEST(SaveRoom, HoldsBackTheYearsTheRegistersSaveCanWrite) {
 // shrinks by a year file for each year it adds, and by nothing for a date inside it.
 TEST(SaveRoom, DatesOutsideTheSpanGrowItBelowAndAbove) {
     TempDrive drive;
+    LedrikState ledrik;
     write_house(drive);
     KeyScript k;
     k.key(TermKey::up).text("j 5 84").enter().text("y");   // MAR 1 1987 becomes JAN 5 1984
@@ -152,10 +157,10 @@ TEST(SaveRoom, DatesOutsideTheSpanGrowItBelowAndAbove) {
     k.text("j 5 89").enter().text("y").text("d").enter().text("1").enter();   // a deposit of 1989
     k.text("j 6").enter().text("d").enter().text("1").enter();              // and one more
     // 20 files can be created: 14 beside those of a save of 1986 and 1987.
-    ASSERT_EQ(open_account_named(drive, "HOUSE", FreeSpace{200, 512, 20}, k).kind, ProgramEnd::Kind::script_end);
+    ASSERT_EQ(open_account_named(ledrik, drive, "HOUSE", FreeSpace{200, 512, 20}, k).kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(25).substr(0, 22), "LEFT =   10       1989") << "1984, 1985, 1988 and 1989 joined";
-    EXPECT_EQ(ledrik_state.budget.years.first, 1984);
-    EXPECT_EQ(ledrik_state.budget.years.last, 1989);
+    EXPECT_EQ(ledrik.budget.years.first, 1984);
+    EXPECT_EQ(ledrik.budget.years.last, 1989);
 }
 
 // The room the save took at its peak: every file written, in whole units.
@@ -191,6 +196,7 @@ TEST(SaveRoom, ASaveStartedWithLeftOfOneFits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDrive drive;
+        LedrikState ledrik;
         write_house(drive);
         const int years = c.last - c.first + 1;
         const YearSpan span = span_with(span_with({1986, 1987}, c.first), c.last);
@@ -199,32 +205,32 @@ TEST(SaveRoom, ASaveStartedWithLeftOfOneFits) {
         const uint64_t need = held.bytes + ENTRY_RECORD_SIZE * (3 + years + 2);
         FreeSpace space{2 + (need + c.unit - 1) / c.unit, c.unit};
         if (c.files_short) space = FreeSpace{space.free_units * 2, c.unit, held.inodes + 1};
-        open_house(drive, space);
-        LedrikState& s = ledrik_state;
+        open_house(ledrik, drive, space);
+        LedrikState& s = ledrik;
         auto type_counted = [&](EntryDate date) {
             EntryRecord e = make_entry(0, FLAG_CREDIT, 0, "NEW", 1);
             set_entry_date(e, date);
-            type_entry(e);
-            budget_years_to(date.full_year());
+            type_entry(ledrik, e);
+            budget_years_to(ledrik, date.full_year());
             --s.slots_left;
             --s.disk_records_left;
         };
         for (int i = 0; i < years; ++i) type_counted(day_of(c.descending ? c.last - i : c.first + i, 6, 1));
         // As the entry loop, never past the last slot.
-        while (disk_left() > 1 && s.slots_left > 1) type_counted(day_of(c.last, 12, 31));
-        ASSERT_EQ(disk_left(), 1);
+        while (disk_left(s) > 1 && s.slots_left > 1) type_counted(day_of(c.last, 12, 31));
+        ASSERT_EQ(disk_left(s), 1);
         EXPECT_EQ(s.budget.years.first, span.first);
         EXPECT_EQ(s.budget.years.last, span.last);
         if (c.files_short) {
             EXPECT_GT(s.disk_records_left, 1) << "the bytes would take more";
         }
-        run_headless([] { draw_status_line(23, 1, ledrik_state.reg.next_slot - 1); });
+        run_headless([&] { draw_status_line(ledrik, 23, 1, ledrik.reg.next_slot - 1); });
         ASSERT_EQ(screen_row(25).substr(0, 11), "LEFT =    1");
 
-        for (int slot = 1; slot < s.reg.next_slot; ++slot) mark_cleared(slot);
+        for (int slot = 1; slot < s.reg.next_slot; ++slot) mark_cleared(ledrik, slot);
         size_t entries = static_cast<size_t>(s.reg.next_slot - 1);
         file_faults = FileFaults{};
-        ASSERT_EQ(run_headless([] { save_account(ledrik_state.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
+        ASSERT_EQ(run_headless([&] { save_account(ledrik, ledrik.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
         uint64_t peak = peak_room(c.unit);
         size_t files_written = file_faults.sizes_written.size();
         file_faults = FileFaults{};

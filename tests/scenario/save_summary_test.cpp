@@ -56,11 +56,12 @@ void expect_summary_agrees(const TempDrive& drive) {
 
 TEST(SaveSummaryKills, AKillAtEveryOperationLeavesTheSummaryWithTheAccount) {
     TempDrive drive;
+    LedrikState ledrik;
     put_home_account(drive);
     const Snapshot before = snapshot(drive);
-    open_home_and_change();
+    open_home_and_change(ledrik);
     file_faults = FileFaults{};
-    ASSERT_EQ(run_headless([] { save_account(ledrik_state.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
+    ASSERT_EQ(run_headless([&] { save_account(ledrik, ledrik.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
     const long operations = file_faults.count;
     const Snapshot after = snapshot(drive);
     ASSERT_EQ(balance_on_file(drive), 176450 + 700);
@@ -71,18 +72,18 @@ TEST(SaveSummaryKills, AKillAtEveryOperationLeavesTheSummaryWithTheAccount) {
     for (long k = 1; k <= operations; ++k) {
         SCOPED_TRACE("killed at operation " + std::to_string(k) + " of " + std::to_string(operations));
         restore(drive, before);
-        open_home_and_change();
+        open_home_and_change(ledrik);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             file_faults = FileFaults{0, -1, k, -1, {}};
-            run_program([] { save_account(ledrik_state.reg.next_slot); });
+            run_program([&] { save_account(ledrik, ledrik.reg.next_slot); });
             _exit(0);
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-        ledrik_state = LedrikState{};   // this process holds the drive no longer
+        ledrik = LedrikState{};   // this process holds the drive no longer
         const Snapshot killed = snapshot(drive);
 
         // ledrep first on a free drive: it finishes a committed save (and leaves the
@@ -93,11 +94,11 @@ TEST(SaveSummaryKills, AKillAtEveryOperationLeavesTheSummaryWithTheAccount) {
 
         // ledrik opening the account, on the drive as the kill left it.
         restore(drive, killed);
-        ASSERT_EQ(run_headless([&] { ledrik_main({"HOME"}, config); }).kind, ProgramEnd::Kind::script_end);
+        ASSERT_EQ(run_headless([&] { ledrik_main(ledrik, {"HOME"}, config); }).kind, ProgramEnd::Kind::script_end);
         Snapshot now = snapshot(drive);
         EXPECT_TRUE(now == before || now == after) << "the whole drive before or after the save";
         expect_summary_agrees(drive);
-        ledrik_state = LedrikState{};
+        ledrik = LedrikState{};
     }
 }
 
@@ -122,8 +123,9 @@ TEST(SaveSummaryNotes, AreToldOnceTheAccountIsSaved) {
         put_home_account(drive);
         std::string summary = c.others + (c.home_known ? "HOME    \r\n 1764.50\r\n" : "");
         put_text(drive, "BALANCE.DAT", summary);
-        open_home_and_change();
-        ProgramEnd end = run_headless([] { save_account(ledrik_state.reg.next_slot); });
+        LedrikState ledrik;
+        open_home_and_change(ledrik);
+        ProgramEnd end = run_headless([&] { save_account(ledrik, ledrik.reg.next_slot); });
         EXPECT_EQ(end.kind, c.end);
         EXPECT_EQ(balance_on_file(drive), 176450 + 700) << "the account saved before the message";
         EXPECT_EQ(summary_text(drive), summary) << "the summary as it was";

@@ -15,8 +15,8 @@ namespace {
 
 const PackedDate D = date_of(1986, 3, 1);
 
-ProgramEnd save(int16_t n) {
-    return run_program([n] { save_account(n); });
+ProgramEnd save(LedrikState& ledrik, int16_t n) {
+    return run_program([&, n] { save_account(ledrik, n); });
 }
 
 std::string descriptions(const std::vector<uint8_t>& bytes, size_t header_size) {
@@ -31,19 +31,20 @@ std::string descriptions(const std::vector<uint8_t>& bytes, size_t header_size) 
 class SaveTest : public ::testing::Test {
 protected:
     TempDrive drive;
+    LedrikState ledrik;
     void SetUp() override { scr_reset(); }
 };
 
 TEST_F(SaveTest, FirstSaveWritesTheCurrentFileCatalogAndSummaryOnly) {
-    ASSERT_TRUE(open_test_account("HOUSE", ACCOUNT_CHECKING, 10000, 1986));
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE", ACCOUNT_CHECKING, 10000, 1986));
     EntryRecord dep = make_entry(date_of(1986, 1, 5), FLAG_CREDIT, 0, "DEPOSIT", 5000);
     EntryRecord chk = make_entry(date_of(1986, 1, 3), FLAG_DEBIT_ITEM, 101, "GROCER", -1234, 2);
-    type_entry(dep);
-    type_entry(chk);  // typed later, dated earlier: saved in its date position
-    set_category_name(ledrik_state.category_table, 1, "FOOD");
-    set_category_name(ledrik_state.category_table, 2, "RENT");
-    ledrik_state.category_table.category_count = 3;
-    ASSERT_EQ(save(3).kind, ProgramEnd::Kind::normal);
+    type_entry(ledrik, dep);
+    type_entry(ledrik, chk);  // typed later, dated earlier: saved in its date position
+    set_category_name(ledrik.category_table, 1, "FOOD");
+    set_category_name(ledrik.category_table, 2, "RENT");
+    ledrik.category_table.category_count = 3;
+    ASSERT_EQ(save(ledrik, 3).kind, ProgramEnd::Kind::normal);
 
     AccountHeader h{1, 2, ACCOUNT_CHECKING, 10000, 10000, 0, 0, date_of(1986, 1, 5)};
     EXPECT_EQ(file_bytes(drive, "HOUSE.CUR"), encode_current_file(h, std::vector<EntryRecord>{chk, dep}));
@@ -61,9 +62,9 @@ TEST_F(SaveTest, FirstSaveWritesTheCurrentFileCatalogAndSummaryOnly) {
 }
 
 TEST_F(SaveTest, AnEmptyAccountSavedWhileItsFirstEntryIsTypedIsTheHeaderAlone) {
-    ASSERT_TRUE(open_test_account("NEW", ACCOUNT_CREDIT_CARD, 2500, 1986));
-    ledrik_state.reg.entry_table[1].entry = make_entry(D, 0, 0, "HALF TYPED", 0);  // slot 1, not finished
-    ASSERT_EQ(save(1).kind, ProgramEnd::Kind::normal);
+    ASSERT_TRUE(open_test_account(ledrik, "NEW", ACCOUNT_CREDIT_CARD, 2500, 1986));
+    ledrik.reg.entry_table[1].entry = make_entry(D, 0, 0, "HALF TYPED", 0);  // slot 1, not finished
+    ASSERT_EQ(save(ledrik, 1).kind, ProgramEnd::Kind::normal);
     AccountHeader h{1, 0, ACCOUNT_CREDIT_CARD, 2500, 2500, 0, 0, date_of(1986, 1, 1)};
     AccountHeaderBytes want = encode_account_header(h);
     EXPECT_EQ(file_bytes(drive, "NEW.CUR"), std::vector<uint8_t>(want.begin(), want.end()));
@@ -75,10 +76,10 @@ TEST_F(SaveTest, AnEmptyAccountSavedWhileItsFirstEntryIsTypedIsTheHeaderAlone) {
 TEST_F(SaveTest, NoMarksTouchNoYearFile) {
     put_current_file(drive, "HOUSE", AccountHeader{1, 0, 0, 0, 700, 1986, 1986, D}, {});
     put_file(drive, "HOUSE.986", year_file(0, {cleared(make_entry(D, FLAG_CREDIT, 0, "OLD", 700))}));
-    ASSERT_TRUE(open_test_account("HOUSE"));
-    type_entry(make_entry(D, FLAG_CREDIT, 0, "NEW", 100));
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
+    type_entry(ledrik, make_entry(D, FLAG_CREDIT, 0, "NEW", 100));
     std::filesystem::file_time_type written = std::filesystem::last_write_time(drive.file("HOUSE.986"));
-    ASSERT_EQ(save(2).kind, ProgramEnd::Kind::normal);
+    ASSERT_EQ(save(ledrik, 2).kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(std::filesystem::last_write_time(drive.file("HOUSE.986")), written);
     EXPECT_EQ(file_bytes(drive, "HOUSE.986"), year_file(0, {cleared(make_entry(D, FLAG_CREDIT, 0, "OLD", 700))}));
 }
@@ -125,9 +126,9 @@ TEST_F(SaveTest, MergeOrderOnOneDate) {
         }
         put_current_file(d, "HOUSE", AccountHeader{1, 0, 0, 1000, 1000 + sum, 1986, 1986, D}, {});
         put_file(d, "HOUSE.986", year_file(1000, stored));
-        ASSERT_TRUE(open_test_account("HOUSE"));
-        mark_cleared(type_entry(c.typed));
-        ASSERT_EQ(save(2).kind, ProgramEnd::Kind::normal);
+        ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
+        mark_cleared(ledrik, type_entry(ledrik, c.typed));
+        ASSERT_EQ(save(ledrik, 2).kind, ProgramEnd::Kind::normal);
         std::vector<uint8_t> bytes = *file_bytes(d, "HOUSE.986");
         EXPECT_EQ(descriptions(bytes, RECONCILED_HEADER_SIZE), c.year_order);
         YearFileView v = parse_year_file(bytes);
@@ -145,26 +146,26 @@ TEST_F(SaveTest, ADisplacedStoredCreditIsWrittenAgainEvenAheadOfAnUnclearedCheck
     const EntryRecord credit = cleared(make_entry(D, FLAG_CREDIT, 0, "DEP", 900));
     put_current_file(drive, "HOUSE", AccountHeader{1, 0, 0, 0, 900, 1986, 1986, D}, {});
     put_file(drive, "HOUSE.986", year_file(0, {credit}));
-    ASSERT_TRUE(open_test_account("HOUSE"));
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
     EntryRecord open_check = make_entry(D, FLAG_DEBIT_ITEM, 100, "C100", -10);
     EntryRecord new_check = make_entry(D, FLAG_DEBIT_ITEM, 101, "C101", -20);
-    type_entry(open_check);
-    mark_cleared(type_entry(new_check));
-    ASSERT_EQ(save(3).kind, ProgramEnd::Kind::normal);
+    type_entry(ledrik, open_check);
+    mark_cleared(ledrik, type_entry(ledrik, new_check));
+    ASSERT_EQ(save(ledrik, 3).kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(file_bytes(drive, "HOUSE.986"), year_file(0, {cleared(new_check), credit}));
     AccountHeader h{1, 1, 0, 0, 880, 1986, 1986, D};
     EXPECT_EQ(file_bytes(drive, "HOUSE.CUR"), encode_current_file(h, std::vector<EntryRecord>{open_check}));
 }
 
 TEST_F(SaveTest, GapYearsGetEmptyFilesWithTheRightStartingBalances) {
-    ASSERT_TRUE(open_test_account("HOUSE", ACCOUNT_CHECKING, 10000, 1986));
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE", ACCOUNT_CHECKING, 10000, 1986));
     EntryRecord a = make_entry(date_of(1986, 6, 1), FLAG_CREDIT, 0, "A", 500);
     EntryRecord b = make_entry(date_of(1988, 2, 1), FLAG_DEBIT_ITEM, 7, "B", -200);
     EntryRecord c = make_entry(date_of(1988, 3, 1), FLAG_CREDIT, 0, "C", 40);
-    mark_cleared(type_entry(a));
-    mark_cleared(type_entry(b));
-    type_entry(c);
-    ASSERT_EQ(save(4).kind, ProgramEnd::Kind::normal);
+    mark_cleared(ledrik, type_entry(ledrik, a));
+    mark_cleared(ledrik, type_entry(ledrik, b));
+    type_entry(ledrik, c);
+    ASSERT_EQ(save(ledrik, 4).kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(file_bytes(drive, "HOUSE.986"), year_file(10000, {cleared(a)}));
     EXPECT_EQ(file_bytes(drive, "HOUSE.987"), year_file(10500, {}));
     EXPECT_EQ(file_bytes(drive, "HOUSE.988"), year_file(10500, {cleared(b)}));
@@ -178,10 +179,10 @@ TEST_F(SaveTest, AnEntryBeforeTheFirstYearAddsToEveryLaterYear) {
     put_current_file(drive, "HOUSE", AccountHeader{1, 0, 0, 1000, 1150, 1986, 1987, D}, {});
     put_file(drive, "HOUSE.986", year_file(1000, {s86}));
     put_file(drive, "HOUSE.987", year_file(1100, {s87}));
-    ASSERT_TRUE(open_test_account("HOUSE"));
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
     EntryRecord old = make_entry(date_of(1984, 7, 4), FLAG_DEBIT_ITEM, 12, "OLD", -30);
-    mark_cleared(type_entry(old));
-    ASSERT_EQ(save(2).kind, ProgramEnd::Kind::normal);
+    mark_cleared(ledrik, type_entry(ledrik, old));
+    ASSERT_EQ(save(ledrik, 2).kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(file_bytes(drive, "HOUSE.984"), year_file(1000, {cleared(old)}));
     EXPECT_EQ(file_bytes(drive, "HOUSE.985"), year_file(970, {}));
     EXPECT_EQ(file_bytes(drive, "HOUSE.986"), year_file(970, {s86}));
@@ -197,10 +198,10 @@ TEST_F(SaveTest, EverythingClearedOrDeletedKeepsTheLastDate) {
     put_current_file(drive, "HOUSE", AccountHeader{1, 2, 0, 0, 0, 0, 0, last},
                      {make_entry(date_of(1986, 1, 1), FLAG_CREDIT, 0, "A", 100),
                       make_entry(date_of(1986, 2, 1), FLAG_DEBIT_ITEM, 3, "B", -40)});
-    ASSERT_TRUE(open_test_account("HOUSE"));
-    mark_cleared(1);
-    mark_deleted(2);
-    ASSERT_EQ(save(3).kind, ProgramEnd::Kind::normal);
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
+    mark_cleared(ledrik, 1);
+    mark_deleted(ledrik, 2);
+    ASSERT_EQ(save(ledrik, 3).kind, ProgramEnd::Kind::normal);
     AccountHeader h{1, 0, 0, 0, 100, 1986, 1986, last};
     AccountHeaderBytes want = encode_account_header(h);
     EXPECT_EQ(file_bytes(drive, "HOUSE.CUR"), std::vector<uint8_t>(want.begin(), want.end()));
@@ -213,12 +214,12 @@ TEST_F(SaveTest, AFullYearFileLeavesTheEntriesThatDoNotFitInTheCurrentFile) {
     put_current_file(drive, "BIG", AccountHeader{1, 0, 0, 0, static_cast<Amount>(stored.size()), 1986, 1986, D}, {});
     std::vector<uint8_t> before = year_file(0, stored);
     put_file(drive, "BIG.986", before);
-    ASSERT_TRUE(open_test_account("BIG"));
+    ASSERT_TRUE(open_test_account(ledrik, "BIG"));
     EntryRecord fits = make_entry(date_of(1986, 6, 1), FLAG_CREDIT, 0, "FITS", 5);
     EntryRecord over = make_entry(date_of(1986, 7, 1), FLAG_CREDIT, 0, "OVER", 7);
-    mark_cleared(type_entry(fits));
-    mark_cleared(type_entry(over));
-    ProgramEnd end = run_headless([] { save_account(3); }, KeyScript().text(" "));
+    mark_cleared(ledrik, type_entry(ledrik, fits));
+    mark_cleared(ledrik, type_entry(ledrik, over));
+    ProgramEnd end = run_headless([&] { save_account(ledrik, 3); }, KeyScript().text(" "));
     ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
     std::string message = "BIG.986 IS FULL - 1 CLEARED ENTRIES STAY IN THE CURRENT FILE";
     EXPECT_EQ(screen_row(25), message + std::string(80 - message.size(), ' '));
@@ -229,9 +230,9 @@ TEST_F(SaveTest, AFullYearFileLeavesTheEntriesThatDoNotFitInTheCurrentFile) {
 }
 
 TEST_F(SaveTest, BlanksAreRemovedFromTheCurrentFileName) {
-    ASSERT_TRUE(open_test_account("MY BOOK"));
-    type_entry(make_entry(D, FLAG_CREDIT, 0, "X", 1));
-    ASSERT_EQ(save(2).kind, ProgramEnd::Kind::normal);
+    ASSERT_TRUE(open_test_account(ledrik, "MY BOOK"));
+    type_entry(ledrik, make_entry(D, FLAG_CREDIT, 0, "X", 1));
+    ASSERT_EQ(save(ledrik, 2).kind, ProgramEnd::Kind::normal);
     EXPECT_TRUE(file_bytes(drive, "MYBOOK.CUR"));
     std::string summary = "MYBOOK  \r\n     .01\r\n";
     EXPECT_EQ(file_bytes(drive, "BALANCE.DAT"), std::vector<uint8_t>(summary.begin(), summary.end()));
@@ -242,9 +243,9 @@ TEST_F(SaveTest, BlanksAreRemovedFromTheCurrentFileName) {
 class BalanceSummary : public SaveTest {
 protected:
     void save_balance(const char* account, Amount balance) {
-        ledrik_state = LedrikState{};
+        ledrik = LedrikState{};
         SummaryUpdate update =
-            updated_balance_summary(file_bytes(drive, "BALANCE.DAT"), account, balance, ledrik_state.balance_table);
+            updated_balance_summary(file_bytes(drive, "BALANCE.DAT"), account, balance, ledrik.balance_table);
         if (update.bytes) put_file(drive, "BALANCE.DAT", *update.bytes);
         end = run_headless([&] { tell_summary_note(update.note); }, keys);
     }

@@ -23,25 +23,26 @@ namespace {
 
 struct StartupTest : ::testing::Test {
     TempDrive drive;
+    LedrikState ledrik;
     LedrikConfig config(unsigned memory = LedrikConfig{}.memory_bytes) { return {drive.dir.string(), memory, std::nullopt}; }
 };
 
 TEST_F(StartupTest, ShowsTheBannerAndAllocatesTheTables) {
-    ProgramEnd end = run_headless([&] { ledrik_start(config()); });
+    ProgramEnd end = run_headless([&] { ledrik_start(ledrik, config()); });
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(screen_row(1), "Ledrik  Ver 2.03" + std::string(64, ' '));
     EXPECT_EQ(screen_state.row, 2);
     EXPECT_EQ(screen_state.col, 1);
-    EXPECT_EQ(ledrik_state.capacity, 10000);
-    EXPECT_EQ(ledrik_state.slots_left, 10000);
-    EXPECT_EQ(ledrik_state.reg.entry_table.size(), 10001u) << "and the spare slot beyond the budget";
-    EXPECT_EQ(ledrik_state.default_drive, 'C');
-    EXPECT_EQ(ledrik_state.commands_off, 0);
+    EXPECT_EQ(ledrik.capacity, 10000);
+    EXPECT_EQ(ledrik.slots_left, 10000);
+    EXPECT_EQ(ledrik.reg.entry_table.size(), 10001u) << "and the spare slot beyond the budget";
+    EXPECT_EQ(ledrik.default_drive, 'C');
+    EXPECT_EQ(ledrik.commands_off, 0);
 }
 
 TEST_F(StartupTest, EndAndCtrlBEndTheProgramAtTheChooser) {
     for (const KeyScript& keys : {KeyScript().key(TermKey::end), KeyScript().ctrl('b')}) {
-        ProgramEnd end = run_headless([&] { ledrik_main({}, config()); }, keys);
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {}, config()); }, keys);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::quit);
         EXPECT_EQ(end.status, 0);
     }
@@ -58,17 +59,17 @@ TEST_F(StartupTest, TheTableIsSizedFromTheMemoryBudget) {
         {3000 + 42 * 2, 2},
     };
     for (const Case& c : cases) {
-        ProgramEnd end = run_headless([&] { ledrik_start(config(c.memory)); });
+        ProgramEnd end = run_headless([&] { ledrik_start(ledrik, config(c.memory)); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
-        EXPECT_EQ(ledrik_state.capacity, c.capacity);
-        EXPECT_EQ(ledrik_state.slots_left, c.capacity);
-        EXPECT_EQ(ledrik_state.reg.entry_table.size(), c.capacity + 1u);
+        EXPECT_EQ(ledrik.capacity, c.capacity);
+        EXPECT_EQ(ledrik.slots_left, c.capacity);
+        EXPECT_EQ(ledrik.reg.entry_table.size(), c.capacity + 1u);
     }
 }
 
 TEST_F(StartupTest, TooLittleMemoryForAnEntryIsFatal) {
     for (unsigned memory : {0u, 2999u, 3000u, 3000u + 42u + 41u}) {
-        ProgramEnd end = run_headless([&] { ledrik_start(config(memory)); });
+        ProgramEnd end = run_headless([&] { ledrik_start(ledrik, config(memory)); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::fatal) << memory;
         EXPECT_EQ(end.status, 255);
         EXPECT_EQ(end.message, "ERROR: ALLOCATING MEMORY");
@@ -88,14 +89,14 @@ TEST_F(StartupTest, OnlyTheLastWordIsTheAccountNameCutTo14) {
     };
     for (const Case& c : cases) {
         // The script runs out at the new account's type question.
-        ProgramEnd end = run_headless([&] { ledrik_main(c.words, config()); });
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik, c.words, config()); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
-        EXPECT_EQ(std::string(ledrik_state.account_name), c.file);
+        EXPECT_EQ(std::string(ledrik.account_name), c.file);
     }
 }
 
 TEST_F(StartupTest, AnIllegalCommandLineNameGoesToTheChooser) {
-    ProgramEnd end = run_headless([&] { ledrik_main({"MY/HOUSE"}, config()); });
+    ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"MY/HOUSE"}, config()); });
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(4).substr(0, 57), "        The following LEDRIK files are on default disk C ");
 }
@@ -117,22 +118,22 @@ TEST_F(StartupTest, DiskBudget) {
         {UINT64_MAX, UINT64_MAX, INT32_MAX},
     };
     for (const Case& c : cases) {
-        ProgramEnd end = run_headless([&] { ledrik_start(config()); });
+        ProgramEnd end = run_headless([&] { ledrik_start(ledrik, config()); });
         ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
         drive_state.free_space_override = FreeSpace{c.units, c.unit_size};
-        end = run_program([] { disk_budget(); });
+        end = run_program([&] { disk_budget(ledrik); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
-        EXPECT_EQ(ledrik_state.disk_records_left, c.records) << c.units;
+        EXPECT_EQ(ledrik.disk_records_left, c.records) << c.units;
     }
 }
 
 TEST_F(StartupTest, TwoFreeUnitsOrFewerEndTheProgram) {
     for (uint64_t units : {0, 1, 2}) {
-        run_headless([&] { ledrik_start(config()); });
+        run_headless([&] { ledrik_start(ledrik, config()); });
         drive_state.free_space_override = FreeSpace{units, 4096};
         scr_goto(10, 10);
         scr_puts("TEXT");
-        ProgramEnd end = run_program([] { disk_budget(); });
+        ProgramEnd end = run_program([&] { disk_budget(ledrik); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::fatal);
         EXPECT_EQ(end.status, 255);
         EXPECT_EQ(end.message, "SORRY - YOU NEED MORE SPACE ON DISK TO RUN PROGRAM.");

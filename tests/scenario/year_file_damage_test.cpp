@@ -43,10 +43,11 @@ TEST(DamagedYearFile, IsLeftAsItIsAndItsEntriesStayInTheCurrentFileUnmarked) {
         if (c.year86) put_file(drive, "HOUSE.986", *c.year86);
         std::vector<uint8_t> year87 = encode_year_file(ReconciledHeader{1, 0, ACCOUNT_CHECKING, 1300}, std::vector<EntryRecord>{stored87});
         put_file(drive, "HOUSE.987", year87);
-        ASSERT_TRUE(open_test_account("HOUSE"));
-        mark_cleared(1);
-        mark_cleared(2);
-        ProgramEnd end = run_headless([] { save_account(ledrik_state.reg.next_slot); }, KeyScript().text(" "));
+        LedrikState ledrik;
+        ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
+        mark_cleared(ledrik, 1);
+        mark_cleared(ledrik, 2);
+        ProgramEnd end = run_headless([&] { save_account(ledrik, ledrik.reg.next_slot); }, KeyScript().text(" "));
         ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
 
         std::string message = "HOUSE.986 IS DAMAGED - 1 CLEARED ENTRIES STAY IN THE CURRENT FILE";

@@ -26,7 +26,8 @@ std::string padded_row(const std::string& text) { return text + std::string(80 -
 // would save it.
 ProgramEnd open_and_leave(const TempDrive& drive) {
     KeyScript keys = KeyScript().text(" ").f(5);
-    return run_headless([&] { ledrik_main({"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, keys);
+    LedrikState ledrik;
+    return run_headless([&] { ledrik_main(ledrik, {"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); }, keys);
 }
 
 TEST(YearFilesOutsideTheHeader, AreNeverWrittenOverAndTheAccountIsNotOpened) {
@@ -45,6 +46,7 @@ TEST(YearFilesOutsideTheHeader, AreNeverWrittenOverAndTheAccountIsNotOpened) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDrive drive;
+        LedrikState ledrik;
         AccountHeader h{1, 1, ACCOUNT_CHECKING, 10000, 10000, c.first_year, c.last_year, TYPED.date};
         put_file(drive, "HOUSE.CUR", encode_current_file(h, std::vector<EntryRecord>{TYPED}));
         for (int y = c.first_year; c.first_year != 0 && y <= c.last_year; ++y)
@@ -52,7 +54,7 @@ TEST(YearFilesOutsideTheHeader, AreNeverWrittenOverAndTheAccountIsNotOpened) {
         put_file(drive, c.stray, year_2024());
         const Snapshot before = snapshot(drive);
 
-        ProgramEnd end = run_headless([&] { ledrik_main({"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
+        ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
         ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
         EXPECT_EQ(screen_row(25), padded_row(c.row25)) << screen_dump();
         EXPECT_EQ(screen_state.bell_count, 1);
@@ -64,9 +66,10 @@ TEST(YearFilesOutsideTheHeader, AreNeverWrittenOverAndTheAccountIsNotOpened) {
 
 TEST(YearFilesOutsideTheHeader, AStrayYearFileKeepsANewAccountFromBeingCreated) {
     TempDrive drive;
+    LedrikState ledrik;
     put_file(drive, "HOUSE.24", year_2024());
     const Snapshot before = snapshot(drive);
-    ProgramEnd end = run_headless([&] { ledrik_main({"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
+    ProgramEnd end = run_headless([&] { ledrik_main(ledrik, {"HOUSE"}, {drive.dir.string(), LedrikConfig{}.memory_bytes, std::nullopt}); });
     ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(25), padded_row("HOUSE.24 IS THERE, BUT HOUSE.CUR NAMES NO YEAR FILE - NOT OPENED")) << screen_dump();
     EXPECT_EQ(screen_row(5), padded_row("")) << "no new-account questions";
@@ -78,14 +81,15 @@ TEST(YearFilesOutsideTheHeader, AStrayYearFileKeepsANewAccountFromBeingCreated) 
 // keeps the session.
 TEST(YearFilesOutsideTheHeader, OneThatAppearsAfterOpeningStopsTheSave) {
     TempDrive drive;
+    LedrikState ledrik;
     AccountHeader h{1, 1, ACCOUNT_CHECKING, 10000, 10000, 0, 0, TYPED.date};
     put_file(drive, "HOUSE.CUR", encode_current_file(h, std::vector<EntryRecord>{cleared(TYPED)}));
-    ASSERT_TRUE(open_test_account("HOUSE"));
-    mark_cleared(1);
+    ASSERT_TRUE(open_test_account(ledrik, "HOUSE"));
+    mark_cleared(ledrik, 1);
     put_file(drive, "HOUSE.25", year_2024());
     const Snapshot before = snapshot(drive);
     // The script ends at the message's key wait.
-    ProgramEnd end = run_headless([] { save_account(ledrik_state.reg.next_slot); });
+    ProgramEnd end = run_headless([&] { save_account(ledrik, ledrik.reg.next_slot); });
     ASSERT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(25), padded_row("THE ACCOUNT WAS NOT SAVED - HOUSE.25: File exists")) << screen_dump();
     EXPECT_EQ(snapshot(drive), before);

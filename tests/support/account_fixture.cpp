@@ -10,9 +10,9 @@
 #include <optional>
 #include <vector>
 
-bool open_test_account(const std::string& name, AccountType type, Amount opening, int year, unsigned slots) {
-    ledrik_state = LedrikState{};
-    LedrikState& s = ledrik_state;
+bool open_test_account(LedrikState& s, const std::string& name, AccountType type, Amount opening, int year,
+                       unsigned slots) {
+    s = LedrikState{};
     s.capacity = static_cast<uint16_t>(slots);
     s.slots_left = static_cast<int16_t>(slots);
     s.reg.entry_table.assign(slots, RegisterEntry{});
@@ -39,8 +39,8 @@ bool open_test_account(const std::string& name, AccountType type, Amount opening
     return register_load(s.reg, a.header, records) == RegisterLoadStatus::ok;
 }
 
-int type_entry(const EntryRecord& e) {
-    Register& reg = ledrik_state.reg;
+int type_entry(LedrikState& s, const EntryRecord& e) {
+    Register& reg = s.reg;
     int slot = reg.next_slot;
     reg.entry_table[slot].entry = e;
     reg.entry_table[slot].balance = reg.entry_table[slot - 1].balance + e.amount;
@@ -49,12 +49,12 @@ int type_entry(const EntryRecord& e) {
     return slot;
 }
 
-void mark_cleared(int slot) {
-    ledrik_state.reg.entry_table[slot].entry.flags |= FLAG_CLEARED;
-    ++ledrik_state.account.cleared_count;
+void mark_cleared(LedrikState& s, int slot) {
+    s.reg.entry_table[slot].entry.flags |= FLAG_CLEARED;
+    ++s.account.cleared_count;
 }
 
-void mark_deleted(int slot) {
-    ledrik_state.reg.entry_table[slot].entry.flags |= FLAG_DELETED;
-    ++ledrik_state.account.deleted_count;
+void mark_deleted(LedrikState& s, int slot) {
+    s.reg.entry_table[slot].entry.flags |= FLAG_DELETED;
+    ++s.account.deleted_count;
 }

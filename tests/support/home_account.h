@@ -25,11 +25,11 @@ inline void put_home_account(const TempDrive& drive) {
 // The session's work: a deposit of 1986 cleared (merged into HOME.986, so HOME.987
 // starts higher), a withdrawal of 1988 cleared (HOME.988 is created), a deposit typed
 // after every other entry (so its balance is the account's) and a category added.
-inline void open_home_and_change() {
-    ASSERT_TRUE(open_test_account("HOME"));
-    mark_cleared(1);
-    mark_cleared(4);
-    type_entry(make_entry(date_of(1988, 3, 1), FLAG_CREDIT, 0, "DEPOSIT", 700));
-    set_category_name(ledrik_state.category_table, 2, "GAS");
-    ledrik_state.category_table.category_count = 3;
+inline void open_home_and_change(LedrikState& s) {
+    ASSERT_TRUE(open_test_account(s, "HOME"));
+    mark_cleared(s, 1);
+    mark_cleared(s, 4);
+    type_entry(s, make_entry(date_of(1988, 3, 1), FLAG_CREDIT, 0, "DEPOSIT", 700));
+    set_category_name(s.category_table, 2, "GAS");
+    s.category_table.category_count = 3;
 }

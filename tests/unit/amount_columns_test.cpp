@@ -49,13 +49,13 @@ std::vector<std::string> fields(const std::string& line, char rule) {
 TEST(AmountColumns, TheRegisterLineShowsTheTrueNegation) {
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
-        ledrik_state = LedrikState{};
-        ledrik_state.account.header.account_type = c.type;
-        ledrik_state.reg.entry_table.assign(3, RegisterEntry{});
-        ledrik_state.reg.entry_table[1].entry = make_entry(date_of(1986, 1, 5), c.kind, 0, "X", c.amount);
-        ProgramEnd end = run_headless([] {
+        LedrikState ledrik;
+        ledrik.account.header.account_type = c.type;
+        ledrik.reg.entry_table.assign(3, RegisterEntry{});
+        ledrik.reg.entry_table[1].entry = make_entry(date_of(1986, 1, 5), c.kind, 0, "X", c.amount);
+        ProgramEnd end = run_headless([&] {
             scr_goto(5, 1);
-            draw_register_line(1);
+            draw_register_line(ledrik, 1);
         });
         ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
         std::vector<std::string> f = fields(screen_row_bytes(5), static_cast<char>(COLUMN_BAR));

@@ -26,24 +26,26 @@ const EntryRecord WITHDRAWAL = make_entry(date_of(1986, 1, 1), FLAG_DEBIT_PLAIN,
 const EntryRecord DEPOSIT = make_entry(date_of(1986, 1, 2), FLAG_CREDIT, 0, "DEPOSIT", 99999999);
 
 struct BrowseRange : ::testing::Test {
-    static void reset() {
-        ledrik_state = LedrikState{};
-        ledrik_state.reg.entry_table.assign(20, RegisterEntry{});
-        AccountHeader& h = ledrik_state.account.header;
+    LedrikState ledrik;
+
+    void reset() {
+        ledrik = LedrikState{};
+        ledrik.reg.entry_table.assign(20, RegisterEntry{});
+        AccountHeader& h = ledrik.account.header;
         h.account_type = ACCOUNT_CHECKING;
         h.reconciled_balance = RECONCILED;
         h.last_date = DEPOSIT.date;
-        ASSERT_EQ(register_load(ledrik_state.reg, h, std::vector<EntryRecord>{WITHDRAWAL, DEPOSIT}), RegisterLoadStatus::ok);
-        ledrik_state.account.reconciled_balance_shown = RECONCILED;
-        ledrik_state.account.key_bar = KEY_BAR_BROWSE;
-        ledrik_state.slots_left = 10;
-        ledrik_state.disk_records_left = 100;
-        clear_push_back();
+        ASSERT_EQ(register_load(ledrik.reg, h, std::vector<EntryRecord>{WITHDRAWAL, DEPOSIT}), RegisterLoadStatus::ok);
+        ledrik.account.reconciled_balance_shown = RECONCILED;
+        ledrik.account.key_bar = KEY_BAR_BROWSE;
+        ledrik.slots_left = 10;
+        ledrik.disk_records_left = 100;
+        clear_push_back(ledrik.pushed_keys);
     }
-    static RegisterEntry& slot(int s) { return ledrik_state.reg.entry_table[s]; }
-    static std::vector<int> date_order() {
+    RegisterEntry& slot(int s) { return ledrik.reg.entry_table[s]; }
+    std::vector<int> date_order() {
         std::vector<int> order;
-        for (SlotRef s = ledrik_state.reg.head; s != NO_SLOT; s = slot(s).next) order.push_back(s);
+        for (SlotRef s = ledrik.reg.head; s != NO_SLOT; s = slot(s).next) order.push_back(s);
         return order;
     }
 };
@@ -58,14 +60,14 @@ struct Seen {
     PackedDate last_date;
     std::vector<std::string> rows;   // 21 and 22, the two entries, and the status line
 
-    static Seen now() {
+    static Seen now(BrowseRange& t) {
         Seen s;
         for (int k = 1; k <= 2; ++k) {
-            s.entries.push_back(encode_entry(BrowseRange::slot(k).entry));
-            s.balances.push_back(BrowseRange::slot(k).balance);
+            s.entries.push_back(encode_entry(t.slot(k).entry));
+            s.balances.push_back(t.slot(k).balance);
         }
-        s.order = BrowseRange::date_order();
-        const OpenAccount& a = ledrik_state.account;
+        s.order = t.date_order();
+        const OpenAccount& a = t.ledrik.account;
         s.shown = a.reconciled_balance_shown;
         s.cleared = a.cleared_count;
         s.deleted = a.deleted_count;
@@ -98,25 +100,25 @@ TEST_F(BrowseRange, AnEditThatTakesABalanceOutOfRangeIsRefused) {
         SCOPED_TRACE(c.name);
         reset();
         ProgramEnd end = run_headless([&] {
-            redraw_register(ledrik_state.reg.next_slot);
+            redraw_register(ledrik, ledrik.reg.next_slot);
             scr_printf("%c ", COLUMN_BAR);
-            BrowseState b = start_browse(ledrik_state.reg.next_slot);
-            if (c.slot == 1) browse_key(b, KEY_UP);
+            BrowseState b = start_browse(ledrik, ledrik.reg.next_slot);
+            if (c.slot == 1) browse_key(ledrik, b, KEY_UP);
             b.col = c.col;
             b.field = c.col == DATE_COL ? FIELD_DATE : c.col == MARK_COL ? FIELD_MARK : FIELD_DEBIT;
             scr_goto(b.row, b.col);
-            const Seen before = Seen::now();
+            const Seen before = Seen::now(*this);
             const int row = b.row;
-            browse_key(b, c.first_key);
+            browse_key(ledrik, b, c.first_key);
             if (c.refused) {
-                EXPECT_EQ(Seen::now(), before);
+                EXPECT_EQ(Seen::now(*this), before);
                 EXPECT_EQ(b.slot, c.slot) << "the cursor stays on the entry";
                 EXPECT_EQ(b.col, c.col) << "and on the field";
                 EXPECT_EQ(screen_state.row, row);
                 EXPECT_EQ(screen_state.col, c.col);
-                EXPECT_EQ(pop_pushed_key(), 0) << "no key is left for the next read";
+                EXPECT_EQ(pop_pushed_key(ledrik.pushed_keys), 0) << "no key is left for the next read";
             } else {
-                EXPECT_NE(Seen::now().entries, before.entries);
+                EXPECT_NE(Seen::now(*this).entries, before.entries);
             }
         }, c.rest);
         ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
@@ -126,14 +128,14 @@ TEST_F(BrowseRange, AnEditThatTakesABalanceOutOfRangeIsRefused) {
 
 TEST_F(BrowseRange, TheRefusedAmountLeavesTheLinesAsTheyWere) {
     reset();
-    ProgramEnd end = run_headless([] {
-        redraw_register(ledrik_state.reg.next_slot);
+    ProgramEnd end = run_headless([&] {
+        redraw_register(ledrik, ledrik.reg.next_slot);
         scr_printf("%c ", COLUMN_BAR);
-        BrowseState b = start_browse(ledrik_state.reg.next_slot);
-        browse_key(b, KEY_UP);
+        BrowseState b = start_browse(ledrik, ledrik.reg.next_slot);
+        browse_key(ledrik, b, KEY_UP);
         b.col = DEBIT_COL;
         b.field = FIELD_DEBIT;
-        browse_key(b, '1');
+        browse_key(ledrik, b, '1');
     }, KeyScript().enter());
     ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
     // Amounts of a million and more are wider than their columns and push the rest of

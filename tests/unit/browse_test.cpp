@@ -29,29 +29,31 @@ const EntryRecord DELETED = make_entry(JAN_15, FLAG_DEBIT_ITEM | FLAG_DELETED, 1
 
 // A checking account with 1000.00 reconciled, no entries yet, and a clean screen.
 struct Browse : ::testing::Test {
+    LedrikState ledrik;
+
     Browse() { reset(); }
 
-    static void reset() {
-        ledrik_state = LedrikState{};
-        ledrik_state.reg.entry_table.assign(60, RegisterEntry{});
-        AccountHeader& h = ledrik_state.account.header;
+    void reset() {
+        ledrik = LedrikState{};
+        ledrik.reg.entry_table.assign(60, RegisterEntry{});
+        AccountHeader& h = ledrik.account.header;
         h.account_type = ACCOUNT_CHECKING;
         h.reconciled_balance = RECONCILED;
         h.last_date = JAN_15;
-        register_load(ledrik_state.reg, h, {});
-        ledrik_state.account.reconciled_balance_shown = RECONCILED;
-        ledrik_state.account.key_bar = KEY_BAR_BROWSE;
-        ledrik_state.slots_left = 50;
-        ledrik_state.disk_records_left = 500;
+        register_load(ledrik.reg, h, {});
+        ledrik.account.reconciled_balance_shown = RECONCILED;
+        ledrik.account.key_bar = KEY_BAR_BROWSE;
+        ledrik.slots_left = 50;
+        ledrik.disk_records_left = 500;
         scr_reset();
-        clear_push_back();
+        clear_push_back(ledrik.pushed_keys);
     }
 
     // Types the entry as the entry loop does, and counts its mark as browse mode would
     // have when it set it; a deleted entry adds nothing to the balance.
-    static int add(const EntryRecord& e) {
-        int s = type_entry(e);
-        OpenAccount& a = ledrik_state.account;
+    int add(const EntryRecord& e) {
+        int s = type_entry(ledrik, e);
+        OpenAccount& a = ledrik.account;
         if (e.flags & FLAG_DELETED) {
             slot(s).balance = slot(s - 1).balance;
             ++a.deleted_count;
@@ -61,19 +63,19 @@ struct Browse : ::testing::Test {
         }
         return s;
     }
-    static RegisterEntry& slot(int s) { return ledrik_state.reg.entry_table[s]; }
-    static int n() { return ledrik_state.reg.next_slot; }
-    static const OpenAccount& account() { return ledrik_state.account; }
+    RegisterEntry& slot(int s) { return ledrik.reg.entry_table[s]; }
+    int n() const { return ledrik.reg.next_slot; }
+    const OpenAccount& account() const { return ledrik.account; }
 
     // The screen of the date field of the new entry, as the entry loop leaves it.
-    static void show() {
-        redraw_register(n());
+    void show() {
+        redraw_register(ledrik, n());
         scr_printf("%c ", COLUMN_BAR);
     }
 
     // The cursor on an entry of the screen from show(), in the given column, as the
     // key loop leaves it before reading the next key.
-    static BrowseState at(int s, int col) {
+    BrowseState at(int s, int col) {
         BrowseState b;
         b.n = n();
         b.last_slot = n() - 1;
@@ -150,13 +152,13 @@ TEST_F(Browse, RightLeftAndTabByColumnAndKindOfEntry) {
           {3, TAB, 45, false}, {45, TAB, 45, true}}},
     };
     for (const KindMoves& k : kinds) {
-        ledrik_state.reg.entry_table[1].entry = k.e;
-        ledrik_state.reg.next_slot = 2;
+        ledrik.reg.entry_table[1].entry = k.e;
+        ledrik.reg.next_slot = 2;
         for (const Move& m : k.moves) {
             SCOPED_TRACE(std::string(k.kind) + ": " + key_name(m.key) + " from column " + std::to_string(m.from));
             BrowseState b = at(1, m.from);
             int bells = screen_state.bell_count;
-            EXPECT_EQ(browse_key(b, m.key), BrowseStep::go_on);
+            EXPECT_EQ(browse_key(ledrik, b, m.key), BrowseStep::go_on);
             EXPECT_EQ(b.col, m.to);
             EXPECT_EQ(b.field, field_of(m.to));
             EXPECT_EQ(screen_state.bell_count - bells, m.bell ? 1 : 0);
@@ -191,7 +193,7 @@ TEST_F(Browse, UpAndDownTakeTheColumnOnlyWhereTheNewEntryHasIt) {
         SCOPED_TRACE(c.what);
         BrowseState b = at(c.slot, c.col);
         int bells = screen_state.bell_count;
-        EXPECT_EQ(browse_key(b, c.key), BrowseStep::go_on);
+        EXPECT_EQ(browse_key(ledrik, b, c.key), BrowseStep::go_on);
         EXPECT_EQ(b.slot, c.to_slot);
         EXPECT_EQ(b.row, LAST_ENTRY_ROW - (5 - c.to_slot));
         EXPECT_EQ(b.col, c.to_col);
@@ -236,7 +238,7 @@ TEST_F(Browse, MarkColumnKeys) {
         show();
         BrowseState b = at(1, MARK_COL);
         int bells = screen_state.bell_count;
-        EXPECT_EQ(browse_key(b, c.key), BrowseStep::go_on);
+        EXPECT_EQ(browse_key(ledrik, b, c.key), BrowseStep::go_on);
         EXPECT_EQ(slot(1).entry.flags, c.flags_after);
         EXPECT_EQ(account().cleared_count, c.cleared);
         EXPECT_EQ(account().deleted_count, c.deleted);
@@ -254,7 +256,7 @@ TEST_F(Browse, MarkingTheLastEntryKeepsTheCursorOnItAndShowsTheBalance) {
     add(CREDIT);
     show();
     BrowseState b = at(2, MARK_COL);
-    browse_key(b, 'X');
+    browse_key(ledrik, b, 'X');
     EXPECT_EQ(b.slot, 2);
     EXPECT_EQ(b.row, 22);
     EXPECT_EQ(screen_state.row, 22);
@@ -271,9 +273,9 @@ TEST_F(Browse, MarkingTheLastEntryOnRow23KeepsTheCursorOnIt) {
     for (int k = 0; k < 19; ++k) keys.key(TermKey::up);
     for (int k = 0; k < 19; ++k) keys.key(TermKey::down);
     keys.byte(TAB).text("x");
-    ProgramEnd end = run_headless([] {
+    ProgramEnd end = run_headless([&] {
         show();
-        browse_register(n());
+        browse_register(ledrik, n());
     }, keys);
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_state.row, 23);
@@ -289,7 +291,7 @@ TEST_F(Browse, HomeWithFewerThan19EntriesGoesStraightToTheFirst) {
     for (int k = 0; k < 18; ++k) add(CHECK);   // entry 1 on row 5, under the box
     show();
     BrowseState b = at(10, 20);
-    browse_key(b, KEY_HOME);
+    browse_key(ledrik, b, KEY_HOME);
     EXPECT_EQ(b.slot, 1);
     EXPECT_EQ(b.row, 5);
     EXPECT_EQ(b.col, DATE_COL);
@@ -306,7 +308,7 @@ TEST_F(Browse, DeletingAndUndeletingRebalanceTheLinesBelow) {
     add(CHECK);        // 1125.32
     show();
     BrowseState b = at(2, MARK_COL);
-    browse_key(b, 'D');
+    browse_key(ledrik, b, 'D');
     EXPECT_EQ(slot(2).balance, 120000);
     EXPECT_EQ(slot(3).balance, 115000);
     EXPECT_EQ(slot(4).balance, 113766);
@@ -318,7 +320,7 @@ TEST_F(Browse, DeletingAndUndeletingRebalanceTheLinesBelow) {
     EXPECT_EQ(b.slot, 3);   // gone on to the next entry
 
     b = at(2, MARK_COL);
-    browse_key(b, ' ');
+    browse_key(ledrik, b, ' ');
     EXPECT_EQ(slot(4).balance, 112532);
     EXPECT_EQ(screen_row(20), "│ JAN 15 │ GROCER                  │  101 │   │    12.34 │          │  1187.66 │");
     EXPECT_EQ(screen_row(22), "│ JAN 15 │ GROCER                  │  101 │   │    12.34 │          │  1125.32 │");
@@ -348,27 +350,27 @@ TEST_F(Browse, WaysOutOfBrowseMode) {
         SCOPED_TRACE(c.what);
         reset();
         for (int k = 0; k < c.entries; ++k) add(CHECK);
-        ProgramEnd end = run_headless([] {
+        ProgramEnd end = run_headless([&] {
             show();
-            browse_register(n());
+            browse_register(ledrik, n());
         }, c.keys);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
         EXPECT_EQ(screen_state.bell_count, c.bells);
         EXPECT_EQ(screen_state.row, c.row);
         EXPECT_EQ(screen_state.col, c.col);
-        EXPECT_EQ(ledrik_state.commands_off, 0);
+        EXPECT_EQ(ledrik.commands_off, 0);
         EXPECT_EQ(account().quit_flag, 0);
     }
 }
 
 TEST_F(Browse, CommandsAreOffWhileBrowsing) {
     add(CHECK);
-    ProgramEnd end = run_headless([] {
+    ProgramEnd end = run_headless([&] {
         show();
-        browse_register(n());
+        browse_register(ledrik, n());
     }, KeyScript().key(TermKey::up));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
-    EXPECT_EQ(ledrik_state.commands_off, 1);
+    EXPECT_EQ(ledrik.commands_off, 1);
     EXPECT_EQ(screen_state.row, 22);
     EXPECT_EQ(screen_state.col, 3);
 }
@@ -382,9 +384,9 @@ TEST_F(Browse, CommandKeysArePlainKeysInTheFieldEditors) {
     k.byte(TAB).byte(TAB).text("5").f(5).ctrl('c').text("6\r");   // the check number: 56
     k.byte(TAB).byte(TAB).text("7").f(4).ctrl('c').enter();         // the DEBIT amount: 7.00
     k.key(TermKey::down);
-    ProgramEnd end = run_headless([] {
+    ProgramEnd end = run_headless([&] {
         show();
-        browse_register(n());
+        browse_register(ledrik, n());
     }, k);
     ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(screen_state.bell_count, 7);
@@ -426,7 +428,7 @@ TEST_F(Browse, TheDescriptionIsEditedInPlace) {
         show();
         BrowseState b = at(1, c.col);
         int bells = screen_state.bell_count;
-        browse_key(b, c.key);
+        browse_key(ledrik, b, c.key);
         EXPECT_EQ(entry_description(slot(1).entry), c.stored);
         EXPECT_EQ(screen_row_bytes(22).substr(11, 23), c.shown + std::string(23 - c.shown.size(), ' '));
         EXPECT_EQ(screen_row_bytes(22).substr(34, 12), " \xB3  101 \xB3   ") << "the rest of the line stays";
@@ -440,8 +442,8 @@ TEST_F(Browse, AllBlanksLeaveAnEmptyDescription) {
     add(make_entry(JAN_15, FLAG_DEBIT_ITEM, 5, "AB", -100));
     show();
     BrowseState b = at(1, DESCRIPTION_FIRST_COL);
-    browse_key(b, ' ');
-    browse_key(b, ' ');
+    browse_key(ledrik, b, ' ');
+    browse_key(ledrik, b, ' ');
     EXPECT_EQ(entry_description(slot(1).entry), "");
     EXPECT_EQ(std::string(slot(1).entry.description, DESCRIPTION_SIZE), std::string(DESCRIPTION_SIZE, '\0'));
 }
@@ -450,17 +452,17 @@ TEST_F(Browse, ANewDateRelinksTheEntryButKeepsItsLineAndBalance) {
     add(make_entry(date_of(1986, 1, 5), FLAG_CREDIT, 0, "A", 100));
     add(make_entry(date_of(1986, 1, 10), FLAG_CREDIT, 0, "B", 200));
     add(make_entry(date_of(1986, 1, 20), FLAG_CREDIT, 0, "C", 300));
-    ProgramEnd end = run_headless([] {
+    ProgramEnd end = run_headless([&] {
         show();
         BrowseState b = at(3, DATE_COL);
-        browse_key(b, 'j');   // J, space, 1, CR: January 1
+        browse_key(ledrik, b, 'j');   // J, space, 1, CR: January 1
         EXPECT_EQ(b.slot, 3);
     }, KeyScript().text(" 1\r"));
     ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(slot(3).entry.date, date_of(1986, 1, 1));
     EXPECT_EQ(account().header.last_date, date_of(1986, 1, 1)) << "the last entry's date is the account's last date";
     std::vector<int> order;
-    for (SlotRef s = ledrik_state.reg.head; s != NO_SLOT; s = slot(s).next) order.push_back(s);
+    for (SlotRef s = ledrik.reg.head; s != NO_SLOT; s = slot(s).next) order.push_back(s);
     EXPECT_EQ(order, (std::vector<int>{3, 1, 2}));
     EXPECT_EQ(slot(3).balance, 100600);
     EXPECT_EQ(screen_row(21), "│ JAN 10 │ B                       │      │   │          │     2.00 │  1003.00 │");
@@ -472,23 +474,23 @@ TEST_F(Browse, ANewDateRelinksTheEntryButKeepsItsLineAndBalance) {
 TEST_F(Browse, WithTwoEntriesANewDateStillReordersTheList) {
     add(make_entry(date_of(1986, 1, 5), FLAG_CREDIT, 0, "A", 100));
     add(make_entry(date_of(1986, 1, 10), FLAG_CREDIT, 0, "B", 200));
-    ProgramEnd end = run_headless([] {
+    ProgramEnd end = run_headless([&] {
         show();
         BrowseState b = at(2, DATE_COL);
-        browse_key(b, 'j');
+        browse_key(ledrik, b, 'j');
     }, KeyScript().text(" 1\r"));
     ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
     std::vector<int> order;
-    for (SlotRef s = ledrik_state.reg.head; s != NO_SLOT; s = slot(s).next) order.push_back(s);
+    for (SlotRef s = ledrik.reg.head; s != NO_SLOT; s = slot(s).next) order.push_back(s);
     EXPECT_EQ(order, (std::vector<int>{2, 1}));
 }
 
 TEST_F(Browse, UpInAnEmptiedDateStartsItOverFromTheSameFirstKey) {
     add(make_entry(date_of(1986, 1, 15), FLAG_DEBIT_ITEM, 7, "GROCER", -100));
-    ProgramEnd end = run_headless([] {
+    ProgramEnd end = run_headless([&] {
         show();
         BrowseState b = at(1, DATE_COL);
-        browse_key(b, 'j');   // J, backspace, Up: the J again, then F is refused, then 3, CR
+        browse_key(ledrik, b, 'j');   // J, backspace, Up: the J again, then F is refused, then 3, CR
     }, KeyScript().byte(8).key(TermKey::up).text("f 3\r"));
     ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(slot(1).entry.date, date_of(1986, 1, 3));
@@ -534,12 +536,12 @@ TEST_F(Browse, CheckNumbersAndAmounts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         reset();
-        ledrik_state.account.header.account_type = c.type;
+        ledrik.account.header.account_type = c.type;
         add(c.e);
         ProgramEnd end = run_headless([&] {
             show();
             BrowseState b = at(1, c.col);
-            browse_key(b, c.first_key);
+            browse_key(ledrik, b, c.first_key);
             EXPECT_EQ(b.col, c.col);
             EXPECT_EQ(screen_state.row, 22);
             EXPECT_EQ(screen_state.col, c.col);
@@ -566,14 +568,14 @@ TEST_F(Browse, F1GivesACategoryAndPutsTheLineBackInNormalVideo) {
         SCOPED_TRACE(c.what);
         reset();
         add(c.e);
-        ProgramEnd end = run_headless([] {
+        ProgramEnd end = run_headless([&] {
             show();
             BrowseState b = at(1, DATE_COL);
-            browse_key(b, KEY_F1);
+            browse_key(ledrik, b, KEY_F1);
         }, KeyScript().text("food\ry"));
         ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
         EXPECT_EQ(entry_category(slot(1).entry), 1);
-        EXPECT_EQ(category_name(ledrik_state.category_table, 1), "FOOD");
+        EXPECT_EQ(category_name(ledrik.category_table, 1), "FOOD");
         EXPECT_EQ(screen_row(22), c.row);
         EXPECT_EQ(screen_row_attrs(22), std::string(80, '.'));
         EXPECT_EQ(screen_row(25), "LEFT =   50       1986  F1CATEGORY           RECONCILED BALANCE =   1000.00     ");
@@ -586,10 +588,10 @@ TEST_F(Browse, AChangedAmountRebalancesEveryLineBelowIt) {
     add(CHECK);
     add(CREDIT);
     add(CHECK);
-    ProgramEnd end = run_headless([] {
+    ProgramEnd end = run_headless([&] {
         show();
         BrowseState b = at(1, DEBIT_COL);
-        browse_key(b, '1');
+        browse_key(ledrik, b, '1');
     }, KeyScript().enter());
     ASSERT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(screen_row(20), "│ JAN 15 │ GROCER                  │  101 │   │     1.00 │          │   999.00 │");

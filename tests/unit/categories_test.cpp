@@ -27,13 +27,14 @@ constexpr char LEGEND_ATTRS[] =
 // A checking account of 30 slots holding four deposits, entry 5 dated January 20 with
 // "GROCERIES" in its description, and the categories RENT, FOOD and TRAVEL.
 struct Categories : ::testing::Test {
+    LedrikState ledrik;
+
     Categories() {
-        ledrik_state = LedrikState{};
-        ledrik_state.reg.entry_table.assign(30, RegisterEntry{});
-        ledrik_state.account.header.last_date = date_of(1986, 1, 1);
-        ledrik_state.slots_left = 25;
-        ledrik_state.disk_records_left = 500;
-        Register& reg = ledrik_state.reg;
+        ledrik.reg.entry_table.assign(30, RegisterEntry{});
+        ledrik.account.header.last_date = date_of(1986, 1, 1);
+        ledrik.slots_left = 25;
+        ledrik.disk_records_left = 500;
+        Register& reg = ledrik.reg;
         for (int k = 1; k < CURRENT; ++k) {
             reg.entry_table[k].entry = make_entry(date_of(1986, 1, k), FLAG_CREDIT, 0, "ENTRY " + std::to_string(k), 100);
             reg.entry_table[k].balance = reg.entry_table[k - 1].balance + reg.entry_table[k].entry.amount;
@@ -44,18 +45,18 @@ struct Categories : ::testing::Test {
         set_table({"RENT", "FOOD", "TRAVEL"});
     }
 
-    static EntryRecord& current() { return ledrik_state.reg.entry_table[CURRENT].entry; }
-    static int category() { return entry_category(current()); }
-    static void set_category(int k) { current().flags = static_cast<uint16_t>(FLAG_CREDIT | k); }
+    EntryRecord& current() { return ledrik.reg.entry_table[CURRENT].entry; }
+    int category() { return entry_category(current()); }
+    void set_category(int k) { current().flags = static_cast<uint16_t>(FLAG_CREDIT | k); }
 
-    static void set_table(const std::vector<std::string>& names) {
-        CategoryTable& t = ledrik_state.category_table;
+    void set_table(const std::vector<std::string>& names) {
+        CategoryTable& t = ledrik.category_table;
         clear_category_table(t);
         for (size_t k = 0; k < names.size(); ++k) set_category_name(t, static_cast<int>(k + 1), names[k]);
         t.category_count = static_cast<int16_t>(names.size() + 1);
     }
     // Categories 1-31 as CAT1 to CAT30 and ABCDEFGHI: the table is full.
-    static void fill_table() {
+    void fill_table() {
         std::vector<std::string> names;
         for (int k = 1; k <= 30; ++k) names.push_back("CAT" + std::to_string(k));
         names.push_back("ABCDEFGHI");
@@ -102,14 +103,14 @@ TEST_F(Categories, AssignByNameAddsAsksOrRefuses) {
         if (c.full_table) fill_table();
         else set_table({"RENT", "FOOD", "TRAVEL"});
         set_category(c.before);
-        int count_before = ledrik_state.category_table.category_count;
-        ProgramEnd end = run_headless([&] { assign_category(c.name, CURRENT); }, KeyScript().text(c.keys));
+        int count_before = ledrik.category_table.category_count;
+        ProgramEnd end = run_headless([&] { assign_category(ledrik, c.name, CURRENT); }, KeyScript().text(c.keys));
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal) << "a key was read that was not expected";
         EXPECT_EQ(category(), c.after);
         EXPECT_EQ(current().flags & ~CATEGORY_MASK, FLAG_CREDIT) << "the other flags stay";
-        EXPECT_EQ(ledrik_state.category_table.category_count, c.count_after);
+        EXPECT_EQ(ledrik.category_table.category_count, c.count_after);
         if (c.added) {
-            EXPECT_EQ(category_name(ledrik_state.category_table, count_before), c.added);
+            EXPECT_EQ(category_name(ledrik.category_table, count_before), c.added);
         }
         EXPECT_EQ(screen_state.bell_count, c.full_table && c.after == 0 ? 1 : 0);
         EXPECT_EQ(screen_row(25), LEGEND_ROW);
@@ -122,10 +123,10 @@ TEST_F(Categories, TheThirtyFirstNameIsStillAdded) {
     std::vector<std::string> names;
     for (int k = 1; k <= 30; ++k) names.push_back("CAT" + std::to_string(k));
     set_table(names);
-    ProgramEnd end = run_headless([] { assign_category("LAST", CURRENT); }, KeyScript().text("y"));
+    ProgramEnd end = run_headless([&] { assign_category(ledrik, "LAST", CURRENT); }, KeyScript().text("y"));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(category(), 31);
-    EXPECT_EQ(ledrik_state.category_table.category_count, 32);
+    EXPECT_EQ(ledrik.category_table.category_count, 32);
 }
 
 TEST_F(Categories, ASpecialKeyAnsweringAQuestionLeavesNothingBehind) {
@@ -137,29 +138,29 @@ TEST_F(Categories, ASpecialKeyAnsweringAQuestionLeavesNothingBehind) {
         SCOPED_TRACE(c.what);
         if (c.full) fill_table();
         else set_table({"RENT"});
-        ProgramEnd end = run_headless([] { assign_category("GAS", CURRENT); }, KeyScript().key(TermKey::down));
+        ProgramEnd end = run_headless([&] { assign_category(ledrik, "GAS", CURRENT); }, KeyScript().key(TermKey::down));
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
         EXPECT_TRUE(keyboard_state.script.empty()) << "the scan code was left for the next read";
         EXPECT_EQ(category(), 0);
     }
     set_table({"RENT"});
-    ProgramEnd end = run_headless([] { list_categories(0, CURRENT); }, KeyScript().key(TermKey::down));
+    ProgramEnd end = run_headless([&] { list_categories(ledrik, 0, CURRENT); }, KeyScript().key(TermKey::down));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_TRUE(keyboard_state.script.empty());
 }
 
 TEST_F(Categories, NamesAddedOneAfterAnotherTakeTheNextNumbers) {
     set_table({});
-    ProgramEnd end = run_headless([] {
-        assign_category("RENT", CURRENT);
-        assign_category("FOOD", CURRENT);
-        assign_category("RENT", CURRENT);
+    ProgramEnd end = run_headless([&] {
+        assign_category(ledrik, "RENT", CURRENT);
+        assign_category(ledrik, "FOOD", CURRENT);
+        assign_category(ledrik, "RENT", CURRENT);
     }, KeyScript().text("yy"));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(category(), 1);
-    EXPECT_EQ(ledrik_state.category_table.category_count, 3);
-    EXPECT_EQ(category_name(ledrik_state.category_table, 1), "RENT");
-    EXPECT_EQ(category_name(ledrik_state.category_table, 2), "FOOD");
+    EXPECT_EQ(ledrik.category_table.category_count, 3);
+    EXPECT_EQ(category_name(ledrik.category_table, 1), "RENT");
+    EXPECT_EQ(category_name(ledrik.category_table, 2), "FOOD");
 }
 
 TEST_F(Categories, QuestionsOverwriteThePromptFromColumnOne) {
@@ -176,10 +177,10 @@ TEST_F(Categories, QuestionsOverwriteThePromptFromColumnOne) {
         if (c.full_table) fill_table();
         else set_table({"RENT"});
         // No key comes, so the run stops at the question with the screen as it stands.
-        ProgramEnd end = run_headless([] {
+        ProgramEnd end = run_headless([&] {
             scr_goto(25, 1);
             scr_puts("   CATEGORY = TRAVELLER");
-            assign_category("TRAVELLER", CURRENT);
+            assign_category(ledrik, "TRAVELLER", CURRENT);
         });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
         EXPECT_EQ(screen_row(25), padded(c.row));
@@ -215,9 +216,9 @@ TEST_F(Categories, ChooseCategoryTypesANameOnRow25AndMarksColumn10) {
         SCOPED_TRACE(c.what);
         set_table({"RENT", "FOOD", "TRAVEL"});
         set_category(c.before);
-        ProgramEnd end = run_headless([] {
+        ProgramEnd end = run_headless([&] {
             type_current_line();
-            choose_category(4, CURRENT);
+            choose_category(ledrik, 4, CURRENT);
         }, c.keys);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
         EXPECT_EQ(category(), c.after);
@@ -228,10 +229,10 @@ TEST_F(Categories, ChooseCategoryTypesANameOnRow25AndMarksColumn10) {
 }
 
 TEST_F(Categories, ChooseCategoryPromptsAtColumnOneOfRow25) {
-    ProgramEnd end = run_headless([] {
-        draw_status_line(23, 1, CURRENT);
+    ProgramEnd end = run_headless([&] {
+        draw_status_line(ledrik, 23, 1, CURRENT);
         type_current_line();
-        choose_category(4, CURRENT);
+        choose_category(ledrik, 4, CURRENT);
     }, KeyScript().text("tra"));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
     EXPECT_EQ(screen_row(25), padded("   CATEGORY = TRA"));
@@ -260,7 +261,7 @@ TEST_F(Categories, ListShowsBothColumnsWithNotUsedUpTo31) {
         if (c.full_table) fill_table();
         else set_table({"RENT", "FOOD", "TRAVEL"});
         // The run stops at the wait for a key, with the list on the screen.
-        ProgramEnd end = run_headless([] { list_categories(4, CURRENT); });
+        ProgramEnd end = run_headless([&] { list_categories(ledrik, 4, CURRENT); });
         EXPECT_EQ(end.kind, ProgramEnd::Kind::script_end);
         for (int r : {1, 2, 3, 20, 21, 22, 23, 24}) EXPECT_EQ(screen_row(r), padded("")) << "row " << r;
         for (const auto& [row, text] : c.rows) EXPECT_EQ(screen_row(row), text) << "row " << row;
@@ -276,7 +277,7 @@ TEST_F(Categories, ListShowsBothColumnsWithNotUsedUpTo31) {
 
 TEST_F(Categories, ListRebuildsTheRegisterAndRetypesTheLine) {
     set_category(2);   // column 10 shows the rule all the same
-    ProgramEnd end = run_headless([] { list_categories(4, CURRENT); }, KeyScript().text("x"));
+    ProgramEnd end = run_headless([&] { list_categories(ledrik, 4, CURRENT); }, KeyScript().text("x"));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(screen_row(15), padded(""));
     EXPECT_EQ(screen_row(16), "┌────────┬─────────────────────────┬──────┬───┬──────────┬──────────┬──────────┐");

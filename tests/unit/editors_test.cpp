@@ -25,15 +25,16 @@ const std::string BAR = "\xB3";
 // An open checking account with two entries and a table of ten slots.
 class Editors : public ::testing::Test {
 protected:
+    LedrikState ledrik;
+
     void SetUp() override {
-        ledrik_state = LedrikState{};
-        ledrik_state.reg.entry_table.assign(10, RegisterEntry{});
-        ledrik_state.reg.next_slot = ENTRY;
-        ledrik_state.account.header.account_type = ACCOUNT_CHECKING;
-        clear_push_back();
+        ledrik.reg.entry_table.assign(10, RegisterEntry{});
+        ledrik.reg.next_slot = ENTRY;
+        ledrik.account.header.account_type = ACCOUNT_CHECKING;
+        clear_push_back(ledrik.pushed_keys);
     }
-    EntryRecord& entry() { return ledrik_state.reg.entry_table[ENTRY].entry; }
-    int16_t quit_flag() const { return ledrik_state.account.quit_flag; }
+    EntryRecord& entry() { return ledrik.reg.entry_table[ENTRY].entry; }
+    int16_t quit_flag() const { return ledrik.account.quit_flag; }
 };
 
 // Row r's bytes from column first to column last.
@@ -104,9 +105,9 @@ TEST_F(Editors, AmountKeysGiveCentsTheFieldAndTheNextKey) {
             [&] {
                 fill_row(23);
                 DigitField field = open_amount(23, 56);
-                cents = edit_amount(field).value;
+                cents = edit_amount(ledrik, field).value;
                 after = cursor();
-                next = read_command_key().key;
+                next = read_command_key(ledrik).key;
             },
             script);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
@@ -151,8 +152,8 @@ TEST_F(Editors, NumberKeysGiveTheValueAndTheField) {
             [&] {
                 fill_row(23);
                 DigitField field = open_number(4, 23, 41);
-                value = edit_number(field).value;
-                next = read_command_key().key;
+                value = edit_number(ledrik, field).value;
+                next = read_command_key(ledrik).key;
             },
             script);
         EXPECT_EQ(value, c.value);
@@ -208,7 +209,7 @@ TEST_F(Editors, DateKeysGiveTheDate) {
             [&] {
                 open_date_field();
                 DateField field = open_date(DEFAULT_DATE);
-                result = edit_date(field);
+                result = edit_date(ledrik, field);
             },
             c.keys);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
@@ -229,7 +230,7 @@ TEST_F(Editors, DateShowsTheCompletedMonthBeforeTheDay) {
         [&] {
             open_date_field();
             DateField field = open_date(DEFAULT_DATE);
-            edit_date(field);
+            edit_date(ledrik, field);
         },
         keys("JU "));
     EXPECT_EQ(screen_row_bytes(23), padded(BAR + " JUN "));
@@ -243,7 +244,7 @@ TEST_F(Editors, DateWithAFirstKeyBlanksTheOldDate) {
             scr_puts("OCT 12");
             scr_goto(23, 3);
             DateField field = open_date(DEFAULT_DATE, 'a');
-            edit_date(field);
+            edit_date(ledrik, field);
         },
         KeyScript());
     EXPECT_EQ(screen_row_bytes(23), padded(BAR + " A"));
@@ -284,7 +285,7 @@ TEST_F(Editors, DayDigitsStayWithinTheMonth) {
             [&] {
                 scr_goto(23, 7);
                 DayField field = open_day(DEFAULT_DATE, 2);
-                result = edit_day(field);
+                result = edit_day(ledrik, field);
             },
             c.keys);
         EXPECT_EQ(result.command, c.command);
@@ -301,7 +302,7 @@ TEST_F(Editors, DayPutsMonthAndDigitsBackWhenTheYearIsLeft) {
             open_date_field();
             scr_puts("MAR ");
             DayField field = open_day(DEFAULT_DATE, 2);
-            edit_day(field);
+            edit_day(ledrik, field);
         },
         keys("2 \b"));
     EXPECT_EQ(screen_row_bytes(23), padded(BAR + " MAR 2"));
@@ -353,7 +354,7 @@ TEST_F(Editors, YearTypedShortOrInFull) {
             [&] {
                 open_date_field();
                 YearField field = open_year(DEFAULT_DATE);
-                result = edit_year(field);
+                result = edit_year(ledrik, field);
                 keys_left = keyboard_state.script.size();
             },
             script);
@@ -367,21 +368,21 @@ TEST_F(Editors, YearTypedShortOrInFull) {
 }
 
 TEST_F(Editors, YearShowsTheOldYearUntilTheFirstDigit) {
-    run_headless([&] { open_date_field(); YearField field = open_year(DEFAULT_DATE); edit_year(field); }, KeyScript());
+    run_headless([&] { open_date_field(); YearField field = open_year(DEFAULT_DATE); edit_year(ledrik, field); }, KeyScript());
     EXPECT_EQ(screen_row_bytes(23), padded(BAR + " 1986"));
     EXPECT_EQ(cursor(), (Cursor{23, 3}));
 
-    run_headless([&] { open_date_field(); YearField field = open_year(DEFAULT_DATE); edit_year(field); }, keys("2"));
+    run_headless([&] { open_date_field(); YearField field = open_year(DEFAULT_DATE); edit_year(ledrik, field); }, keys("2"));
     EXPECT_EQ(screen_row_bytes(23), padded(BAR + " 2"));
 
     // the old year comes back when the last digit is erased
-    run_headless([&] { open_date_field(); YearField field = open_year(DEFAULT_DATE); edit_year(field); }, keys("2\b"));
+    run_headless([&] { open_date_field(); YearField field = open_year(DEFAULT_DATE); edit_year(ledrik, field); }, keys("2\b"));
     EXPECT_EQ(screen_row_bytes(23), padded(BAR + " 1986"));
     EXPECT_EQ(cursor(), (Cursor{23, 3}));
 }
 
 TEST_F(Editors, YearFarAwayAsksOnTheBottomRow) {
-    run_headless([&] { open_date_field(); YearField field = open_year(DEFAULT_DATE); edit_year(field); }, keys("90\r"));
+    run_headless([&] { open_date_field(); YearField field = open_year(DEFAULT_DATE); edit_year(ledrik, field); }, keys("90\r"));
     EXPECT_EQ(screen_row_bytes(25), padded(std::string(8, ' ') + "DO YOU WANT TO CHANGE THE YEAR TO 1990?"));
 }
 
@@ -414,13 +415,13 @@ TEST_F(Editors, DescriptionKeysByAccountType) {
     for (const DescriptionCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        ledrik_state.account.header.account_type = c.type;
+        ledrik.account.header.account_type = c.type;
         int length = -1;
         run_headless(
             [&] {
                 scr_goto(23, 12);
                 open_description(entry());
-                length = edit_description(entry()).value;
+                length = edit_description(ledrik, entry()).value;
             },
             keys(c.keys));
         EXPECT_EQ(length, static_cast<int>(c.description.size()));
@@ -452,10 +453,10 @@ TEST_F(Editors, NameEndsOnCrOrHandsBackF1AndF5) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        ledrik_state.commands_off = 1;
+        ledrik.commands_off = 1;
         char buffer[16] = {};
         TypedName result;
-        run_headless([&] { result = edit_name(buffer, 15); }, c.keys);
+        run_headless([&] { result = edit_name(ledrik, buffer, 15); }, c.keys);
         EXPECT_EQ(result.end_key, c.end_key);
         if (result.end_key == KEY_CR) {
             EXPECT_EQ(result.length, c.length);
@@ -468,7 +469,7 @@ TEST_F(Editors, NameEndsOnCrOrHandsBackF1AndF5) {
 TEST_F(Editors, CategoryNameBlanksTheOldNameAndReadsPlainKeys) {
     char buffer[10] = {};
     int length = 0;
-    push_back_key('Z');   // never seen: the category name reads the keyboard itself
+    push_back_key(ledrik.pushed_keys, 'Z');   // never seen: the category name reads the keyboard itself
     ProgramEnd end = run_headless(
         [&] {
             scr_goto(25, 1);
@@ -482,7 +483,7 @@ TEST_F(Editors, CategoryNameBlanksTheOldNameAndReadsPlainKeys) {
     EXPECT_EQ(std::string(buffer), "FOOD");
     EXPECT_EQ(screen_state.bell_count, 2);   // Ctrl-C and F4 are refused like any control key
     EXPECT_EQ(screen_row_bytes(25), padded("   CATEGORY = FOOD"));
-    EXPECT_EQ(pop_pushed_key(), 'Z');
+    EXPECT_EQ(pop_pushed_key(ledrik.pushed_keys), 'Z');
 }
 
 // ---- read_command_key -------------------------------------------------------------
@@ -496,9 +497,9 @@ TEST_F(Editors, CommandKeysPassThroughWhenOff) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         SetUp();
-        ledrik_state.commands_off = 1;
+        ledrik.commands_off = 1;
         CommandKey key;
-        ProgramEnd end = run_headless([&] { key = read_command_key(); }, c.keys);
+        ProgramEnd end = run_headless([&] { key = read_command_key(ledrik); }, c.keys);
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
         EXPECT_EQ(key.key, c.key);
         EXPECT_EQ(key.command, EditCommand::none);
@@ -509,7 +510,7 @@ TEST_F(Editors, CommandKeysPassThroughWhenOff) {
 
 TEST_F(Editors, F4AndF5WithoutAnEntryPassThrough) {
     int16_t f4 = 0, f5 = 0;
-    ProgramEnd end = run_headless([&] { f4 = read_command_key().key; f5 = read_command_key().key; }, KeyScript().f(4).f(5));
+    ProgramEnd end = run_headless([&] { f4 = read_command_key(ledrik).key; f5 = read_command_key(ledrik).key; }, KeyScript().f(4).f(5));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(f4, KEY_F4);
     EXPECT_EQ(f5, KEY_F5);
@@ -518,18 +519,18 @@ TEST_F(Editors, F4AndF5WithoutAnEntryPassThrough) {
 
 TEST_F(Editors, PushedBackKeysComeFirstLastInFirstOut) {
     std::string read;
-    push_back_key('A');
-    push_back_key(KEY_PGUP);
+    push_back_key(ledrik.pushed_keys, 'A');
+    push_back_key(ledrik.pushed_keys, KEY_PGUP);
     run_headless(
         [&] {
-            for (int k = 0; k < 3; ++k) read += std::to_string(read_command_key().key) + " ";
+            for (int k = 0; k < 3; ++k) read += std::to_string(read_command_key(ledrik).key) + " ";
         },
         keys("B"));
     EXPECT_EQ(read, "-11 65 66 ");
 }
 
 TEST_F(Editors, CtrlCAsksOnTheBottomRow) {
-    run_headless([&] { read_command_key(); }, KeyScript().ctrl('c'));
+    run_headless([&] { read_command_key(ledrik); }, KeyScript().ctrl('c'));
     EXPECT_EQ(screen_row_bytes(25), padded("Abort - Are You Sure (Y/N)? "));
     EXPECT_EQ(quit_flag(), 0);
 }
@@ -540,7 +541,7 @@ TEST_F(Editors, CtrlCThenNoRepaintsAndTypingGoesOn) {
         [&] {
             scr_goto(23, 12);
             open_description(entry());
-            length = edit_description(entry()).value;
+            length = edit_description(ledrik, entry()).value;
         },
         keys("AB").ctrl('c').text("nC\r"));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
@@ -560,7 +561,7 @@ TEST_F(Editors, CtrlCThenYesAbandons) {
         run_headless(
             [&] {
                 scr_goto(23, 30);
-                key = read_command_key();
+                key = read_command_key(ledrik);
                 keys_left = keyboard_state.script.size();
             },
             KeyScript().ctrl('c').text(answer).text("Z"));
@@ -576,9 +577,9 @@ TEST_F(Editors, EditorsReturnAtOnceOnAbandon) {
     ProgramEnd end = run_headless(
         [&] {
             DigitField amount = open_amount(23, 56);
-            cents = edit_amount(amount);
+            cents = edit_amount(ledrik, amount);
             DateField field = open_date(DEFAULT_DATE);
-            date = edit_date(field);
+            date = edit_date(ledrik, field);
         },
         keys("12").ctrl('c').text("y").text("J").ctrl('c').text("y"));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
@@ -593,8 +594,8 @@ class CommandKeySave : public Editors {
 protected:
     void SetUp() override {
         Editors::SetUp();
-        std::strcpy(ledrik_state.account_name, "TEST.CUR");
-        Register& reg = ledrik_state.reg;
+        std::strcpy(ledrik.account_name, "TEST.CUR");
+        Register& reg = ledrik.reg;
         for (int k = 1; k <= ENTRY; ++k) {
             RegisterEntry& r = reg.entry_table[k];
             r.entry = make_entry(date_of(1986, 1, k), FLAG_DEBIT_ITEM, 0, "CHECK");
@@ -617,8 +618,8 @@ TEST_F(CommandKeySave, F4SavesUpToTheEntryBeforeAndCloses) {
     CommandKey key;
     CommandOutcome outcome = CommandOutcome::goes_on;
     ProgramEnd end = run_headless([&] {
-        key = read_command_key();
-        outcome = act_on_command(key.command, ENTRY);
+        key = read_command_key(ledrik);
+        outcome = act_on_command(ledrik, key.command, ENTRY);
     }, KeyScript().f(4));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(key.command, EditCommand::save);
@@ -627,13 +628,13 @@ TEST_F(CommandKeySave, F4SavesUpToTheEntryBeforeAndCloses) {
 }
 
 TEST_F(CommandKeySave, F5SavesAndEndsTheProgram) {
-    ProgramEnd end = run_headless([&] { act_on_command(read_command_key().command, ENTRY); }, KeyScript().f(5));
+    ProgramEnd end = run_headless([&] { act_on_command(ledrik, read_command_key(ledrik).command, ENTRY); }, KeyScript().f(5));
     EXPECT_EQ(end.kind, ProgramEnd::Kind::quit);
     EXPECT_EQ(saved_entries(), ENTRY - 1);
 }
 
 TEST_F(CommandKeySave, CtrlCThenYesSavesNothing) {
-    run_headless([&] { act_on_command(read_command_key().command, ENTRY); }, KeyScript().ctrl('c').text("y"));
+    run_headless([&] { act_on_command(ledrik, read_command_key(ledrik).command, ENTRY); }, KeyScript().ctrl('c').text("y"));
     EXPECT_EQ(saved_entries(), -1);
 }
 

@@ -21,28 +21,30 @@ constexpr uint16_t SOME_CATEGORY = 5;
 // description are set and its flags hold a category, as the entry loop leaves them.
 class Kinds : public ::testing::Test {
 protected:
+    LedrikState ledrik;
+
     void start(AccountType type, const std::string& description) {
-        ledrik_state = LedrikState{};
-        ledrik_state.reg.entry_table.assign(10, RegisterEntry{});
-        ledrik_state.reg.next_slot = ENTRY;
-        ledrik_state.account.header.account_type = type;
-        ledrik_state.reg.entry_table[1].balance = 1;   // only the slot before counts
-        ledrik_state.reg.entry_table[ENTRY - 1].balance = PREVIOUS_BALANCE;
+        ledrik = LedrikState{};
+        ledrik.reg.entry_table.assign(10, RegisterEntry{});
+        ledrik.reg.next_slot = ENTRY;
+        ledrik.account.header.account_type = type;
+        ledrik.reg.entry_table[1].balance = 1;   // only the slot before counts
+        ledrik.reg.entry_table[ENTRY - 1].balance = PREVIOUS_BALANCE;
         set_entry_description(entry().entry, description);
         entry().entry.flags = SOME_CATEGORY;
-        clear_push_back();
+        clear_push_back(ledrik.pushed_keys);
     }
-    RegisterEntry& entry() { return ledrik_state.reg.entry_table[ENTRY]; }
+    RegisterEntry& entry() { return ledrik.reg.entry_table[ENTRY]; }
 };
 
 // Runs the kind handling of the account type on row 23; the command it handed back.
-ProgramEnd run_kind(AccountType type, const KeyScript& keys, EditCommand* command = nullptr) {
+ProgramEnd run_kind(LedrikState& ledrik, AccountType type, const KeyScript& keys, EditCommand* command = nullptr) {
     return run_headless(
         [&] {
             scr_goto(23, 12);
             KindProgress progress;
-            EditCommand given = type == ACCOUNT_CREDIT_CARD ? enter_card_kind(ENTRY, progress)
-                                                             : enter_bank_kind(ENTRY, progress);
+            EditCommand given = type == ACCOUNT_CREDIT_CARD ? enter_card_kind(ledrik, ENTRY, progress)
+                                                             : enter_bank_kind(ledrik, ENTRY, progress);
             if (command) *command = given;
         },
         keys);
@@ -86,7 +88,7 @@ TEST_F(Kinds, DescriptionAndAccountTypeDecideTheKind) {
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.name);
         start(c.type, c.description);
-        ProgramEnd end = run_kind(c.type, KeyScript().text(c.keys));
+        ProgramEnd end = run_kind(ledrik, c.type, KeyScript().text(c.keys));
         EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
         const RegisterEntry& r = entry();
         EXPECT_EQ(entry_description(r.entry), c.stored);
@@ -130,7 +132,7 @@ TEST_F(Kinds, TheLineBeingTypedShowsEachColumn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(c.type, c.description);
-        run_kind(c.type, KeyScript().text(c.keys));
+        run_kind(ledrik, c.type, KeyScript().text(c.keys));
         EXPECT_EQ(screen_row_bytes(23), c.row);
     }
 }
@@ -138,7 +140,7 @@ TEST_F(Kinds, TheLineBeingTypedShowsEachColumn) {
 TEST_F(Kinds, AbandonInTheCheckNumberReturnsAtOnce) {
     start(ACCOUNT_CHECKING, "RENT");
     EditCommand command = EditCommand::none;
-    ProgramEnd end = run_kind(ACCOUNT_CHECKING, KeyScript().text("12").ctrl('c').text("y"), &command);
+    ProgramEnd end = run_kind(ledrik, ACCOUNT_CHECKING, KeyScript().text("12").ctrl('c').text("y"), &command);
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);   // no amount was asked for
     EXPECT_EQ(command, EditCommand::abandon);
     EXPECT_EQ(entry().entry.flags, SOME_CATEGORY);
@@ -149,7 +151,7 @@ TEST_F(Kinds, AbandonInTheCheckNumberReturnsAtOnce) {
 TEST_F(Kinds, AbandonInTheAmountStillBalancesTheSlot) {
     start(ACCOUNT_CHECKING, "W");
     EditCommand command = EditCommand::none;
-    ProgramEnd end = run_kind(ACCOUNT_CHECKING, KeyScript().text("3").ctrl('c').text("y"), &command);
+    ProgramEnd end = run_kind(ledrik, ACCOUNT_CHECKING, KeyScript().text("3").ctrl('c').text("y"), &command);
     EXPECT_EQ(end.kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(command, EditCommand::abandon);
     EXPECT_EQ(entry().entry.amount, -300);

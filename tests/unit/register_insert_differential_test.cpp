@@ -171,18 +171,19 @@ protected:
     }
 
     PassResult run_pass(bool index_dates) {
-        EXPECT_TRUE(open_test_account("DIFF", GetParam().type, 0, 1986, 1000));
-        for (int s : marked) mark_cleared(s);
+        LedrikState ledrik;
+        EXPECT_TRUE(open_test_account(ledrik, "DIFF", GetParam().type, 0, 1986, 1000));
+        for (int s : marked) mark_cleared(ledrik, s);
         SaveWork work;
         work.index_dates = index_dates;
-        EXPECT_EQ(run_headless([&] { EXPECT_FALSE(reconcile_cleared_entries(work, ledrik_state.reg.next_slot)); }).kind,
+        EXPECT_EQ(run_headless([&] { EXPECT_FALSE(reconcile_cleared_entries(ledrik, work, ledrik.reg.next_slot)); }).kind,
                   ProgramEnd::Kind::normal);
         EXPECT_EQ(work.runs.indexed, index_dates);
         PassResult out;
         for (const auto& [year, f] : work.files) out.files[year] = f.bytes;
-        out.reconciled_balance = ledrik_state.account.header.reconciled_balance;
-        out.entry_count = ledrik_state.account.header.entry_count;
-        for (SlotRef s = ledrik_state.reg.head; s != NO_SLOT; s = ledrik_state.reg.entry_table[s].next) out.order.push_back(s);
+        out.reconciled_balance = ledrik.account.header.reconciled_balance;
+        out.entry_count = ledrik.account.header.entry_count;
+        for (SlotRef s = ledrik.reg.head; s != NO_SLOT; s = ledrik.reg.entry_table[s].next) out.order.push_back(s);
         return out;
     }
 };

@@ -17,21 +17,22 @@ constexpr Amount RECONCILED = 100000;   // 1000.00
 // A checking account with a table of 30 slots, a reconciled balance of 1000.00, the
 // last date in 1986, and a clean screen.
 struct RegisterScreen : ::testing::Test {
+    LedrikState ledrik;
+
     RegisterScreen() {
-        ledrik_state = LedrikState{};
-        ledrik_state.reg.entry_table.assign(30, RegisterEntry{});
-        ledrik_state.reg.entry_table[0].balance = RECONCILED;
-        ledrik_state.account.header.account_type = ACCOUNT_CHECKING;
-        ledrik_state.account.header.last_date = date_of(1986, 1, 1);
-        ledrik_state.account.reconciled_balance_shown = RECONCILED;
-        ledrik_state.slots_left = 25;
-        ledrik_state.disk_records_left = 500;
+        ledrik.reg.entry_table.assign(30, RegisterEntry{});
+        ledrik.reg.entry_table[0].balance = RECONCILED;
+        ledrik.account.header.account_type = ACCOUNT_CHECKING;
+        ledrik.account.header.last_date = date_of(1986, 1, 1);
+        ledrik.account.reconciled_balance_shown = RECONCILED;
+        ledrik.slots_left = 25;
+        ledrik.disk_records_left = 500;
         scr_reset();
     }
 
     // Puts the entry into the next slot with its running balance in slot order.
     int add(const EntryRecord& e) {
-        Register& reg = ledrik_state.reg;
+        Register& reg = ledrik.reg;
         int slot = reg.next_slot++;
         reg.entry_table[slot].entry = e;
         Amount counted = (e.flags & FLAG_DELETED) ? 0 : e.amount;
@@ -101,11 +102,11 @@ TEST_F(RegisterScreen, RegisterLinesShowEveryKindOfEntry) {
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.what);
         scr_reset();
-        ledrik_state.account.header.account_type = c.type;
-        ledrik_state.reg.entry_table[1].entry = c.e;
-        ledrik_state.reg.entry_table[1].balance = c.balance;
+        ledrik.account.header.account_type = c.type;
+        ledrik.reg.entry_table[1].entry = c.e;
+        ledrik.reg.entry_table[1].balance = c.balance;
         scr_goto(23, 1);
-        draw_register_line(1);
+        draw_register_line(ledrik, 1);
         EXPECT_EQ(screen_row(23), c.row);
         EXPECT_EQ(screen_row_attrs(23), NORMAL_ROW);
         expect_cursor(24, 1);
@@ -157,11 +158,11 @@ TEST_F(RegisterScreen, StatusLineShowsTheSmallerBudgetTheYearAndTheKeyBar) {
         scr_reset();
         scr_goto(25, 1);
         scr_puts(std::string(80, '#'));
-        ledrik_state.slots_left = c.slots_left;
-        ledrik_state.disk_records_left = c.disk_left;
-        ledrik_state.account.key_bar = c.key_bar;
-        ledrik_state.account.reconciled_balance_shown = c.reconciled;
-        draw_status_line(23, 3, c.entry);
+        ledrik.slots_left = c.slots_left;
+        ledrik.disk_records_left = c.disk_left;
+        ledrik.account.key_bar = c.key_bar;
+        ledrik.account.reconciled_balance_shown = c.reconciled;
+        draw_status_line(ledrik, 23, 3, c.entry);
         EXPECT_EQ(screen_row(25), c.row);
         EXPECT_EQ(screen_row_attrs(25), std::string(c.attrs) + ".");
         expect_cursor(23, 3);
@@ -171,14 +172,14 @@ TEST_F(RegisterScreen, StatusLineShowsTheSmallerBudgetTheYearAndTheKeyBar) {
 
 TEST_F(RegisterScreen, CategoryKeysReplaceLeftAndKeepTheRest) {
     add(make_entry(date_of(1990, 4, 1), FLAG_CREDIT, 0, "DEPOSIT", 100));
-    draw_category_keys(23, 12, 1);
+    draw_category_keys(ledrik, 23, 12, 1);
     EXPECT_EQ(screen_row(25), "F1CAT    F2LIST   1990  F4MENU   F5EXIT      RECONCILED BALANCE =   1000.00     ");
     EXPECT_EQ(screen_row_attrs(25), "..RRR......RRRR...RRRR....RRRR.....RRRR.........................................");
     expect_cursor(23, 12);
 }
 
 TEST_F(RegisterScreen, ShowYearRewritesOnlyTheYearAndKeepsTheCursor) {
-    draw_status_line(23, 1, 0);
+    draw_status_line(ledrik, 23, 1, 0);
     std::string before = screen_row(25);
     scr_goto(23, 30);
     show_year(113);
@@ -193,10 +194,10 @@ TEST_F(RegisterScreen, ShowYearRewritesOnlyTheYearAndKeepsTheCursor) {
 // years since 1900 up to 2411.
 TEST_F(RegisterScreen, YearsPast2027OnTheStatusLine) {
     add(make_entry(day_of(2028, 1, 2), FLAG_CREDIT, 0, "DEPOSIT", 100));
-    set_header_last_date(ledrik_state.account.header, day_of(2031, 3, 3));
-    draw_status_line(23, 3, 1);
+    set_header_last_date(ledrik.account.header, day_of(2031, 3, 3));
+    draw_status_line(ledrik, 23, 3, 1);
     EXPECT_EQ(screen_row(25).substr(18, 4), "2028");
-    draw_status_line(23, 3, 0);
+    draw_status_line(ledrik, 23, 3, 0);
     EXPECT_EQ(screen_row(25).substr(18, 4), "2031");
     show_year(511);
     EXPECT_EQ(screen_row(25).substr(18, 4), "2411");
@@ -241,7 +242,7 @@ TEST_F(RegisterScreen, ScrollingMovesTheWindowUnderOrWithTheBox) {
 
 TEST_F(RegisterScreen, RedrawWithFewEntriesPutsTheBoxRightAboveThem) {
     add_deposits(5);
-    redraw_register(5);
+    redraw_register(ledrik, 5);
     for (int r = 1; r <= 15; ++r) EXPECT_EQ(screen_row(r), BLANK_ROW) << "row " << r;
     for (int r = 16; r <= 18; ++r) EXPECT_EQ(screen_row(r), BOX[r - 16]) << "row " << r;
     EXPECT_EQ(screen_row(19), "│ JAN  1 │ ENTRY 1                 │      │   │          │     1.00 │  1001.00 │");
@@ -255,7 +256,7 @@ TEST_F(RegisterScreen, RedrawWithFewEntriesPutsTheBoxRightAboveThem) {
 TEST_F(RegisterScreen, RedrawWithManyEntriesKeepsTheBoxOnTop) {
     add_deposits(20);
     add(make_entry(date_of(1987, 1, 21), FLAG_CREDIT, 0, "ENTRY 21", 100));
-    redraw_register(21);
+    redraw_register(ledrik, 21);
     for (int r = 1; r <= 3; ++r) EXPECT_EQ(screen_row(r), BOX[r - 1]) << "row " << r;
     for (int k = 2; k <= 20; ++k) EXPECT_EQ(description_on(k + 2), "ENTRY " + std::to_string(k)) << "row " << k + 2;
     EXPECT_EQ(screen_row(23), BLANK_ROW);
