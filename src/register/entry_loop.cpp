@@ -3,6 +3,9 @@
 // its line and counts it against both budgets.
 #include "entry_loop.h"
 
+#include "account_name.h"
+#include "console/terminal.h"
+
 #include "browse.h"
 #include "categories.h"
 #include "console/console.h"
@@ -191,12 +194,17 @@ CommandOutcome act_on_command(LedrikState& s, EditCommand command, int n) {
 void run_account(LedrikState& s) {
     Register& reg = s.reg;
     // However the account closes, its drive is free for another ledrik afterwards.
+    // and the window's title names the program alone again.
     struct DriveRelease {
         LedrikState& s;
-        ~DriveRelease() { s.drive_lock = HeldLock{}; }
+        ~DriveRelease() {
+            s.drive_lock = HeldLock{};
+            terminal_set_title(LEDRIK_TITLE);
+        }
     } release_drive{s};
     open_account(s);
     if (quitting(s)) return;
+    terminal_set_title(std::string(LEDRIK_TITLE) + " - " + account_part(s.account_name));
     s.slots_left = static_cast<int16_t>(s.slots_left - reg.next_slot);
     s.disk_records_left -= reg.next_slot;
     // One line is offered even when the loaded entries took every slot (LEFT is 0):

@@ -27,6 +27,8 @@ constexpr unsigned ACCOUNT_NAME_SIZE = 15;   // 14 characters and the terminator
 constexpr unsigned BALANCE_ROWS = 33;
 
 inline constexpr char BANNER[] = "Ledrik  Ver 2.03\n";
+// The terminal window's title: the program, and " - NAME" while an account is open.
+inline constexpr char LEDRIK_TITLE[] = "ledrik";
 inline constexpr char MSG_ALLOCATING_MEMORY[] = "ERROR: ALLOCATING MEMORY";
 inline constexpr char MSG_NEED_DISK_SPACE[] = "SORRY - YOU NEED MORE SPACE ON DISK TO RUN PROGRAM.";
 

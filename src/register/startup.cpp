@@ -2,6 +2,8 @@
 // budget, then the account named on the command line.
 #include "startup.h"
 
+#include "console/terminal.h"
+
 #include "account_name.h"
 #include "chooser.h"
 #include "command_keys.h"
@@ -44,6 +46,7 @@ void ledrik_start(LedrikState& s, const LedrikConfig& config) {
     drive_state.free_space_override = config.free_space;
 
     scr_text_mode();
+    terminal_set_title(LEDRIK_TITLE);
     scr_puts(BANNER);
     pause(10000);
     allocate_tables(s);
