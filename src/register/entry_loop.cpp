@@ -17,6 +17,7 @@
 #include "register_list.h"
 #include "register_screen.h"
 #include "save_room.h"
+#include "statement_screen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -119,10 +120,31 @@ void close_full_memory() {
     kbd_raw_first();
 }
 
-// The date field; cursor-up in it visits browse mode and comes back to it. False when
-// the account was closed from it.
-bool read_date(int n) {
+// The statement screen from the new entry's empty date. False when the account was
+// saved and closed from it; else the register is drawn again as the loop left it.
+bool visit_statement(int n) {
+    if (run_statement(state(), n) == StatementExit::closed) return false;
+    redraw_register(n);
+    scr_printf("%c ", COLUMN_BAR);
+    return true;
+}
+
+// A fresh date field for the new entry, offering the last date; F6 in it while it is
+// empty opens the statement screen.
+DateField new_entry_date() {
     DateField field = open_date(header_last_date(account().header));
+    field.offers_statement = true;
+    return field;
+}
+
+// The date field; cursor-up in it visits browse mode and F6 the statement screen, and
+// both come back to it. False when the account was closed from it.
+bool read_date(int n) {
+    DateField field = new_entry_date();
+    if (state().statement_first) {
+        state().statement_first = false;
+        if (!visit_statement(n)) return false;
+    }
     for (;;) {
         Edited<EntryDate> date = edit_date(field);
         if (date.command == EditCommand::none) {
@@ -133,7 +155,10 @@ bool read_date(int n) {
             visit_browse(n);
             draw_status_line(EDIT_ROW, DATE_COL, n - 1);
             // browse mode may have changed the last date
-            field = open_date(header_last_date(account().header));
+            field = new_entry_date();
+        } else if (date.command == EditCommand::statement) {
+            if (!visit_statement(n)) return false;
+            field = new_entry_date();
         } else if (act_on_command(date.command, n) == CommandOutcome::closed) {
             return false;
         }

@@ -16,5 +16,7 @@ int main(int argc, char** argv) {
     case LedrikAction::bad_usage: std::fputs(command.error.c_str(), stderr); return USAGE_EXIT_STATUS;
     case LedrikAction::run: break;
     }
-    return run_on_terminal("ledrik", [&] { ledrik_main(command.words); });
+    LedrikConfig config;
+    config.statement_first = command.statement;
+    return run_on_terminal("ledrik", [&] { ledrik_main(command.words, config); });
 }

@@ -43,6 +43,7 @@ unsigned memory_budget() {
 void ledrik_start(const LedrikConfig& config) {
     ledrik_state = LedrikState{};
     ledrik_state.memory_bytes = config.memory_bytes;
+    ledrik_state.statement_first = config.statement_first;
     drives_reset(config.start_dir.empty() ? std::filesystem::current_path() : std::filesystem::path(config.start_dir));
     drive_state.free_space_override = config.free_space;
 
@@ -68,5 +69,7 @@ void ledrik_main(const std::vector<std::string>& words, const LedrikConfig& conf
             show_illegal_filename();
         }
     }
+    // Only the account of the command line opens into its statement.
+    ledrik_state.statement_first = false;
     choose_account();
 }

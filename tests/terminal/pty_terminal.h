@@ -59,6 +59,10 @@ public:
     bool screen_contains(std::string_view text) const;
     bool altscreen() const { return altscreen_; }
     int bells() const { return bells_; }
+    // Where the terminal's cursor stands (1-based), and the bytes the child has written
+    // to the terminal so far: what a key cost to show.
+    std::pair<int, int> cursor() const;
+    size_t bytes_received() const { return bytes_received_; }
     std::string dump() const;  // every row numbered, with the cursor and the child's state
 
     // Keys as the terminal sends them (function keys: VTERM_KEY_FUNCTION(n)), characters
@@ -104,6 +108,7 @@ private:
     VTermScreen* screen_ = nullptr;
     bool altscreen_ = false;
     int bells_ = 0;
+    size_t bytes_received_ = 0;
 };
 
 // Predicates for wait_for_screen: the row reads exactly `text` (trailing blanks ignored);
