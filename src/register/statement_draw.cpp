@@ -9,13 +9,12 @@
 #include "files/text.h"
 #include "statement_layout.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr char BOX_TITLES[] = "\xB3 DATE   \xB3  C#  \xB3  DESCRIPTION            \xB3 DEBIT    \xB3 CREDIT   \xB3 X \xB3";
 constexpr char TITLE_FORMAT[] = "STATEMENT %s";
 constexpr char YEAR_FORMAT[] = "%4d";
+constexpr char AMOUNT_FORMAT[] = "%9s";   // STATEMENT_AMOUNT_WIDTH columns, as the register's
 
 constexpr char LABEL_DATE[] = "STATEMENT DATE";
 constexpr char LABEL_ENDING[] = "ENDING BALANCE";
@@ -65,11 +64,12 @@ void put_char(int row, int col, char c) {
 
 const EntryRecord& entry_of(const LedrikState& s, SlotRef e) { return s.reg.entry_table[e].entry; }
 
-// The amount as its column shows it, blank in the other column.
+// The amount as the register's column shows it, blank in the other column: a debit
+// with its sign turned, and on a card every sign turned once more.
 std::string column_text(const EntryRecord& r, bool card, bool credit_column) {
     if (((r.flags & FLAG_CREDIT) != 0) != credit_column) return std::string(STATEMENT_AMOUNT_WIDTH, ' ');
     const bool turned = card == credit_column;
-    return format_text("%9s", {turned ? negated_amount_string(r.amount) : amount_string(r.amount)});
+    return format_text(AMOUNT_FORMAT, {turned ? negated_amount_string(r.amount) : amount_string(r.amount)});
 }
 
 // An entry as the finding names it: its date and description.
@@ -115,7 +115,7 @@ void draw_difference(const StatementTotals& t) {
 
 std::string statement_amount_text(int64_t cents) {
     std::optional<Amount> amount = amount_in_range(cents);
-    return format_text("%9s", {amount ? amount_string(*amount) : decimal_amount(cents)});
+    return format_text(AMOUNT_FORMAT, {amount ? amount_string(*amount) : decimal_amount(cents)});
 }
 
 void draw_statement_box() {

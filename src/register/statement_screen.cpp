@@ -228,6 +228,34 @@ bool ask_statement(LedrikState& s, int n) {
     return true;
 }
 
+// F4: a balanced statement is saved at once, one with a difference after the warning
+// by the F4 that follows it. True once the account is saved; a save that could not be
+// written gave the screen back as it was, and F4 starts over.
+bool finish_statement(LedrikState& s, int n, bool& warned) {
+    const bool balanced = statement_balanced(s, n);
+    if (!balanced && !warned) {
+        warn_not_balanced(s, n);
+        warned = true;
+        return false;
+    }
+    const StatementSave how = balanced ? StatementSave::if_balanced : StatementSave::forced;
+    if (save_account(static_cast<int16_t>(n), how) == SaveOutcome::saved) return true;
+    warned = false;
+    draw_statement_key_bar(s, KEY_BAR_STATEMENT, s.account.statement.date);
+    return false;
+}
+
+// F6: the statement's date and ending balance asked again (ESC keeps them), and the
+// list for them, the cursor on the same entry where it is still listed.
+void change_statement(LedrikState& s, int n, StatementView& v) {
+    const SlotRef at = v.listed.empty() ? NO_SLOT : v.listed[static_cast<size_t>(v.current)];
+    ask_statement(s, n);
+    v = view_for(s, n, s.account.statement.date);
+    draw_screen(s, n, v, s.account.statement, KEY_BAR_STATEMENT);
+    auto found = std::find(v.listed.begin(), v.listed.end(), at);
+    if (found != v.listed.end()) move_to(s, v, static_cast<int>(found - v.listed.begin()));
+}
+
 // The list of an open statement until ESC or a save.
 StatementExit list_statement(LedrikState& s, int n) {
     StatementView v = view_for(s, n, s.account.statement.date);
@@ -252,30 +280,10 @@ StatementExit list_statement(LedrikState& s, int n) {
         case 'X':
         case 'x': change_mark(s, n, v, false); break;
         case KEY_F2: find(s, n, v); break;
-        case KEY_F4: {
-            const bool balanced = statement_balanced(s, n);
-            if (!balanced && !warned) {
-                warn_not_balanced(s, n);
-                warned = true;
-                break;
-            }
-            if (save_account(static_cast<int16_t>(n), balanced ? StatementSave::if_balanced : StatementSave::forced) ==
-                SaveOutcome::saved)
-                return StatementExit::closed;
-            // The save gave the screen back as it was; F4 starts over.
-            warned = false;
-            draw_statement_key_bar(s, KEY_BAR_STATEMENT, s.account.statement.date);
+        case KEY_F4:
+            if (finish_statement(s, n, warned)) return StatementExit::closed;
             break;
-        }
-        case KEY_F6: {
-            const SlotRef at = v.listed.empty() ? NO_SLOT : v.listed[static_cast<size_t>(v.current)];
-            ask_statement(s, n);
-            v = view_for(s, n, s.account.statement.date);
-            draw_screen(s, n, v, s.account.statement, KEY_BAR_STATEMENT);
-            auto found = std::find(v.listed.begin(), v.listed.end(), at);
-            if (found != v.listed.end()) move_to(s, v, static_cast<int>(found - v.listed.begin()));
-            break;
-        }
+        case KEY_F6: change_statement(s, n, v); break;
         case KEY_ESC: return StatementExit::back;
         default: scr_bell(); break;
         }

@@ -302,6 +302,29 @@ TEST_F(StatementScenario, EscAndF6AgainKeepTheStatementAndTheMarks) {
     EXPECT_EQ(screen_state.row, 4) << "straight to the list";
 }
 
+// F6 on the list asks again, offering what the statement has: Enter keeps the balance,
+// a new date lists the entries to it and the cursor stays on its entry; ESC at the
+// question keeps the statement as it was.
+TEST_F(StatementScenario, F6OnTheListChangesTheStatement) {
+    KeyScript keys = statement("n 30", "1467.66");
+    keys.text(" ").f(6);   // GROCER marked, the cursor on DEPOSIT
+    ASSERT_EQ(run(keys).kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(screen_row(22).substr(0, 13), "  NOV 30 1986");
+    EXPECT_EQ(screen_row(25), key_bar("HOME", "1986", "ENTERTAKE  ESCBACK"));
+
+    ASSERT_EQ(run(KeyScript(keys).esc()).kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(screen_row(22), figures("NOV 30 1986", "1467.66", "1000.00", '+', ".00", '-', "12.34", "987.66"));
+    EXPECT_EQ(screen_state.row, 5);
+
+    ASSERT_EQ(run(keys.text("n 15").enter().enter()).kind, ProgramEnd::Kind::script_end);
+    EXPECT_EQ(screen_row(5), line("NOV  5", 0, "DEPOSIT", "", "500.00"));
+    EXPECT_EQ(screen_row(6), EMPTY_LINE);
+    EXPECT_EQ(screen_row(20), row_text(" 2 ENTRIES AFTER THE STATEMENT DATE ARE NOT LISTED"));
+    EXPECT_EQ(screen_row(22), figures("NOV 15 1986", "1467.66", "1000.00", '+', ".00", '-', "12.34", "987.66"));
+    EXPECT_EQ(screen_row(25), key_bar("HOME", "1986", LIST_KEYS));
+    EXPECT_EQ(screen_state.row, 5) << "still on DEPOSIT";
+}
+
 // The date offered is a month after the last statement recorded (the last day of a
 // month goes to the next one's last day), or the register's last date without one;
 // Enter takes it. A damaged line of the history stays as it stood when the new line
