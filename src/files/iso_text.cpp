@@ -11,10 +11,6 @@ constexpr std::size_t ISO_DATE_LENGTH = 10;   // 1986-03-01
 
 bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
-int days_in_month(int year, int month) {
-    return DAYS_IN_MONTH[month] + (month == FEBRUARY && leap_year(year) ? 1 : 0);
-}
-
 std::string two_digits(int n) { return {static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; }
 
 bool all_digits(std::string_view s) {
@@ -28,6 +24,10 @@ int number_of(std::string_view digits) {
 }
 
 }  // namespace
+
+int days_in_month(int year, int month) {
+    return DAYS_IN_MONTH[month] + (month == FEBRUARY && leap_year(year) ? 1 : 0);
+}
 
 std::string decimal_amount(int64_t cents) {
     uint64_t magnitude = cents < 0 ? 0u - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);

@@ -15,6 +15,9 @@ std::string decimal_amount(int64_t cents);
 // for anything else or a value beyond 64 bits.
 std::optional<int64_t> parse_decimal_amount(std::string_view text);
 
+// The days of a month (0 = January) of a full year, February 29 in a leap year.
+int days_in_month(int year, int month);
+
 // The ISO date (1986-03-01) of a packed date. ledrik's date editor takes any day up
 // to 31 in every month, so a day past the month's end is written as its last day
 // (FEB 30 1986 as 1986-02-28); a day 0 or a month field past December, which only a

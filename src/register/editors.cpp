@@ -420,6 +420,7 @@ Edited<EntryDate> edit_date(LedrikState& s, DateField& f) {
         if (k.command != EditCommand::none) return {f.default_date, k.command};
         if (k.key == KEY_CR) return {finish_date(f.month, f.default_date), EditCommand::none};
         if (k.key == KEY_UP && f.count == 0) return {f.default_date, EditCommand::up};
+        if (k.key == KEY_F6 && f.count == 0 && f.offers_statement) return {f.default_date, EditCommand::statement};
         month_key(f, k.key);
     }
 }

@@ -20,6 +20,7 @@ enum class EditCommand {
     abandon,           // Ctrl-C, confirmed: the account is closed without saving
     save,              // F4: the account is saved and closed
     save_and_leave,    // F5: the account is saved and the program ends
+    statement,         // F6 in a new entry's date before anything was typed
 };
 
 // An editor's answer: the value typed (so far, when a command came) and the command.
@@ -116,6 +117,7 @@ struct DayField {
 struct DateField {
     EntryDate default_date;
     std::optional<int16_t> first_key;
+    bool offers_statement = false;   // F6 with nothing typed gives the statement command
     int month = 0;
     char text[MONTH_LETTERS + 2] = {};   // the month letters, the space behind them
     int count = 0;
@@ -125,7 +127,8 @@ struct DateField {
 
 // With a first key the old date's columns are blanked at once.
 DateField open_date(EntryDate default_date, std::optional<int16_t> first_key = std::nullopt);
-// The date; or up (cursor-up with nothing typed); a command gives the default date.
+// The date; or up (cursor-up with nothing typed), or statement where the field offers
+// it; a command gives the default date.
 Edited<EntryDate> edit_date(LedrikState& s, DateField& f);
 // The cursor stands in column 7, behind the month.
 DayField open_day(EntryDate default_date, int month);

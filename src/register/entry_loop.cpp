@@ -20,6 +20,7 @@
 #include "register_list.h"
 #include "register_screen.h"
 #include "save_room.h"
+#include "statement_screen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -121,10 +122,31 @@ void close_full_memory(LedrikState& s) {
     kbd_raw_first();
 }
 
-// The date field; cursor-up in it visits browse mode and comes back to it. False when
-// the account was closed from it.
-bool read_date(LedrikState& s, int n) {
+// The statement screen from the new entry's empty date. False when the account was
+// saved and closed from it; else the register is drawn again as the loop left it.
+bool visit_statement(LedrikState& s, int n) {
+    if (run_statement(s, n) == StatementExit::closed) return false;
+    redraw_register(s, n);
+    scr_printf("%c ", COLUMN_BAR);
+    return true;
+}
+
+// A fresh date field for the new entry, offering the last date; F6 in it while it is
+// empty opens the statement screen.
+DateField new_entry_date(const LedrikState& s) {
     DateField field = open_date(header_last_date(s.account.header));
+    field.offers_statement = true;
+    return field;
+}
+
+// The date field; cursor-up in it visits browse mode and F6 the statement screen, and
+// both come back to it. False when the account was closed from it.
+bool read_date(LedrikState& s, int n) {
+    DateField field = new_entry_date(s);
+    if (s.statement_first) {
+        s.statement_first = false;
+        if (!visit_statement(s, n)) return false;
+    }
     for (;;) {
         Edited<EntryDate> date = edit_date(s, field);
         if (date.command == EditCommand::none) {
@@ -135,7 +157,10 @@ bool read_date(LedrikState& s, int n) {
             visit_browse(s, n);
             draw_status_line(s, EDIT_ROW, DATE_COL, n - 1);
             // browse mode may have changed the last date
-            field = open_date(header_last_date(s.account.header));
+            field = new_entry_date(s);
+        } else if (date.command == EditCommand::statement) {
+            if (!visit_statement(s, n)) return false;
+            field = new_entry_date(s);
         } else if (act_on_command(s, date.command, n) == CommandOutcome::closed) {
             return false;
         }

@@ -1,5 +1,6 @@
-// ledrik's command line, read with getopt_long: -h/--help, -V/--version, "--" ending
-// the options, and the ACCOUNT words; a usage error is one line for standard error.
+// ledrik's command line, read with getopt_long: -h/--help, -V/--version, --statement,
+// "--" ending the options, and the ACCOUNT words; a usage error is one line for
+// standard error.
 #pragma once
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ struct LedrikCommand {
     LedrikAction action = LedrikAction::run;
     std::string error;                // bad_usage: the line for standard error, newline included
     std::vector<std::string> words;   // the arguments that are not options
+    bool statement = false;           // --statement: the account opens into its statement
 };
 
 LedrikCommand parse_ledrik_command_line(int argc, char** argv);

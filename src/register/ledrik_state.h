@@ -8,6 +8,7 @@
 #include "files/records.h"
 #include "register_list.h"
 #include "save_room.h"
+#include "statement_session.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -38,6 +39,7 @@ struct LedrikConfig {
     std::string start_dir;   // drive C; empty: the working directory
     unsigned memory_bytes = ENTRY_TABLE_SLOTS * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES;
     std::optional<FreeSpace> free_space;   // what the drives report; empty: the real figure
+    bool statement_first = false;          // --statement: the account opens into its statement
 };
 
 // The key bar texts of the status line: while typing entries, and in browse mode.
@@ -60,6 +62,7 @@ struct OpenAccount {
     const char* key_bar = KEY_BAR_ENTRY;
     Amount reconciled_balance_shown = 0;
     AccountHeader header;   // held in memory until the save writes it
+    StatementSession statement;   // the bank statement being balanced, once given
 };
 
 // One ledrik: main builds one and hands it down to the functions that use it, and each
@@ -90,6 +93,8 @@ struct LedrikState {
     // A save has told the user that no private place for the commit lock could be had;
     // said once a run, however often the saves meet it.
     bool told_no_lock_place = false;
+    // The account named on the command line opens straight into the statement screen.
+    bool statement_first = false;
 };
 
 // The slots of the state's register, by short names.

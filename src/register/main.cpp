@@ -17,5 +17,7 @@ int main(int argc, char** argv) {
     case LedrikAction::run: break;
     }
     LedrikState ledrik;
-    return run_on_terminal("ledrik", [&] { ledrik_main(ledrik, command.words); });
+    LedrikConfig config;
+    config.statement_first = command.statement;
+    return run_on_terminal("ledrik", [&] { ledrik_main(ledrik, command.words, config); });
 }

@@ -7,6 +7,7 @@
 #include "balance_summary.h"
 #include "reconcile.h"
 #include "save_session.h"
+#include "statement_save.h"
 
 #include "console/console.h"
 #include "console/keyboard.h"
@@ -65,10 +66,12 @@ void tell_reconcile_notes(const std::vector<ReconcileNote>& notes) {
 
 }  // namespace
 
-SaveOutcome save_account(LedrikState& s, int16_t n) {
+SaveOutcome save_account(LedrikState& s, int16_t n, StatementSave statement) {
     AccountHeader& h = s.account.header;
     // Nothing of the session may be lost to a save that cannot be written.
     SessionSnapshot before = take_session_snapshot(s);
+    // Decided on the marks as the user left them, before the pass moves them.
+    const bool record_statement = save_records_statement(s, n, statement);
     h.entry_count = static_cast<int16_t>(n - 1);
 
     SaveWork work;
@@ -82,6 +85,8 @@ SaveOutcome save_account(LedrikState& s, int16_t n) {
         }
     }
 
+    // The pass counts each entry it moves off the header's count.
+    const int moved = (n - 1) - h.entry_count;
     SaveCommit commit;
     for (auto& [year, file] : work.files) commit.files.push_back({file.name, std::move(file.bytes)});
     commit.files.push_back({CATALOG_FILE_NAME, encode_category_file(s.category_table)});
@@ -104,6 +109,16 @@ SaveOutcome save_account(LedrikState& s, int16_t n) {
     SummaryUpdate summary = updated_balance_summary(read_drive_file(BALANCE_FILE_NAME, SIZE_MAX).to_optional(),
                                                     s.account_name, slot(s, n - 1).balance, s.balance_table);
     if (summary.bytes) commit.files.push_back({BALANCE_FILE_NAME, std::move(*summary.bytes)});
+    // The statement history changes exactly when the account does, so it joins the commit.
+    if (record_statement) {
+        FileResult<CommitFile> history = statement_history_file(s, moved, today_date());
+        if (!history) {
+            report_not_saved(history.error());
+            restore_session_snapshot(s, before);
+            return SaveOutcome::not_saved;
+        }
+        commit.files.push_back(std::move(*history));
+    }
     commit.account = account_part(s.account_name);
     commit.removals.push_back(TEMP_FILE_NAME);
     FileResult<CommittedSave> committed = commit_locked(s, commit);

@@ -14,7 +14,15 @@ enum class SaveOutcome {
     not_saved,   // nothing was written; the session is as it was before the save
 };
 
+// Whether the save records the bank statement of the session in the account's
+// statement history: only an open statement is, and unless forced only one that
+// balances.
+enum class StatementSave {
+    if_balanced,
+    forced,      // saved with its difference
+};
+
 // Saves the entries of slots 1 to n - 1; slot n is never written. A save that cannot
 // be written says why on row 25, waits for a key and gives everything back: the
 // register, the account's header and name, and the screen.
-SaveOutcome save_account(LedrikState& s, int16_t n);
+SaveOutcome save_account(LedrikState& s, int16_t n, StatementSave statement = StatementSave::if_balanced);

@@ -16,6 +16,7 @@
 #include "files/save_commit.h"
 #include "ledrik_state.h"
 #include "save.h"
+#include "statement_save.h"
 
 #include <algorithm>
 #include <climits>
@@ -52,6 +53,16 @@ int32_t less(int32_t count, int64_t more) {
     return static_cast<int32_t>(std::clamp<int64_t>(int64_t{count} - more, INT32_MIN, INT32_MAX));
 }
 
+// Holds back the room of a grown save instead of what was held: the counts are
+// lowered by what it takes more, so the entries already charged to them stay charged.
+void hold_more(LedrikState& s, DriveRoom held) {
+    DiskBudget& b = s.budget;
+    s.disk_records_left = less(s.disk_records_left, int64_t{records_beside(b.room, b.held.bytes)} - records_beside(b.room, held.bytes));
+    s.disk_inodes_left =
+        less(s.disk_inodes_left, int64_t{inodes_beside(b.free_inodes, b.held.inodes)} - inodes_beside(b.free_inodes, held.inodes));
+    b.held = held;
+}
+
 }  // namespace
 
 YearSpan span_with(YearSpan span, int year) {
@@ -59,7 +70,8 @@ YearSpan span_with(YearSpan span, int year) {
     return {std::min(span.first, year), std::max(span.last, year)};
 }
 
-DriveRoom save_room_beyond_entries(std::string_view current_file_name, YearSpan years, uint64_t unit) {
+DriveRoom save_room_beyond_entries(std::string_view current_file_name, YearSpan years, uint64_t unit,
+                                   bool with_statement) {
     std::string name(current_file_name);
     // The largest commit a save of this account makes: every year file of the span,
     // the catalog, the current file and the summary.
@@ -78,6 +90,11 @@ DriveRoom save_room_beyond_entries(std::string_view current_file_name, YearSpan 
     largest.files.push_back({CATALOG_FILE_NAME, {}});
     largest.files.push_back({name, {}});
     largest.files.push_back({BALANCE_FILE_NAME, {}});
+    if (with_statement) {
+        std::string history = statement_file_name(name);
+        bytes = add(bytes, add(regular_file_size(history), STATEMENT_LINE_MOST));
+        largest.files.push_back({history, {}});
+    }
     largest.removals.push_back(TEMP_FILE_NAME);
     bytes = add(bytes, commit_record_size(largest));
     // Every fresh file is new beside the old one until the commit puts it in place.
@@ -127,7 +144,7 @@ void disk_budget(LedrikState& s) {
 void budget_save_room(LedrikState& s) {
     DiskBudget& b = s.budget;
     b.years = register_year_span(s);
-    b.held = save_room_beyond_entries(s.account_name, b.years, b.unit);
+    b.held = save_room_beyond_entries(s.account_name, b.years, b.unit, b.statement);
     s.disk_records_left = records_beside(b.room, b.held.bytes);
     s.disk_inodes_left = inodes_beside(b.free_inodes, b.held.inodes);
 }
@@ -137,14 +154,17 @@ void budget_years_to(LedrikState& s, int year) {
     // Until an account's save is counted there is no span to grow.
     if (b.years.empty() || b.years.holds(year)) return;
     YearSpan grown = span_with(b.years, year);
-    DriveRoom held = save_room_beyond_entries(s.account_name, grown, b.unit);
-    // The counts are lowered by what the grown save takes more, so the entries already
-    // charged to them stay charged.
-    s.disk_records_left = less(s.disk_records_left, int64_t{records_beside(b.room, b.held.bytes)} - records_beside(b.room, held.bytes));
-    s.disk_inodes_left =
-        less(s.disk_inodes_left, int64_t{inodes_beside(b.free_inodes, b.held.inodes)} - inodes_beside(b.free_inodes, held.inodes));
+    DriveRoom held = save_room_beyond_entries(s.account_name, grown, b.unit, b.statement);
+    hold_more(s, held);
     b.years = grown;
-    b.held = held;
+}
+
+void budget_statement_room(LedrikState& s) {
+    DiskBudget& b = s.budget;
+    // Until an account's save is counted there is nothing to add to.
+    if (b.statement || b.years.empty()) return;
+    b.statement = true;
+    hold_more(s, save_room_beyond_entries(s.account_name, b.years, b.unit, true));
 }
 
 DriveRoom remove_leftover_backup(uint64_t unit) {

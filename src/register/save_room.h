@@ -37,14 +37,17 @@ struct DiskBudget {
     uint64_t free_inodes = UNLIMITED_INODES;    // files the drive can still create
     YearSpan years;                             // the year files the held room covers
     DriveRoom held;                             // the save's peak beyond its entries
+    bool statement = false;                     // the held room covers the statement history
 };
 
 // What a save of the account (its current file name given) writing the year files of
 // `years` may need at its peak beyond 34 bytes for each entry, on a drive of
 // `unit`-byte allocation units: the current file's header, the largest catalog, those
 // year files, the commit record, the largest balance summary, and up to a unit wasted
-// by each file; and a new file for each of them, all there at once.
-DriveRoom save_room_beyond_entries(std::string_view current_file_name, YearSpan years, uint64_t unit);
+// by each file; and a new file for each of them, all there at once. A save that
+// records a statement also writes the statement history afresh, a line longer.
+DriveRoom save_room_beyond_entries(std::string_view current_file_name, YearSpan years, uint64_t unit,
+                                   bool with_statement = false);
 
 // The entries that fit in `room` bytes beside `held` ones (none when they do not),
 // held in the 32-bit range.
@@ -72,6 +75,11 @@ void budget_save_room(LedrikState& s);
 // (and the longer current-file header past 2027), so LEFT shrinks by that room and by
 // a file for each of those years.
 void budget_years_to(LedrikState& s, int year);
+
+// A statement opened in the session: from now on a save may record it, so LEFT shrinks
+// by the room of the statement history's fresh copy and by its file. Held once.
+struct LedrikState;
+void budget_statement_room(LedrikState& s);
 
 // Removes a "TEMP.$$$" that a save of an older kind left on the current drive; the
 // room it took (its bytes in whole units of `unit`, and its file), or none when there

@@ -42,6 +42,7 @@ unsigned memory_budget(const LedrikState& s) {
 void ledrik_start(LedrikState& s, const LedrikConfig& config) {
     s = LedrikState{};
     s.memory_bytes = config.memory_bytes;
+    s.statement_first = config.statement_first;
     drives_reset(config.start_dir.empty() ? std::filesystem::current_path() : std::filesystem::path(config.start_dir));
     drive_state.free_space_override = config.free_space;
 
@@ -68,5 +69,7 @@ void ledrik_main(LedrikState& s, const std::vector<std::string>& words, const Le
             show_illegal_filename();
         }
     }
+    // Only the account of the command line opens into its statement.
+    s.statement_first = false;
     choose_account(s);
 }

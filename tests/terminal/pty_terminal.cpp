@@ -171,6 +171,7 @@ bool PtyTerminal::drain(const std::function<bool(const PtyTerminal&)>* seen) {
     for (;;) {
         ssize_t n = read(master_, buf, sizeof buf);
         if (n > 0) {
+            bytes_received_ += static_cast<size_t>(n);
             for (size_t at = 0; at < static_cast<size_t>(n); at += PIECE) {
                 size_t len = std::min(PIECE, static_cast<size_t>(n) - at);
                 vterm_input_write(vt_, buf + at, len);
@@ -256,6 +257,12 @@ std::string PtyTerminal::cell_text(int row, int col) const {
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
         append_utf8(out, cell.chars[i]);
     return out;
+}
+
+std::pair<int, int> PtyTerminal::cursor() const {
+    VTermPos pos{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return {pos.row + 1, pos.col + 1};
 }
 
 bool PtyTerminal::cell_reverse(int row, int col) const {

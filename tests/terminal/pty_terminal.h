@@ -62,6 +62,10 @@ public:
     const std::string& title() const { return title_; }
     int titles() const { return titles_; }
     int bells() const { return bells_; }
+    // Where the terminal's cursor stands (1-based), and the bytes the child has written
+    // to the terminal so far: what a key cost to show.
+    std::pair<int, int> cursor() const;
+    size_t bytes_received() const { return bytes_received_; }
     std::string dump() const;  // every row numbered, with the cursor and the child's state
 
     // Keys as the terminal sends them (function keys: VTERM_KEY_FUNCTION(n)), characters
@@ -109,6 +113,7 @@ private:
     std::string title_;
     int titles_ = 0;
     int bells_ = 0;
+    size_t bytes_received_ = 0;
 };
 
 // Predicates for wait_for_screen: the row reads exactly `text` (trailing blanks ignored);

@@ -1,5 +1,5 @@
-// ledrik's command line: help, version and the account words, and the one line of
-// the usage error for an unknown option or a value an option does not take.
+// ledrik's command line: help, version, --statement and the account words, and the
+// one line of the usage error for an unknown option or a value an option does not take.
 #include "ledrik_command_line.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +41,26 @@ TEST(LedrikCommandLine, RefusesWhatItDoesNotKnow) {
         LedrikCommand c = ledrik(args);
         EXPECT_EQ(c.action, LedrikAction::bad_usage) << args[0];
         EXPECT_EQ(c.error, error);
+    }
+}
+
+// --statement is a switch for the account the words name; without one, or given a
+// value, it is refused.
+TEST(LedrikCommandLine, StatementOpensTheNamedAccountAtItsStatement) {
+    LedrikCommand c = ledrik({"--statement", "B:HOUSE"});
+    EXPECT_EQ(c.action, LedrikAction::run);
+    EXPECT_TRUE(c.statement);
+    EXPECT_EQ(c.words, std::vector<std::string>{"B:HOUSE"});
+    EXPECT_TRUE(ledrik({"HOUSE", "--statement"}).statement);
+    EXPECT_FALSE(ledrik({"HOUSE"}).statement);
+    const std::pair<std::vector<std::string>, const char*> refused[] = {
+        {{"--statement"}, "ledrik: option '--statement' needs an ACCOUNT\n"},
+        {{"--statement=HOUSE"}, "ledrik: option '--statement' takes no value\n"},
+    };
+    for (const auto& [args, error] : refused) {
+        LedrikCommand r = ledrik(args);
+        EXPECT_EQ(r.action, LedrikAction::bad_usage) << args[0];
+        EXPECT_EQ(r.error, error);
     }
 }
 
