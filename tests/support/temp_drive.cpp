@@ -58,6 +58,7 @@ std::vector<std::string> file_names(const TempDrive& drive) {
 
 Snapshot snapshot(const TempDrive& drive) {
     Snapshot s;
-    for (const std::string& name : file_names(drive)) s[name] = *file_bytes(drive, name);
+    // Anything but a regular file (a directory planted by a test) stands as its kind.
+    for (const std::string& name : file_names(drive)) s[name] = file_bytes(drive, name).value_or(std::vector<uint8_t>{'<', 'n', 'o', 't', ' ', 'a', ' ', 'f', 'i', 'l', 'e', '>'});
     return s;
 }
