@@ -281,6 +281,31 @@ TEST_F(StatementScenario, F2PutsTheCursorOnTheEntryItNames) {
     EXPECT_EQ(screen_row(24), row_text(""));
 }
 
+// F2's other findings through the screen: a sign turned, two digits swapped, and a set
+// of unmarked entries that adds up to the difference; each names its entries.
+TEST_F(StatementScenario, F2NamesASignTurnedDigitsSwappedAndASet) {
+    struct Case {
+        const char* what;
+        std::string ending;
+        KeyScript marks;
+        std::string finding;
+    };
+    const Case cases[] = {
+        {"the withdrawal typed as a deposit would be", "1507.66", spaces({}, 3), " TYPED IN THE WRONG COLUMN? NOV 20 WITHDRAWAL"},
+        {"13.24 typed as 12.34", "1466.76", spaces({}, 3), " TWO DIGITS SWAPPED? NOV  3 GROCER"},
+        {"two entries not marked", "1467.66", KeyScript().key(TermKey::down).text(" "),
+         " THESE ADD UP TO THE DIFFERENCE: NOV  3 GROCER, NOV 20 WITHDRAWAL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_drive();
+        KeyScript keys = statement("n 30", c.ending);
+        keys.bytes.insert(keys.bytes.end(), c.marks.bytes.begin(), c.marks.bytes.end());
+        ASSERT_EQ(run(keys.f(2)).kind, ProgramEnd::Kind::script_end);
+        EXPECT_EQ(screen_row(24), row_text(c.finding)) << screen_dump();
+    }
+}
+
 // ESC goes back to the register with the marks as they are, and browse mode's marks are
 // the statement's: F6 again shows the statement as it was left, without asking.
 TEST_F(StatementScenario, EscAndF6AgainKeepTheStatementAndTheMarks) {
