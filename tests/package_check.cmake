@@ -1,7 +1,9 @@
 # The Debian package of a build, made afresh in a scratch directory: exactly the two
 # programs and the three gzipped manual pages under /usr, with their modes, a Depends
-# on the ncurses runtime, programs that still run and pages that read back as written.
-# ctest runs it as cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK_DIR=... -P this file.
+# on the ncurses runtime, programs that still run, hardened as Debian builds and
+# without the .comment section, and pages that read back as written.
+# ctest runs it as cmake -DCPACK=... -DREADELF=... -DFORTIFIED=1|0 -DBUILD_DIR=...
+# -DSOURCE_DIR=... -DWORK_DIR=... -P this file.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CPACK} -G DEB -B ${WORK_DIR} --config ${BUILD_DIR}/CPackConfig.cmake
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -42,9 +44,27 @@ endif()
 set(root ${WORK_DIR}/root)
 execute_process(COMMAND dpkg-deb -x ${debs} ${root} COMMAND_ERROR_IS_FATAL ANY)
 foreach(program ledrik ledrep)
-  execute_process(COMMAND ${root}/usr/bin/${program} --version RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  set(binary ${root}/usr/bin/${program})
+  execute_process(COMMAND ${binary} --version RESULT_VARIABLE rc OUTPUT_VARIABLE out)
   if(NOT rc EQUAL 0 OR NOT out MATCHES "^${program} ")
     message(FATAL_ERROR "${program} --version from the package: status ${rc}, output '${out}'")
+  endif()
+  # Full RELRO (read-only after relocation, every symbol bound at start), the stack
+  # protector's checks and, in an optimised build (FORTIFIED), the fortified calls';
+  # no compiler notes.
+  execute_process(COMMAND ${READELF} -W --sections --program-headers --dynamic --dyn-syms ${binary}
+    OUTPUT_VARIABLE elf COMMAND_ERROR_IS_FATAL ANY)
+  set(marks "GNU_RELRO" "\\(FLAGS\\) +BIND_NOW" " __stack_chk_fail(@|\n)")
+  if(FORTIFIED)
+    list(APPEND marks " __[a-z]+_chk(@|\n)")
+  endif()
+  foreach(mark ${marks})
+    if(NOT elf MATCHES "${mark}")
+      message(FATAL_ERROR "readelf finds no ${mark} in /usr/bin/${program} of the package")
+    endif()
+  endforeach()
+  if(elf MATCHES "\\] \\.comment ")
+    message(FATAL_ERROR "/usr/bin/${program} of the package keeps its .comment section")
   endif()
 endforeach()
 foreach(page man1/ledrik.1 man1/ledrep.1 man5/ledrik.5)
