@@ -3,11 +3,12 @@
 
 LED_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev)
 # The tests also need: GoogleTest, Google Benchmark and libvterm; mandoc to lint the
-# man pages; dpkg-dev and file for the .deb check, whose Depends dpkg-shlibdeps finds;
+# man pages; dpkg-dev and file for the .deb check, whose Depends dpkg-shlibdeps finds,
+# and lintian, which reads the .deb as Debian does;
 # clang for the fuzzing run; ledger and hledger to read the journal export; strace
 # to delay a program's writes so a resize lands between repaint and key wait; tmux,
 # whose window keeps what a shrink leaves of the screen.
-LED_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libvterm-dev mandoc dpkg-dev file clang libclang-rt-14-dev
+LED_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libvterm-dev mandoc dpkg-dev file lintian clang libclang-rt-14-dev
                    ledger hledger strace tmux)
 
 led_install_missing() {
