@@ -5,9 +5,10 @@ LED_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev)
 # The tests also need: GoogleTest, Google Benchmark and libvterm; mandoc to lint the
 # man pages; dpkg-dev and file for the .deb check, whose Depends dpkg-shlibdeps finds;
 # clang for the fuzzing run; ledger and hledger to read the journal export; strace
-# to delay a program's writes so a resize lands between repaint and key wait.
+# to delay a program's writes so a resize lands between repaint and key wait; ofx
+# (libofx's ofxdump) to read the OFX fixtures beside the bank reader.
 LED_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libvterm-dev mandoc dpkg-dev file clang libclang-rt-14-dev
-                   ledger hledger strace)
+                   ledger hledger strace ofx)
 
 led_install_missing() {
     local missing=() p
