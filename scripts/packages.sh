@@ -1,7 +1,8 @@
 # The Debian packages both commands need, and their installation when any is missing.
 # Sourced by run.sh (the programs alone) and test.sh (the programs and every test).
 
-LED_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev)
+# libcsv-dev reads the CSV bank downloads.
+LED_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev libcsv-dev)
 # The tests also need: GoogleTest, Google Benchmark and libvterm; mandoc to lint the
 # man pages; dpkg-dev and file for the .deb check, whose Depends dpkg-shlibdeps finds;
 # clang for the fuzzing run; ledger and hledger to read the journal export; strace
