@@ -222,6 +222,10 @@ struct Reader {
     }
 
     void run() {
+        // An element takes a '<' and a '>': room for as many as the fewer of them, and
+        // the document, at once, so the table never moves while it grows.
+        const auto opens = std::count(body.begin(), body.end(), '<'), closes = std::count(body.begin(), body.end(), '>');
+        markup.elements.reserve(1 + static_cast<std::size_t>(std::min(opens, closes)));
         markup.elements.push_back(OfxElement{});
         open.push_back(0);
         while (at < body.size()) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -105,8 +106,16 @@ Charset charset_named(std::string_view name) {
 }
 
 bool valid_utf8(std::string_view bytes) {
+    constexpr std::size_t WORD = sizeof(uint64_t);
+    constexpr uint64_t HIGH_BITS = 0x8080808080808080ULL;
     char32_t ch;
     for (std::size_t at = 0; at < bytes.size();) {
+        // Runs of ASCII, most of any bank file, a word at a time.
+        uint64_t word;
+        if (at + WORD <= bytes.size() && (std::memcpy(&word, bytes.data() + at, WORD), (word & HIGH_BITS) == 0)) {
+            at += WORD;
+            continue;
+        }
         std::size_t length = utf8_character(bytes, at, ch);
         if (length == 0) return false;
         at += length;
