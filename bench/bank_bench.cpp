@@ -94,7 +94,7 @@ BENCHMARK(ReadAndMatch)->Unit(benchmark::kMillisecond);
 
 void Match(benchmark::State& state) {
     const Download d = make_download(static_cast<int>(state.range(0)));
-    const std::vector<StatementLine> lines = read_ofx(d.ofx).statements.at(0).lines;
+    const std::vector<BankLine> lines = read_ofx(d.ofx).statements.at(0).lines;
     for (auto _ : state) benchmark::DoNotOptimize(match_statement(lines, d.entries, {}, ACCOUNT_CHECKING));
     state.SetComplexityN(state.range(0));
 }

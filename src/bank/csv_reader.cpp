@@ -75,7 +75,7 @@ BankRead read_csv(const CsvTable& table, const CsvColumns& c, std::optional<Date
     BankStatement st;
     st.kind = kind;
     for (const CsvRow* row : rows) {
-        StatementLine line;
+        BankLine line;
         std::optional<DateParts> parts = date_parts(cell(*row, c.date));
         std::optional<EntryDate> date = parts ? date_in_order(*parts, *order.order) : std::nullopt;
         if (!date) return read_failure(ReadFault::bad_date, row->line, cell(*row, c.date));

@@ -100,6 +100,6 @@ std::string encode_fitid_file(const FitFile& file) {
     return out;
 }
 
-void add_imported_line(FitFile& file, const StatementLine& line) {
+void add_imported_line(FitFile& file, const BankLine& line) {
     file.lines.push_back({FitRecord{line.date, line.amount, line.id}, {}});
 }

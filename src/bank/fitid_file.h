@@ -42,4 +42,4 @@ std::string fitid_line(const FitRecord& record);
 // The file's bytes: every line, read or not, each ended by CR LF.
 std::string encode_fitid_file(const FitFile& file);
 // Adds the record of an imported line.
-void add_imported_line(FitFile& file, const StatementLine& line);
+void add_imported_line(FitFile& file, const BankLine& line);

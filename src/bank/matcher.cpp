@@ -34,7 +34,7 @@ bool alike(const EntryRecord& a, const EntryRecord& b) {
 }
 
 struct Matcher {
-    std::span<const StatementLine> lines;
+    std::span<const BankLine> lines;
     std::span<const MatchEntry> entries;
     std::vector<LineMatch> out;
     std::vector<bool> done;
@@ -58,7 +58,7 @@ struct Matcher {
             if (l.record) imported[l.record->id].push_back(&*l.record);
         std::unordered_map<std::string_view, std::size_t> first_here;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const StatementLine& line = lines[i];
+            const BankLine& line = lines[i];
             if (auto it = imported.find(line.id); it != imported.end()) {
                 auto same = std::find_if(it->second.begin(), it->second.end(), [&](const FitRecord* r) {
                     return r->date == line.date && r->amount == line.amount;
@@ -66,7 +66,7 @@ struct Matcher {
                 out[i].seen = **(same != it->second.end() ? same : it->second.begin());
                 decide(i, same != it->second.end() ? MatchVerdict::skip : MatchVerdict::reused, MatchRule::seen_id);
             } else if (auto [earlier, first] = first_here.try_emplace(line.id, i); !first) {
-                const StatementLine& e = lines[earlier->second];
+                const BankLine& e = lines[earlier->second];
                 out[i].seen = FitRecord{e.date, e.amount, e.id};
                 decide(i, MatchVerdict::reused, MatchRule::seen_id);
             }
@@ -90,7 +90,7 @@ struct Matcher {
         const auto key = [](const Indexed& x) { return std::tuple(x.check, x.amount, x.day, x.slot); };
         std::sort(index.begin(), index.end(), [&](const Indexed& a, const Indexed& b) { return key(a) < key(b); });
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            const StatementLine& line = lines[i];
+            const BankLine& line = lines[i];
             if (done[i] || line.check_number <= 0 || line.check_number > ENTRY_CHECK_MOST) continue;
             auto [lo, hi] = std::equal_range(index.begin(), index.end(), std::pair(line.check_number, line.amount),
                                              Compare{});
@@ -182,7 +182,7 @@ struct Matcher {
 
 }  // namespace
 
-std::vector<LineMatch> match_statement(std::span<const StatementLine> lines, std::span<const MatchEntry> entries,
+std::vector<LineMatch> match_statement(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
                                        const FitFile& fit, AccountType type) {
     Matcher m{lines, entries, std::vector<LineMatch>(lines.size()), std::vector<bool>(lines.size(), false),
               std::vector<bool>(entries.size(), false)};

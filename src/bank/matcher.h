@@ -41,5 +41,5 @@ struct LineMatch {
 // candidate went to other lines is new; candidates that are alike in every field
 // are one choice, and the lowest slot is taken. Grows as n log n in lines and
 // entries: entries are indexed by amount, and NAME.FIT's ids are hashed.
-std::vector<LineMatch> match_statement(std::span<const StatementLine> lines, std::span<const MatchEntry> entries,
+std::vector<LineMatch> match_statement(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
                                        const FitFile& fit, AccountType type);

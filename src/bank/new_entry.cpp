@@ -26,7 +26,7 @@ bool later(EntryDate date, int slot, const CategoryTally& than) {
 
 }  // namespace
 
-NewEntryKind new_entry_kind(const StatementLine& line, AccountType type) {
+NewEntryKind new_entry_kind(const BankLine& line, AccountType type) {
     if (type == ACCOUNT_CREDIT_CARD) {
         if (line.amount < 0) return line.type == BankLineType::credit ? NewEntryKind::credit : NewEntryKind::payment;
         return line.type == BankLineType::interest ? NewEntryKind::interest : NewEntryKind::charge;
@@ -79,7 +79,7 @@ int voted_category(const CategoryVotes& votes, std::string_view description) {
     return best;
 }
 
-NewEntry new_entry_for(const StatementLine& line, AccountType type, const CategoryVotes& votes) {
+NewEntry new_entry_for(const BankLine& line, AccountType type, const CategoryVotes& votes) {
     NewEntry e;
     e.kind = new_entry_kind(line, type);
     std::string description = bank_description(line.name);

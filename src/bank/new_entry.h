@@ -30,7 +30,7 @@ struct NewEntry {
 // so), any other a check when it has a check number or the bank calls it one (on
 // checking only), else a withdrawal. Card: a negative amount is a payment (a credit
 // where the bank calls it one), any other a charge (interest where the bank says so).
-NewEntryKind new_entry_kind(const StatementLine& line, AccountType type);
+NewEntryKind new_entry_kind(const BankLine& line, AccountType type);
 // The kind's flag: FLAG_CREDIT, FLAG_DEBIT_PLAIN or FLAG_DEBIT_ITEM, by account type.
 uint16_t new_entry_flag(NewEntryKind kind, AccountType type);
 
@@ -52,4 +52,4 @@ int voted_category(const CategoryVotes& votes, std::string_view description);
 // register description (cp437_text.h), else the kind's word; the check number only on
 // a check and only when an entry holds it (1 to 9999); the amount as the line has it,
 // which its kind's sign agrees with.
-NewEntry new_entry_for(const StatementLine& line, AccountType type, const CategoryVotes& votes);
+NewEntry new_entry_for(const BankLine& line, AccountType type, const CategoryVotes& votes);

@@ -250,7 +250,7 @@ OfxMarkup parse_ofx_markup(std::string_view body, int first_line) {
     return std::move(reader.markup);
 }
 
-bool ofx_name_is(std::string_view name, std::string_view wanted) { return equal_ignoring_case(name, wanted); }
+bool ofx_name_is(std::string_view name, std::string_view wanted) { return equal_without_case(name, wanted); }
 
 int ofx_child(const OfxMarkup& markup, int element, std::string_view name) {
     if (element < 0 || static_cast<std::size_t>(element) >= markup.elements.size()) return -1;

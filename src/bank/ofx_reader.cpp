@@ -104,7 +104,7 @@ struct StatementReader {
         return std::nullopt;
     }
 
-    std::optional<BankRead> transaction(int trn, StatementLine& line) const {
+    std::optional<BankRead> transaction(int trn, BankLine& line) const {
         if (std::optional<BankRead> failed = date(trn, "DTPOSTED", line.date)) return failed;
         if (std::optional<BankRead> failed = amount(trn, "TRNAMT", line.amount)) return failed;
         line.id = std::string(ofx_child_value(m, trn, "FITID"));
@@ -126,7 +126,7 @@ struct StatementReader {
         int list = ofx_child(m, rs, "BANKTRANLIST");
         for (int c = list < 0 ? -1 : at(list).first_child; c >= 0; c = at(c).next_sibling) {
             if (!ofx_name_is(at(c).name, "STMTTRN")) continue;
-            StatementLine line;
+            BankLine line;
             if (std::optional<BankRead> failed = transaction(c, line)) return failed;
             st.lines.push_back(std::move(line));
         }

@@ -67,9 +67,9 @@ std::optional<BankRead> gather(std::string_view text, Gathered& out) {
         if (line.front() == HEADER_MARK) {
             if (in_record) return read_failure(ReadFault::truncated, record.line);
             seen_header = true;
-            if (equal_ignoring_case(line.substr(0, TYPE_HEADER.size()), TYPE_HEADER)) {
+            if (equal_without_case(line.substr(0, TYPE_HEADER.size()), TYPE_HEADER)) {
                 std::string_view type = trim_blanks(line.substr(TYPE_HEADER.size()));
-                const bool bank = equal_ignoring_case(type, BANK_TYPE), card = equal_ignoring_case(type, CARD_TYPE);
+                const bool bank = equal_without_case(type, BANK_TYPE), card = equal_without_case(type, CARD_TYPE);
                 section = bank || card ? Section::transactions : Section::other;
                 if (section == Section::transactions) {
                     BankStatement st;
@@ -79,7 +79,7 @@ std::optional<BankRead> gather(std::string_view text, Gathered& out) {
                     out.statements.push_back(std::move(st));
                     out.records.emplace_back();
                 }
-            } else if (equal_ignoring_case(line, ACCOUNT_HEADER)) {
+            } else if (equal_without_case(line, ACCOUNT_HEADER)) {
                 section = Section::account_list;
             }
             // Options (!Option:AutoSwitch, !Clear:AutoSwitch) change no section.
@@ -137,7 +137,7 @@ BankRead read_qif(std::string_view bytes, std::optional<DateOrder> answer) {
     for (std::size_t s = 0; s < g.statements.size(); ++s) {
         BankStatement& st = g.statements[s];
         for (const Record& r : g.records[s]) {
-            StatementLine line;
+            BankLine line;
             std::optional<DateParts> parts = date_parts(r.date.text);
             std::optional<EntryDate> date = parts ? date_in_order(*parts, *order.order) : std::nullopt;
             if (!date) return read_failure(ReadFault::bad_date, r.date.line, r.date.text);

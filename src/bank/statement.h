@@ -21,7 +21,7 @@ enum class StatementKind { bank, credit_card };
 // it tells which kind of entry a new line becomes.
 enum class BankLineType { unknown, check, interest, credit, payment };
 
-struct StatementLine {
+struct BankLine {
     EntryDate date;
     Amount amount = 0;       // the change to the balance, in the statement kind's view
     int check_number = 0;    // 0 = none; a bank may give more digits than an entry holds
@@ -43,7 +43,7 @@ struct BankStatement {
     std::string masked_id;    // the account id with all but its last four characters hidden
     std::string currency;     // OFX's CURDEF; empty when not given
     std::optional<LedgerBalance> ledger;
-    std::vector<StatementLine> lines;
+    std::vector<BankLine> lines;
 };
 
 // The orders a numeric date may be written in.

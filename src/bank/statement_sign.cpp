@@ -6,7 +6,7 @@ StatementKind statement_kind_of(AccountType type) {
 }
 
 void flip_signs(BankStatement& statement) {
-    for (StatementLine& line : statement.lines) line.amount = -line.amount;
+    for (BankLine& line : statement.lines) line.amount = -line.amount;
     if (statement.ledger) statement.ledger->amount = -statement.ledger->amount;
 }
 
@@ -17,7 +17,7 @@ void to_account_view(BankStatement& statement) {
 bool looks_inverted(const BankStatement& statement) {
     if (statement.kind != StatementKind::credit_card) return false;
     std::size_t looked = 0, payments = 0;
-    for (const StatementLine& line : statement.lines) {
+    for (const BankLine& line : statement.lines) {
         if (looked == INVERTED_CHECK_LINES) break;
         if (line.amount == 0) continue;
         ++looked;

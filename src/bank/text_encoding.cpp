@@ -146,7 +146,7 @@ std::string_view take_line(std::string_view text, std::size_t& from) {
     return line;
 }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
+bool equal_without_case(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });

@@ -28,7 +28,7 @@ std::string_view trim_blanks(std::string_view text);
 // it); `from` moves past the line feed, or to the end. `from` below text.size().
 std::string_view take_line(std::string_view text, std::size_t& from);
 // Equal but for the case of ASCII letters.
-bool equal_ignoring_case(std::string_view a, std::string_view b);
+bool equal_without_case(std::string_view a, std::string_view b);
 
 // The next character of UTF-8 text from `at`, which moves past it; a byte that starts
 // no valid character gives U+FFFD and moves one byte. `at` below text.size().

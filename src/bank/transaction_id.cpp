@@ -56,9 +56,9 @@ std::string line_digest_id(EntryDate date, Amount amount, std::string_view name,
     return id;
 }
 
-void assign_line_ids(std::vector<StatementLine>& lines) {
+void assign_line_ids(std::vector<BankLine>& lines) {
     std::map<std::tuple<EntryDate, Amount, std::string, std::string>, int> seen;
-    for (StatementLine& line : lines) {
+    for (BankLine& line : lines) {
         if (!line.id.empty()) continue;
         int& count = seen[{line.date, line.amount, squeezed(line.name), squeezed(line.memo)}];
         line.id = line_digest_id(line.date, line.amount, line.name, line.memo, ++count);

@@ -16,4 +16,4 @@ std::string line_digest_id(EntryDate date, Amount amount, std::string_view name,
 // Gives every line that has no id its digest id, counting alike lines in file order.
 // Run over the amounts as the file signs them, before any turn of the signs, so a
 // later answer to the sign question never changes an id.
-void assign_line_ids(std::vector<StatementLine>& lines);
+void assign_line_ids(std::vector<BankLine>& lines);

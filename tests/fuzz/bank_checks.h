@@ -42,7 +42,7 @@ inline std::string check_matching(const BankStatement& st, AccountType type) {
     std::vector<MatchEntry> entries;
     FitFile fit;
     for (std::size_t i = 0; i < st.lines.size(); ++i) {
-        const StatementLine& l = st.lines[i];
+        const BankLine& l = st.lines[i];
         if (i % 2 == 0) {
             MatchEntry e{static_cast<int>(i), {}, i % 6 == 4};
             set_entry_date(e.record, l.date);
@@ -59,7 +59,7 @@ inline std::string check_matching(const BankStatement& st, AccountType type) {
     const auto amount_of = [&](int slot) { return st.lines[static_cast<std::size_t>(slot)].amount; };
     for (std::size_t i = 0; i < ms.size(); ++i) {
         const LineMatch& m = ms[i];
-        const StatementLine& l = st.lines[i];
+        const BankLine& l = st.lines[i];
         if (m.verdict == MatchVerdict::match) {
             if (m.slot < 0 || m.slot % 2 != 0 || static_cast<std::size_t>(m.slot) >= st.lines.size()) return "no such slot";
             if (!taken.insert(m.slot).second) return "an entry matched twice";
@@ -108,7 +108,7 @@ inline std::string check_read(const BankRead& r, int lines, const char* what) {
     }
     for (const BankStatement& st : r.statements) {
         if (st.masked_id != masked_account_id(st.account_id)) return w + "the masked id";
-        for (const StatementLine& l : st.lines) {
+        for (const BankLine& l : st.lines) {
             if (l.amount > AMOUNT_MAX || l.amount < -AMOUNT_MAX) return w + "an amount no entry holds";
             if (l.id.empty()) return w + "a line without an id";
             if (!within_lines(l.source_line, lines)) return w + "a line past the file";
@@ -121,7 +121,7 @@ inline std::string check_read(const BankRead& r, int lines, const char* what) {
         for (std::size_t i = 0; i < st.lines.size(); ++i)
             if (turned.lines[i].amount != st.lines[i].amount) return w + "two flips";
         FitFile fit;
-        for (const StatementLine& l : st.lines) add_imported_line(fit, l);
+        for (const BankLine& l : st.lines) add_imported_line(fit, l);
         FitFile again = parse_fitid_file(encode_fitid_file(fit));
         if (!again.damaged.empty() || again.lines.size() != fit.lines.size()) return w + "ids not read back";
         for (std::size_t i = 0; i < fit.lines.size(); ++i)

@@ -83,7 +83,7 @@ TEST(FitidFile, RecordsReadAndWrittenBack) {
     EXPECT_EQ(encode_fitid_file(file), text);
 
     FitFile grown;
-    StatementLine line;
+    BankLine line;
     line.date = make_entry_date(2031, 4, 9);
     line.amount = -2147483647;
     line.id = "ID WITH, ALL";

@@ -26,7 +26,7 @@ inline std::string bank_fixture(const std::string& name) {
 
 // DATE AMOUNT #CHECK NAME | MEMO [ID] @LINE, the amount in cents as the statement
 // holds it, the id only when it is the bank's own (digests are tested by themselves).
-inline std::string line_text(const StatementLine& l, bool with_id = true) {
+inline std::string line_text(const BankLine& l, bool with_id = true) {
     std::string text = iso_date(l.date) + " " + std::to_string(l.amount);
     if (l.check_number != 0) text += " #" + std::to_string(l.check_number);
     text += " " + l.name + " | " + l.memo;
@@ -36,6 +36,6 @@ inline std::string line_text(const StatementLine& l, bool with_id = true) {
 
 inline std::vector<std::string> lines_text(const BankStatement& st, bool with_id = true) {
     std::vector<std::string> out;
-    for (const StatementLine& l : st.lines) out.push_back(line_text(l, with_id));
+    for (const BankLine& l : st.lines) out.push_back(line_text(l, with_id));
     return out;
 }

@@ -14,8 +14,8 @@
 
 namespace {
 
-StatementLine bank_line(EntryDate date, Amount amount, const std::string& id, int check = 0, const std::string& name = "SHOP") {
-    StatementLine l;
+BankLine bank_line(EntryDate date, Amount amount, const std::string& id, int check = 0, const std::string& name = "SHOP") {
+    BankLine l;
     l.date = date;
     l.amount = amount;
     l.id = id;
@@ -64,7 +64,7 @@ const EntryDate JAN_10 = day_of(2024, 1, 10);
 
 struct MatchCase {
     const char* what;
-    std::vector<StatementLine> lines;
+    std::vector<BankLine> lines;
     std::vector<MatchEntry> entries;
     std::vector<FitRecord> fit;
     std::vector<std::string> results;
@@ -197,7 +197,7 @@ TEST(Matcher, NewEntriesTakeTheirKindFromSignAndCheckNumber) {
         {ACCOUNT_CREDIT_CARD, -1200, 0, BankLineType::credit, NewEntryKind::credit, FLAG_CREDIT, 0},
     };
     for (const Case& c : cases) {
-        StatementLine line = bank_line(day_of(2029, 7, 4), c.amount, "K", c.check, "  Caf\u00e9 M\u00fcller  ");
+        BankLine line = bank_line(day_of(2029, 7, 4), c.amount, "K", c.check, "  Caf\u00e9 M\u00fcller  ");
         line.type = c.bank_type;
         NewEntry e = new_entry_for(line, c.type, {});
         const std::string what = std::to_string(c.type) + " " + std::to_string(c.amount) + " #" + std::to_string(c.check);
@@ -208,7 +208,7 @@ TEST(Matcher, NewEntriesTakeTheirKindFromSignAndCheckNumber) {
         EXPECT_EQ(entry_date(e.record), day_of(2029, 7, 4)) << what;
         EXPECT_EQ(entry_description(e.record), "CAF\x90 M\x9aLLER") << what;
     }
-    StatementLine memo_only = bank_line(JAN_10, -100, "M", 0, "");
+    BankLine memo_only = bank_line(JAN_10, -100, "M", 0, "");
     memo_only.memo = "atm withdrawal";
     EXPECT_EQ(entry_description(new_entry_for(memo_only, ACCOUNT_CHECKING, {}).record), "ATM WITHDRAWAL");
     EXPECT_EQ(entry_description(new_entry_for(bank_line(JAN_10, 100, "M", 0, " "), ACCOUNT_CREDIT_CARD, {}).record),
@@ -248,7 +248,7 @@ bool same_record(const EntryRecord& a, const EntryRecord& b) {
 
 // Each rule by a scan of every entry for every line; the window's lines claim, first
 // line first, until no line has a single candidate (or candidates all alike) left.
-std::vector<LineMatch> plain_match(const std::vector<StatementLine>& lines, const std::vector<MatchEntry>& entries,
+std::vector<LineMatch> plain_match(const std::vector<BankLine>& lines, const std::vector<MatchEntry>& entries,
                                    const FitFile& fit, AccountType type) {
     std::vector<LineMatch> out(lines.size());
     std::vector<bool> done(lines.size()), claimed(entries.size());
@@ -369,7 +369,7 @@ TEST(Matcher, TheIndexedMatcherAgreesWithThePlainRules) {
             entries.push_back(e);
             if (random() % 5 == 0) entries.push_back(e);   // an entry alike in every field
         }
-        std::vector<StatementLine> lines;
+        std::vector<BankLine> lines;
         FitFile fit;
         const int n_lines = static_cast<int>(random() % 30);
         for (int i = 0; i < n_lines; ++i) {

@@ -49,7 +49,7 @@ TEST(OfxReader, Version1WithoutEndTags) {
                          "2024-01-31 37 INTEREST PAID |  [2024013100004] @63"}}});
     BankRead read = read_ofx(bank_fixture("ofx102_no_end_tags.ofx"));
     ASSERT_EQ(read.status, ReadStatus::ok);
-    const std::vector<StatementLine>& lines = read.statements[0].lines;
+    const std::vector<BankLine>& lines = read.statements[0].lines;
     EXPECT_EQ(lines[0].type, BankLineType::check);
     EXPECT_EQ(lines[1].type, BankLineType::unknown);
     EXPECT_EQ(lines[2].type, BankLineType::credit);
@@ -160,7 +160,7 @@ std::vector<DumpedTransaction> ours(const std::string& fixture) {
     for (const BankStatement& st : read.statements) {
         const int64_t sign = st.kind == StatementKind::credit_card ? -1 : 1;
         if (st.ledger) out.push_back({LEDGER, iso_date(st.ledger->as_of), decimal_amount(sign * st.ledger->amount), "", "", ""});
-        for (const StatementLine& l : st.lines) {
+        for (const BankLine& l : st.lines) {
             const int64_t as_filed = sign * l.amount;
             out.push_back({l.id, iso_date(l.date), decimal_amount(as_filed), l.name, l.memo,
                            l.check_number ? std::to_string(l.check_number) : ""});
