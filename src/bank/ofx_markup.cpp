@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -18,6 +19,18 @@ constexpr std::string_view DECLARATION_OPEN = "<!";
 constexpr std::size_t ENTITY_MOST = 10;
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Element names hashed and compared as ofx_name_is compares them.
+struct NameHash {
+    std::size_t operator()(std::string_view name) const {
+        std::size_t h = 14695981039346656037ULL;
+        for (char c : name) h = (h ^ static_cast<unsigned char>(lower(c))) * 1099511628211ULL;
+        return h;
+    }
+};
+struct NameEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return equal_without_case(a, b); }
+};
 
 bool name_character(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
@@ -82,6 +95,7 @@ struct Reader {
     int line;
     OfxMarkup markup;
     std::vector<int> open;   // the aggregates open, the document first
+    std::unordered_map<std::string_view, int, NameHash, NameEqual> open_names;   // how many of each name are open
 
     void advance_to(std::size_t to) {
         line += static_cast<int>(std::count(body.begin() + static_cast<std::ptrdiff_t>(at),
@@ -102,43 +116,48 @@ struct Reader {
         return true;
     }
 
-    int add(std::string_view name, int parent) {
+    int add(std::string_view name) {
+        const int parent = open.back();
         OfxElement e;
         e.name = name;
         e.line = line;
-        e.parent = parent;
         markup.elements.push_back(std::move(e));
         const int index = static_cast<int>(markup.elements.size()) - 1;
-        OfxElement& p = markup.elements[static_cast<std::size_t>(parent)];
+        OfxElement& p = at_index(parent);
         if (p.last_child < 0) p.first_child = index;
-        else markup.elements[static_cast<std::size_t>(p.last_child)].next_sibling = index;
+        else at_index(p.last_child).next_sibling = index;
         p.last_child = index;
         return index;
     }
 
-    // An aggregate closed without its own end tag was an empty leaf: its children
-    // follow it in its parent.
-    void dissolve(int index) {
-        OfxElement& e = markup.elements[static_cast<std::size_t>(index)];
-        if (e.first_child < 0) return;
-        OfxElement& parent = markup.elements[static_cast<std::size_t>(e.parent)];
-        for (int c = e.first_child; c >= 0; c = markup.elements[static_cast<std::size_t>(c)].next_sibling)
-            markup.elements[static_cast<std::size_t>(c)].parent = e.parent;
+    OfxElement& at_index(int index) { return markup.elements[static_cast<std::size_t>(index)]; }
+
+    void push(int index) {
+        open.push_back(index);
+        ++open_names[at_index(index).name];
+    }
+
+    // Closes the aggregate on top. One closed without an end tag of its own was an
+    // empty leaf: its children follow it in its parent, the aggregate below it, whose
+    // last child it is (all that came after it went inside it).
+    void pop(bool dissolve) {
+        OfxElement& e = at_index(open.back());
+        --open_names[e.name];
+        open.pop_back();
+        if (!dissolve || e.first_child < 0) return;
         e.next_sibling = e.first_child;
-        parent.last_child = e.last_child;
+        at_index(open.back()).last_child = e.last_child;
         e.first_child = e.last_child = -1;
     }
 
+    // An end tag closes the innermost open aggregate of its name and everything open
+    // inside it; one that names no open aggregate is passed over. The count of open
+    // names keeps that test from walking the open aggregates.
     void close(std::string_view name) {
-        for (std::size_t k = open.size(); k-- > 1;) {
-            if (!ofx_name_is(markup.elements[static_cast<std::size_t>(open[k])].name, name)) continue;
-            while (open.size() > k + 1) {
-                dissolve(open.back());
-                open.pop_back();
-            }
-            open.pop_back();
-            return;
-        }
+        auto it = open_names.find(name);
+        if (it == open_names.end() || it->second == 0) return;
+        while (!ofx_name_is(at_index(open.back()).name, name)) pop(true);
+        pop(false);
     }
 
     // The text after a start tag, up to the next tag that is not CDATA or a comment.
@@ -177,8 +196,7 @@ struct Reader {
     }
 
     void start_tag(std::string_view name, bool self_closing) {
-        const int parent = open.back();
-        const int index = add(name, parent);
+        const int index = add(name);
         if (self_closing) return;
         std::string value;
         bool any_text = false;
@@ -189,7 +207,7 @@ struct Reader {
         } else if (std::size_t n = end_tag_here(name)) {
             advance_to(at + n);
         } else if (at < body.size()) {
-            open.push_back(index);
+            push(index);
         }
     }
 
@@ -245,7 +263,7 @@ struct Reader {
 }  // namespace
 
 OfxMarkup parse_ofx_markup(std::string_view body, int first_line) {
-    Reader reader{body, 0, first_line, {}, {}};
+    Reader reader{body, 0, first_line, {}, {}, {}};
     reader.run();
     return std::move(reader.markup);
 }

@@ -10,7 +10,6 @@ struct OfxElement {
     std::string_view name;   // as written, into the body text
     std::string value;       // a leaf's text: entities decoded, blanks around it trimmed
     int line = 0;            // the line of its start tag
-    int parent = -1;
     int first_child = -1, last_child = -1, next_sibling = -1;
 };
 

@@ -270,6 +270,20 @@ TEST(OfxReader, EveryFileCutShortFails) {
     }
 }
 
+// Junk nested 200,000 deep, and as many end tags of nothing open, read in one pass
+// without recursion: a clear error, in milliseconds (a walk of the open elements at
+// every end tag would take minutes).
+TEST(OfxReader, DeepAndStrayMarkupReadsInOnePass) {
+    std::string deep = "<OFX>", stray = "<OFX><A><B>";
+    for (int i = 0; i < 200000; ++i) deep += "<A>";
+    deep += "x</OFX>";
+    for (int i = 0; i < 200000; ++i) stray += "</Z>";
+    stray += "</OFX>";
+    EXPECT_EQ(read_ofx(deep).error.fault, ReadFault::no_statement);
+    EXPECT_EQ(read_ofx(stray).error.fault, ReadFault::no_statement);
+    EXPECT_EQ(read_ofx(deep.substr(0, deep.size() - 6)).error.fault, ReadFault::truncated);
+}
+
 // The markup a bank's generator may give around the elements read.
 TEST(OfxReader, MarkupAroundTheElements) {
     struct Case {
