@@ -1,8 +1,6 @@
-// Reading a bank download of 10,000 lines (OFX 1, as banks send it) and matching it
-// against a register of 9,998 entries, then matching alone at 2,500, 5,000 and
-// 10,000 lines against a register of two entries fewer, to show how it grows.
-// bank_bench --write-ofx=PATH writes the download itself and ends, so ofxdump can be
-// timed on the same file (bench/bank_compare.sh does both).
+// Reading a 10,000-line OFX download and matching it against 9,998 entries; matching
+// alone at 2,500, 5,000 and 10,000 lines. bank_bench --write-ofx=PATH writes the
+// download and ends, so ofxdump can be timed on it (bench/bank_compare.sh).
 #include "bank/matcher.h"
 #include "bank/ofx_reader.h"
 #include "entries.h"

@@ -1,8 +1,6 @@
-// The imported ids NAME.FIT: one text line for each downloaded line imported into the
-// account, with the date and amount it had, CR LF line ends, so a later download
-// skips what is already in and shows an id the bank gave again to something else. A
-// line that cannot be read is kept as it stands (its number told). The form is in
-// ledrik(5).
+// The imported ids NAME.FIT: a CR LF text line for each downloaded line imported into
+// the account, with its date and amount, so later downloads skip it; a line that
+// cannot be read is kept as it stands (its number told). The form is in ledrik(5).
 #pragma once
 #include "bank/statement.h"
 

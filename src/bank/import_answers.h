@@ -1,8 +1,6 @@
-// The import answers NAME.IMR: what the user told the first imports of an account
-// (the CSV columns, the date order of each format, whether a format's signs are to be
-// turned), one KEY=VALUE text line each, CR LF line ends. A line that cannot be read
-// is kept as it stands (its number told), so no save writes it away. The form is in
-// ledrik(5).
+// The import answers NAME.IMR: what the first imports of an account asked (CSV columns,
+// date orders, signs turned), one KEY=VALUE line each, CR LF; a line that cannot be
+// read is kept as it stands (its number told). The form is in ledrik(5).
 #pragma once
 #include "bank/csv_columns.h"
 #include "bank/statement.h"

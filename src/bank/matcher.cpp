@@ -1,7 +1,6 @@
-// The four rules in turn over all lines: ids first, then check numbers (which claim
-// their entries before any amount does), then the amount window, whose lines with a
-// single candidate left claim it, first line first, until none is left; then new
-// entries.
+// The rules in turn over all lines: ids, then check numbers (claiming entries before
+// any amount does), then the window, whose lines claim a single candidate left, first
+// line first, until none is left; then new entries.
 #include "matcher.h"
 
 #include "bank/bank_dates.h"

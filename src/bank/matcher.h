@@ -1,8 +1,6 @@
-// The matcher: each downloaded line against the register's entries and the ids
-// imported before, exact to the cent and one to one. The first rule that applies
-// wins: an id seen before (skip, or reused when its date or amount differs), a check
-// number and amount of an entry not yet cleared, an amount inside the date window
-// (one candidate or several), and otherwise a new entry.
+// The matcher: downloaded lines against the register's entries and the ids imported
+// before, exact to the cent and one to one; the first rule that applies wins (seen id,
+// check number, amount in the date window, else a new entry).
 #pragma once
 #include "bank/fitid_file.h"
 #include "bank/new_entry.h"

@@ -1,7 +1,6 @@
-// The register entry a downloaded line becomes when nothing matches it: its kind from
-// the account type, the sign and the check number (and the bank's word for interest,
-// a payment or a credit), its description from the bank's text, and the category
-// given most often to earlier entries of that description.
+// The entry a downloaded line becomes when nothing matches it: its kind from account
+// type, sign and check number, its description from the bank's text, and the category
+// earlier entries of that description were given most.
 #pragma once
 #include "bank/statement.h"
 #include "files/records.h"

@@ -95,7 +95,8 @@ struct Reader {
     int line;
     OfxMarkup markup;
     std::vector<int> open;   // the aggregates open, the document first
-    std::unordered_map<std::string_view, int, NameHash, NameEqual> open_names;   // how many of each name are open
+    // How many aggregates of each name are open.
+    std::unordered_map<std::string_view, int, NameHash, NameEqual> open_names;
 
     void advance_to(std::size_t to) {
         line += static_cast<int>(std::count(body.begin() + static_cast<std::ptrdiff_t>(at),

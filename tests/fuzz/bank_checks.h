@@ -1,7 +1,6 @@
-// What every bank reader must hold for any input bytes: a status that agrees with what
-// it gives, amounts an entry can hold, ids on every line, one clear message on a
-// failure, answers and ids files that read back as written, and a matcher run over
-// what was read that stays one to one. Shared by the seeded test and the fuzz target.
+// What every bank reader must hold for any bytes: a status that agrees with what it
+// gives, amounts an entry holds, ids files read back, a one-to-one matcher over what
+// was read. Shared by the seeded test and the fuzz target.
 #pragma once
 #include <algorithm>
 #include <set>

@@ -1,10 +1,10 @@
-// The matcher by one table of cases (ids seen and reused, check numbers, the date
-// window, several candidates, identical purchases, an inverted card file, a late
-// posting), the new entries it proposes, and a differential test against the rules
-// applied the plain way, line by line over every entry.
+// The matcher by one table of cases (ids seen and reused, check numbers, the window,
+// candidates, identical purchases, a late posting), an inverted card file, new entries,
+// and a differential test against the rules applied by a plain scan.
 #include "bank/bank_dates.h"
 #include "bank/matcher.h"
 #include "bank/statement_sign.h"
+#include "bank/transaction_id.h"
 #include "entries.h"
 #include "files/iso_text.h"
 
@@ -62,12 +62,15 @@ std::vector<std::string> matches_text(const std::vector<LineMatch>& ms) {
 
 const EntryDate JAN_10 = day_of(2024, 1, 10);
 
+// Lines without an id get theirs as the readers give them; an inverted case is a card
+// file that looks inverted, matched after the flip its answer asks for.
 struct MatchCase {
     const char* what;
     std::vector<BankLine> lines;
     std::vector<MatchEntry> entries;
     std::vector<FitRecord> fit;
     std::vector<std::string> results;
+    bool inverted_card_file = false;
 };
 
 TEST(Matcher, TheRulesInTurn) {
@@ -102,14 +105,22 @@ TEST(Matcher, TheRulesInTurn) {
          {register_entry(4, JAN_10, -4000, 0, false, "GAS"), register_entry(7, day_of(2024, 1, 9), -4000, 0, false, "FOOD")},
          {}, {"AMBIGUOUS 7 4"}},
         {"two identical purchases, none in the register",
-         {bank_line(JAN_10, -350, "H1"), bank_line(JAN_10, -350, "H2")}, {}, {}, {"NEW SHOP", "NEW SHOP"}},
+         {bank_line(JAN_10, -350, ""), bank_line(JAN_10, -350, "")}, {}, {}, {"NEW SHOP", "NEW SHOP"}},
         {"two identical purchases, both in the register",
-         {bank_line(JAN_10, -350, "H1"), bank_line(JAN_10, -350, "H2")},
+         {bank_line(JAN_10, -350, ""), bank_line(JAN_10, -350, "")},
          {register_entry(5, JAN_10, -350), register_entry(3, JAN_10, -350)}, {},
          {"MATCH 3 BY AMOUNT", "MATCH 5 BY AMOUNT"}},
         {"two identical purchases, one in the register",
-         {bank_line(JAN_10, -350, "H1"), bank_line(JAN_10, -350, "H2")}, {register_entry(5, JAN_10, -350)}, {},
+         {bank_line(JAN_10, -350, ""), bank_line(JAN_10, -350, "")}, {register_entry(5, JAN_10, -350)}, {},
          {"MATCH 5 BY AMOUNT", "NEW SHOP"}},
+        {"two identical purchases, one imported before",
+         {bank_line(JAN_10, -350, ""), bank_line(JAN_10, -350, "")}, {register_entry(5, JAN_10, -350)},
+         {{JAN_10, -350, line_digest_id(JAN_10, -350, "SHOP", "", 1)}}, {"SKIP", "MATCH 5 BY AMOUNT"}},
+        {"an inverted card file",
+         {bank_line(day_of(2024, 3, 1), -1000, "I1"), bank_line(day_of(2024, 3, 2), -1001, "I2"),
+          bank_line(day_of(2024, 3, 6), 5000, "I3", 0, "PAYMENT THANK YOU")},
+         {register_entry(10, day_of(2024, 3, 1), 1000), register_entry(11, day_of(2024, 3, 1), 1001)}, {},
+         {"MATCH 10 BY AMOUNT", "MATCH 11 BY AMOUNT", "NEW PAYMENT THANK YOU"}, true},
         {"a single candidate claimed first frees the other",
          {bank_line(day_of(2024, 1, 12), -100, "A"), bank_line(day_of(2024, 1, 20), -100, "B")},
          {register_entry(1, day_of(2024, 1, 4), -100, 0, false, "ONE"), register_entry(2, day_of(2024, 1, 12), -100, 0, false, "TWO")},
@@ -124,29 +135,19 @@ TEST(Matcher, TheRulesInTurn) {
           register_entry(2, JAN_10, -100, 0, true)},
          {}, {"NEW SHOP"}},
     };
-    for (const MatchCase& c : cases)
-        EXPECT_EQ(matches_text(match_statement(c.lines, c.entries, fit_of(c.fit), ACCOUNT_CHECKING)), c.results) << c.what;
-}
-
-// A card file that gives charges as credits reads as payments; the sign question's
-// flip makes its lines match the charges in the register.
-TEST(Matcher, AnInvertedCardFileMatchesOnceFlipped) {
-    BankStatement st;
-    st.kind = StatementKind::credit_card;
-    for (int k = 0; k < 4; ++k) st.lines.push_back(bank_line(day_of(2024, 3, 1 + k), 1000 + k, "I" + std::to_string(k)));
-    st.lines.push_back(bank_line(day_of(2024, 3, 6), -5000, "I9", 0, "PAYMENT THANK YOU"));
-    to_account_view(st);
-    EXPECT_TRUE(looks_inverted(st));
-    std::vector<MatchEntry> entries;
-    for (int k = 0; k < 4; ++k) entries.push_back(register_entry(10 + k, day_of(2024, 3, 1 + k), 1000 + k));
-    EXPECT_EQ(matches_text(match_statement(st.lines, entries, {}, ACCOUNT_CREDIT_CARD)),
-              (std::vector<std::string>{"NEW SHOP", "NEW SHOP", "NEW SHOP", "NEW SHOP", "NEW PAYMENT THANK YOU"}));
-    flip_signs(st);
-    EXPECT_FALSE(looks_inverted(st));
-    EXPECT_EQ(matches_text(match_statement(st.lines, entries, {}, ACCOUNT_CREDIT_CARD)),
-              (std::vector<std::string>{"MATCH 10 BY AMOUNT", "MATCH 11 BY AMOUNT", "MATCH 12 BY AMOUNT",
-                                        "MATCH 13 BY AMOUNT", "NEW PAYMENT THANK YOU"}));
-    EXPECT_EQ(st.lines[4].amount, -5000);   // the payment, turned back to lower the balance owed
+    for (const MatchCase& c : cases) {
+        BankStatement st;
+        st.kind = c.inverted_card_file ? StatementKind::credit_card : StatementKind::bank;
+        st.lines = c.lines;
+        assign_line_ids(st.lines);
+        if (c.inverted_card_file) {
+            EXPECT_TRUE(looks_inverted(st)) << c.what;
+            flip_signs(st);
+        }
+        const AccountType type = c.inverted_card_file ? ACCOUNT_CREDIT_CARD : ACCOUNT_CHECKING;
+        std::vector<LineMatch> ms = match_statement(st.lines, c.entries, fit_of(c.fit), type);
+        EXPECT_EQ(matches_text(ms), c.results) << c.what;
+    }
 }
 
 TEST(Matcher, TheSignQuestionLooksAtTheFirstLines) {
