@@ -12,13 +12,10 @@
 
 namespace {
 
-
-
 bool blank_row(const CsvRow& row) {
     return std::all_of(row.cells.begin(), row.cells.end(),
                        [](const std::string& c) { return trim_blanks(c).empty(); });
 }
-
 
 // A row's cell in a column counted from 1; empty for column 0.
 std::string_view cell(const CsvRow& row, int column) {

@@ -20,7 +20,6 @@ constexpr std::string_view HEADER_ENCODING = "ENCODING";
 constexpr std::string_view HEADER_CHARSET = "CHARSET";
 // A check number of more digits than this is no check number.
 
-
 // Where the <OFX> element starts: "<OFX" then '>' or a blank, in any case.
 std::size_t ofx_start(std::string_view text) {
     for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
@@ -74,7 +73,6 @@ BankLineType line_type(std::string_view trntype) {
     if (ofx_name_is(trntype, "PAYMENT")) return BankLineType::payment;
     return BankLineType::unknown;
 }
-
 
 struct StatementReader {
     const OfxMarkup& m;

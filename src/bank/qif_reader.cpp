@@ -9,7 +9,6 @@
 #include "bank/text_encoding.h"
 #include "bank/transaction_id.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -37,8 +36,6 @@ struct Gathered {
     std::vector<BankStatement> statements;
     std::vector<std::vector<Record>> records;   // beside each statement
 };
-
-
 
 // The record's field for a line's code letter, or none for letters not read.
 Field* field_for(Record& r, char code) {
@@ -115,8 +112,7 @@ std::optional<BankRead> gather(std::string_view text, Gathered& out) {
 
 BankRead read_qif(std::string_view bytes, std::optional<DateOrder> answer) {
     const std::string text = text_as_utf8(bytes, Charset::undeclared);
-    if (std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }))
-        return read_failure(ReadFault::empty_file);
+    if (trim_blanks(text).empty()) return read_failure(ReadFault::empty_file);
     Gathered g;
     if (std::optional<BankRead> failed = gather(text, g)) return *failed;
     if (g.statements.empty()) return read_failure(ReadFault::no_statement);

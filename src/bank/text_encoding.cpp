@@ -111,10 +111,13 @@ bool valid_utf8(std::string_view bytes) {
     char32_t ch;
     for (std::size_t at = 0; at < bytes.size();) {
         // Runs of ASCII, most of any bank file, a word at a time.
-        uint64_t word;
-        if (at + WORD <= bytes.size() && (std::memcpy(&word, bytes.data() + at, WORD), (word & HIGH_BITS) == 0)) {
-            at += WORD;
-            continue;
+        if (at + WORD <= bytes.size()) {
+            uint64_t word;
+            std::memcpy(&word, bytes.data() + at, WORD);
+            if ((word & HIGH_BITS) == 0) {
+                at += WORD;
+                continue;
+            }
         }
         std::size_t length = utf8_character(bytes, at, ch);
         if (length == 0) return false;
