@@ -1,0 +1,95 @@
+// CSV rows to statement lines: the rows checked against the answers, the date order
+// and decimal mark decided over every row, then each row read.
+#include "csv_reader.h"
+
+#include "bank/bank_dates.h"
+#include "bank/money_text.h"
+#include "bank/statement_sign.h"
+#include "bank/text_encoding.h"
+#include "bank/transaction_id.h"
+
+#include <algorithm>
+
+namespace {
+
+bool blank_row(const CsvRow& row) {
+    return std::all_of(row.cells.begin(), row.cells.end(),
+                       [](const std::string& c) { return trim_blanks(c).empty(); });
+}
+
+// A row's cell in a column counted from 1; empty for column 0.
+std::string_view cell(const CsvRow& row, int column) {
+    return column == 0 ? std::string_view() : std::string_view(row.cells[static_cast<std::size_t>(column - 1)]);
+}
+
+// The amount of a row, in cents as the file signs it, or the text that did not read.
+std::optional<int64_t> row_cents(const CsvRow& row, const CsvColumns& c, DecimalMark mark, std::string_view& bad) {
+    if (c.amount != 0) {
+        bad = cell(row, c.amount);
+        return parse_money(bad, mark);
+    }
+    std::string_view debit = trim_blanks(cell(row, c.debit)), credit = trim_blanks(cell(row, c.credit));
+    if (debit.empty() && credit.empty()) return std::nullopt;
+    int64_t cents = 0;
+    for (auto [text, sign] : {std::pair{debit, -1}, std::pair{credit, 1}}) {
+        if (text.empty()) continue;
+        std::optional<int64_t> part = parse_money(text, mark);
+        if (!part) {
+            bad = text;
+            return std::nullopt;
+        }
+        cents += sign * (*part < 0 ? -*part : *part);
+    }
+    return cents;
+}
+
+}  // namespace
+
+BankRead read_csv(const CsvTable& table, const CsvColumns& c, std::optional<DateOrder> answer,
+                  StatementKind kind) {
+    if (!csv_columns_complete(c)) return read_failure(ReadFault::bad_columns);
+    const int needed = std::max({c.date, c.amount, c.debit, c.credit, c.description, c.check});
+    std::vector<const CsvRow*> rows;
+    for (const CsvRow& row : table.rows) {
+        if (blank_row(row)) continue;
+        if (static_cast<int>(row.cells.size()) < needed) return read_failure(ReadFault::missing_column, row.line);
+        rows.push_back(&row);
+    }
+
+    DateOrderScan scan;
+    std::vector<std::string> amounts;
+    for (const CsvRow* row : rows) {
+        scan_date(scan, cell(*row, c.date), row->line);
+        for (int column : {c.amount, c.debit, c.credit}) {
+            std::string_view amount = column == 0 ? std::string_view() : trim_blanks(cell(*row, column));
+            if (!amount.empty()) amounts.emplace_back(amount);
+        }
+    }
+    DateOrderChoice order = choose_date_order(scan, answer);
+    if (!order.order) return order.instead;
+    const DecimalMark mark = decimal_mark_of(amounts);
+
+    BankStatement st;
+    st.kind = kind;
+    for (const CsvRow* row : rows) {
+        BankLine line;
+        std::optional<DateParts> parts = date_parts(cell(*row, c.date));
+        std::optional<EntryDate> date = parts ? date_in_order(*parts, *order.order) : std::nullopt;
+        if (!date) return read_failure(ReadFault::bad_date, row->line, cell(*row, c.date));
+        std::string_view bad;
+        std::optional<int64_t> cents = row_cents(*row, c, mark, bad);
+        std::optional<Amount> amount = cents ? entry_amount(*cents) : std::nullopt;
+        if (!amount) return read_failure(ReadFault::bad_amount, row->line, bad);
+        line.date = *date;
+        line.amount = *amount;
+        line.name = std::string(trim_blanks(cell(*row, c.description)));
+        line.check_number = bank_check_number(cell(*row, c.check));
+        line.source_line = row->line;
+        st.lines.push_back(std::move(line));
+    }
+    assign_line_ids(st.lines);
+    to_account_view(st);
+    std::vector<BankStatement> statements;
+    statements.push_back(std::move(st));
+    return read_ok(std::move(statements));
+}

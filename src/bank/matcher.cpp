@@ -1,0 +1,195 @@
+// The rules in turn over all lines: ids, then check numbers (claiming entries before
+// any amount does), then the window, whose lines claim a single candidate left, first
+// line first, until none is left; then new entries.
+#include "matcher.h"
+
+#include "bank/bank_dates.h"
+
+#include <algorithm>
+#include <functional>
+#include <queue>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+
+namespace {
+
+constexpr int ENTRY_CHECK_MOST = 9999;
+
+// A run of index positions, first to last but one.
+using Run = std::pair<std::size_t, std::size_t>;
+
+struct Indexed {
+    Amount amount;
+    int check;
+    int64_t day;
+    int slot;
+    std::size_t entry;   // into the entries given
+};
+
+bool alike(const EntryRecord& a, const EntryRecord& b) {
+    return a.date == b.date && a.amount == b.amount && a.check_number == b.check_number && a.flags == b.flags &&
+           entry_description(a) == entry_description(b);
+}
+
+struct Matcher {
+    std::span<const BankLine> lines;
+    std::span<const MatchEntry> entries;
+    std::vector<LineMatch> out;
+    std::vector<bool> done;
+    std::vector<bool> claimed;   // by entry
+
+    void decide(std::size_t i, MatchVerdict verdict, MatchRule rule) {
+        out[i].verdict = verdict;
+        out[i].rule = rule;
+        done[i] = true;
+    }
+
+    void claim(std::size_t i, std::size_t entry, MatchRule rule) {
+        claimed[entry] = true;
+        out[i].slot = entries[entry].slot;
+        decide(i, MatchVerdict::match, rule);
+    }
+
+    void seen_ids(const FitFile& fit) {
+        std::unordered_map<std::string_view, std::vector<const FitRecord*>> imported;
+        for (const FitLine& l : fit.lines)
+            if (l.record) imported[l.record->id].push_back(&*l.record);
+        std::unordered_map<std::string_view, std::size_t> first_here;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const BankLine& line = lines[i];
+            if (auto it = imported.find(line.id); it != imported.end()) {
+                auto same = std::find_if(it->second.begin(), it->second.end(), [&](const FitRecord* r) {
+                    return r->date == line.date && r->amount == line.amount;
+                });
+                out[i].seen = **(same != it->second.end() ? same : it->second.begin());
+                decide(i, same != it->second.end() ? MatchVerdict::skip : MatchVerdict::reused, MatchRule::seen_id);
+            } else if (auto [earlier, first] = first_here.try_emplace(line.id, i); !first) {
+                const BankLine& e = lines[earlier->second];
+                out[i].seen = FitRecord{e.date, e.amount, e.id};
+                decide(i, MatchVerdict::reused, MatchRule::seen_id);
+            }
+        }
+    }
+
+    Indexed indexed(std::size_t k) const {
+        const EntryRecord& r = entries[k].record;
+        return {r.amount, r.check_number, day_number(entry_date(r)), entries[k].slot, k};
+    }
+
+    bool open(std::size_t entry) const {
+        const MatchEntry& e = entries[entry];
+        return !claimed[entry] && !e.cleared && !(e.record.flags & FLAG_DELETED);
+    }
+
+    void check_numbers() {
+        std::vector<Indexed> index;
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            if (open(k) && entries[k].record.check_number > 0) index.push_back(indexed(k));
+        const auto key = [](const Indexed& x) { return std::tuple(x.check, x.amount, x.day, x.slot); };
+        std::sort(index.begin(), index.end(), [&](const Indexed& a, const Indexed& b) { return key(a) < key(b); });
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const BankLine& line = lines[i];
+            if (done[i] || line.check_number <= 0 || line.check_number > ENTRY_CHECK_MOST) continue;
+            auto [lo, hi] = std::equal_range(index.begin(), index.end(), std::pair(line.check_number, line.amount),
+                                             Compare{});
+            std::vector<std::size_t> open_ones;
+            for (auto it = lo; it != hi; ++it)
+                if (open(it->entry)) open_ones.push_back(it->entry);
+            if (open_ones.size() == 1) {
+                claim(i, open_ones.front(), MatchRule::check_number);
+            } else if (open_ones.size() > 1) {
+                for (std::size_t e : open_ones) out[i].candidates.push_back(entries[e].slot);
+                decide(i, MatchVerdict::ambiguous, MatchRule::check_number);
+            }
+        }
+    }
+
+    // Orders index items against a (check number, amount) key.
+    struct Compare {
+        using Key = std::pair<int, Amount>;
+        bool operator()(const Indexed& x, const Key& k) const { return Key(x.check, x.amount) < k; }
+        bool operator()(const Key& k, const Indexed& x) const { return k < Key(x.check, x.amount); }
+    };
+
+    // The candidates of a line still open, as positions in the index.
+    std::vector<std::size_t> open_candidates(const std::vector<Indexed>& index, Run run) const {
+        std::vector<std::size_t> open_ones;
+        for (std::size_t p = run.first; p < run.second; ++p)
+            if (open(index[p].entry)) open_ones.push_back(p);
+        return open_ones;
+    }
+
+    bool all_alike(const std::vector<Indexed>& index, const std::vector<std::size_t>& positions) const {
+        const EntryRecord& first = entries[index[positions.front()].entry].record;
+        return std::all_of(positions.begin(), positions.end(),
+                           [&](std::size_t p) { return alike(entries[index[p].entry].record, first); });
+    }
+
+    void amounts_in_window() {
+        std::vector<Indexed> index;
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            if (open(k)) index.push_back(indexed(k));
+        const auto key = [](const Indexed& x) { return std::tuple(x.amount, x.day, x.slot); };
+        std::sort(index.begin(), index.end(), [&](const Indexed& a, const Indexed& b) { return key(a) < key(b); });
+
+        // Each waiting line's candidates are one run of the index; covered_by tells,
+        // for each position, the lines whose run holds it.
+        std::vector<Run> range(lines.size());
+        std::vector<std::vector<std::size_t>> covered_by(index.size());
+        // The lines whose candidates changed since they were last looked at, first in
+        // file order: of the lines a single candidate is left to, the first one claims
+        // it, as a pass over the lines in order would have it.
+        std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> work;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (done[i]) continue;
+            const int64_t day = day_number(lines[i].date);
+            const auto at = [&](int64_t d) {
+                return static_cast<std::size_t>(
+                    std::lower_bound(index.begin(), index.end(), std::pair(lines[i].amount, d),
+                                     [](const Indexed& x, const std::pair<Amount, int64_t>& k) {
+                                         return std::pair(x.amount, x.day) < k;
+                                     }) -
+                    index.begin());
+            };
+            range[i] = {at(day - MATCH_DAYS_AFTER), at(day + MATCH_DAYS_BEFORE + 1)};
+            for (std::size_t p = range[i].first; p < range[i].second; ++p) covered_by[p].push_back(i);
+            work.push(i);
+        }
+        while (!work.empty()) {
+            const std::size_t i = work.top();
+            work.pop();
+            if (done[i]) continue;
+            std::vector<std::size_t> open_ones = open_candidates(index, range[i]);
+            if (open_ones.empty()) {
+                // No candidate, or every one went to another line: a new entry.
+                done[i] = true;
+                continue;
+            }
+            if (open_ones.size() > 1 && !all_alike(index, open_ones)) continue;   // waits for others to claim
+            claim(i, index[open_ones.front()].entry, MatchRule::amount_and_date);
+            for (std::size_t other : covered_by[open_ones.front()])
+                if (!done[other]) work.push(other);
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (done[i]) continue;
+            for (std::size_t p : open_candidates(index, range[i])) out[i].candidates.push_back(index[p].slot);
+            decide(i, MatchVerdict::ambiguous, MatchRule::amount_and_date);
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<LineMatch> match_statement(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
+                                       const FitFile& fit, AccountType type) {
+    Matcher m{lines, entries, std::vector<LineMatch>(lines.size()), std::vector<bool>(lines.size(), false),
+              std::vector<bool>(entries.size(), false)};
+    m.seen_ids(fit);
+    m.check_numbers();
+    m.amounts_in_window();
+    const CategoryVotes votes = category_votes(entries);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (m.out[i].verdict == MatchVerdict::new_entry) m.out[i].proposed = new_entry_for(lines[i], type, votes);
+    return std::move(m.out);
+}
