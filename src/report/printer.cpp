@@ -109,7 +109,8 @@ void close_file(Printer& p) {
     p.file_fd = -1;
 }
 
-// Appends the text with each line feed as CR LF. Whole lines are copied at a time: a
+// Appends the text with each line feed as CR LF (a character at a time: GCC 12 warns
+// falsely of overlapping copies when the two are appended as a string). Whole lines are copied at a time: a
 // report's job is megabytes of them.
 void append_printer_bytes(std::string& out, std::string_view text) {
     while (!text.empty()) {
@@ -119,7 +120,8 @@ void append_printer_bytes(std::string& out, std::string_view text) {
             return;
         }
         out.append(text.data(), end);
-        out += "\r\n";
+        out += '\r';
+        out += '\n';
         text.remove_prefix(end + 1);
     }
 }
@@ -141,8 +143,8 @@ ssize_t take_printed(void* cookie, const char* data, std::size_t size) {
 std::unique_ptr<PrinterJob> open_job(const PrinterStream& stream) {
     auto job = std::make_unique<PrinterJob>();
     job->stream = stream;
-    // Room for one buffer of text made the printer's: each line of it grows by one byte.
-    if (stream) job->held.reserve(PrinterJob::BUFFER_SIZE * 2);
+    // Room for a buffer of text made the printer's, at most twice as long.
+    if (stream) job->held.reserve(2 * PrinterJob::BUFFER_SIZE);
     cookie_io_functions_t io{};
     io.write = take_printed;
     job->file = fopencookie(job.get(), "w", io);
@@ -151,8 +153,8 @@ std::unique_ptr<PrinterJob> open_job(const PrinterStream& stream) {
     return job;
 }
 
-// Ends the job: the rest of its text goes out (unless it was dropped), and what it
-// holds comes back.
+// Ends the job: the rest of its text goes out (unless it was dropped), and what a held
+// job holds comes back.
 std::string close_job(Printer& p) {
     if (!p.job) return {};
     std::fclose(p.job->file);
