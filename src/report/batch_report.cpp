@@ -1,6 +1,6 @@
 // The batch run: ledrep's start as the interactive program has it, without the banner
 // and the date question, in a ledrep of the run's own, then one report through the
-// report run with the printer's job held for standard output, or one export. Messages
+// report run with the printer's job streamed to the caller, or one export. Messages
 // the report would show on the screen become the line for standard error, and the
 // first of them ends the run.
 #include "batch_report.h"
@@ -118,7 +118,8 @@ std::string today_date_text() {
     return text;
 }
 
-BatchResult run_batch_report(const ReportCommand& command, const ReportConfig& config) {
+BatchResult run_batch_report(const ReportCommand& command, const ReportConfig& config,
+                             const std::function<void(std::string_view bytes)>& out) {
     BatchRun batch;
     if (std::optional<BatchResult> failed = start_batch(batch, command, config)) return *failed;
     Ledrep& rep = batch.rep;
@@ -126,10 +127,17 @@ BatchResult run_batch_report(const ReportCommand& command, const ReportConfig& c
     s.device = OutputDevice::printer;
     s.selection = command.selection;
     if (s.selection == Selection::category) s.given_category = command.category.value_or(0);
-    rep.printer.hold = true;
+    rep.printer.stream = out;
     ProgramEnd end = run_program([&] { run_report(rep); });
-    // A report whose current file is missing has said so; it is not written.
-    return finish(batch, end, !rep.run.missing_file, std::move(rep.printer.held));
+    // A report whose current file is missing has said so; nothing of it was written.
+    return finish(batch, end, !rep.run.missing_file, "");
+}
+
+BatchResult run_batch_report(const ReportCommand& command, const ReportConfig& config) {
+    std::string out;
+    BatchResult r = run_batch_report(command, config, [&](std::string_view bytes) { out += bytes; });
+    r.out = std::move(out);   // all that went out, also of a run that failed
+    return r;
 }
 
 BatchResult run_export(const ReportCommand& command, const ReportConfig& config) {

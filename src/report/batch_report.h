@@ -1,11 +1,14 @@
 // ledrep for scripts: a report or an export of one account run without a terminal.
-// What it writes is gathered for standard output and its message for standard error,
-// so that a run that fails writes nothing but that one line.
+// A report streams to its destination as it is made, an export is gathered for
+// standard output, and a message goes to standard error: a run that fails writes
+// nothing but that one line.
 #pragma once
 #include "report_command_line.h"
 #include "report_main.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 enum class BatchStatus { done, unreadable };
 
@@ -19,7 +22,12 @@ struct BatchResult {
 int batch_exit_status(BatchStatus status);
 
 // --report: the bytes the printer gets for the report, CR LF line ends, page headers
-// and form feeds included. The account is named as at the options screen.
+// and form feeds included, handed to `out` as they are made. The account is named as
+// at the options screen. Every message the report can meet is met before the first
+// byte: a run with a message hands nothing to `out`.
+BatchResult run_batch_report(const ReportCommand& command, const ReportConfig& config,
+                             const std::function<void(std::string_view bytes)>& out);
+// The same with what was handed out gathered in the result's `out`.
 BatchResult run_batch_report(const ReportCommand& command, const ReportConfig& config = {});
 // --export: the account's entries as CSV or as a journal.
 BatchResult run_export(const ReportCommand& command, const ReportConfig& config = {});

@@ -1,5 +1,6 @@
 // ledrep's entry point: the command line, then the report program on the terminal,
-// or a report or an export for scripts without one.
+// or a report or an export for scripts without one; a report for scripts is written
+// to standard output as it is made.
 #include "batch_report.h"
 #include "report_command_line.h"
 #include "report_main.h"
@@ -8,21 +9,46 @@
 
 #include "exit/version.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
+#include <unistd.h>
 
 namespace {
 
 inline constexpr char MSG_CANNOT_WRITE_OUTPUT[] = "ledrep: cannot write to standard output\n";
 
-int finish_batch(const BatchResult& result) {
+// A run's message and output; `streamed` is false when what it streamed to standard
+// output could not all be written.
+int finish_batch(const BatchResult& result, bool streamed = true) {
     std::fputs(result.err.c_str(), stderr);
     bool written = std::fwrite(result.out.data(), 1, result.out.size(), stdout) == result.out.size();
-    if (std::fflush(stdout) != 0 || !written) {
+    if (std::fflush(stdout) != 0 || !written || !streamed) {
         std::fputs(MSG_CANNOT_WRITE_OUTPUT, stderr);
         return batch_exit_status(BatchStatus::unreadable);
     }
     return batch_exit_status(result.status);
+}
+
+bool write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The report goes straight to standard output, a printer buffer at a time. After a
+// write that fails, the rest is not tried: the run ends as a failed write ends.
+int stream_batch_report(const ReportCommand& command) {
+    bool written = true;
+    BatchResult result = run_batch_report(command, {}, [&](std::string_view bytes) {
+        if (written) written = write_all(STDOUT_FILENO, bytes);
+    });
+    return finish_batch(result, written);
 }
 
 }  // namespace
@@ -36,7 +62,7 @@ int main(int argc, char** argv) {
     case ReportAction::run: break;
     }
     switch (command.mode) {
-    case ReportMode::report: return finish_batch(run_batch_report(command));
+    case ReportMode::report: return stream_batch_report(command);
     case ReportMode::export_entries: return finish_batch(run_export(command));
     case ReportMode::statements: return finish_batch(run_statements(command));
     case ReportMode::check: return finish_batch(run_check(command));

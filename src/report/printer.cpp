@@ -1,6 +1,7 @@
-// The printer job: the report text gathered in memory, then written to lp's standard
-// input (the spooler found on the PATH and started by posix_spawn, so no shell ever
-// reads a name) or appended to the printer file.
+// The printer job: the report text, its line ends made CR LF as it is printed, gathered
+// in memory and then written to lp's standard input (the spooler found on the PATH and
+// started by posix_spawn, so no shell ever reads a name) or appended to the printer
+// file; or handed to the printer's stream a buffer at a time.
 #include "printer.h"
 
 #include "console/console.h"
@@ -108,18 +109,57 @@ void close_file(Printer& p) {
     p.file_fd = -1;
 }
 
-// The job's text, with the carriage returns the printer needs, and the job closed.
-// The lines are converted straight from the job's memory: a report's job is megabytes.
-std::string take_job_bytes(Printer& p) {
-    std::string bytes;
-    if (p.job) {
-        std::fclose(p.job);
-        if (p.job_bytes) bytes = printer_bytes(std::string_view(p.job_bytes, p.job_size));
-        std::free(p.job_bytes);
+// Appends the text with each line feed as CR LF (a character at a time: GCC 12 warns
+// falsely of overlapping copies when the two are appended as a string). Whole lines are copied at a time: a
+// report's job is megabytes of them.
+void append_printer_bytes(std::string& out, std::string_view text) {
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            out += text;
+            return;
+        }
+        out.append(text.data(), end);
+        out += '\r';
+        out += '\n';
+        text.remove_prefix(end + 1);
     }
-    p.job = nullptr;
-    p.job_bytes = nullptr;
-    p.job_size = 0;
+}
+
+// Where the job's file writes its buffer: the text made the printer's, then handed to
+// the stream, if the job has one.
+ssize_t take_printed(void* cookie, const char* data, std::size_t size) {
+    PrinterJob& job = *static_cast<PrinterJob*>(cookie);
+    if (job.dropped) return static_cast<ssize_t>(size);
+    append_printer_bytes(job.held, std::string_view(data, size));
+    if (job.stream) {
+        job.stream(job.held);
+        job.held.clear();
+    }
+    return static_cast<ssize_t>(size);
+}
+
+// A job whose text goes to the stream, or is held when the stream is empty.
+std::unique_ptr<PrinterJob> open_job(const PrinterStream& stream) {
+    auto job = std::make_unique<PrinterJob>();
+    job->stream = stream;
+    // Room for a buffer of text made the printer's, at most twice as long.
+    if (stream) job->held.reserve(2 * PrinterJob::BUFFER_SIZE);
+    cookie_io_functions_t io{};
+    io.write = take_printed;
+    job->file = fopencookie(job.get(), "w", io);
+    if (!job->file) return nullptr;
+    std::setvbuf(job->file, job->buffer, _IOFBF, sizeof job->buffer);
+    return job;
+}
+
+// Ends the job: the rest of its text goes out (unless it was dropped), and what a held
+// job holds comes back.
+std::string close_job(Printer& p) {
+    if (!p.job) return {};
+    std::fclose(p.job->file);
+    std::string bytes = std::move(p.job->held);
+    p.job.reset();
     return bytes;
 }
 
@@ -128,24 +168,14 @@ std::string take_job_bytes(Printer& p) {
 std::string printer_bytes(std::string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 40);
-    // Whole lines are copied at a time: a report's job is megabytes of them.
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        if (end == std::string_view::npos) {
-            out += text;
-            break;
-        }
-        out.append(text.data(), end);
-        out += "\r\n";
-        text.remove_prefix(end + 1);
-    }
+    append_printer_bytes(out, text);
     return out;
 }
 
 bool printer_begin(Printer& p, std::string& failure) {
     printer_discard(p);
-    if (p.hold) {
-        // nothing to open: the bytes stay with the caller
+    if (p.stream) {
+        // nothing to open: the stream takes the bytes
     } else if (p.file.empty()) {
         p.spooler = find_spooler();
         if (p.spooler.empty()) {
@@ -159,7 +189,7 @@ bool printer_begin(Printer& p, std::string& failure) {
             return false;
         }
     }
-    p.job = open_memstream(&p.job_bytes, &p.job_size);
+    p.job = open_job(p.stream);
     if (!p.job) {
         close_file(p);
         failure = p.file.empty() ? std::string(MSG_SPOOLER_FAILED) : format_text(MSG_PRINTER_FILE, {p.file});
@@ -170,13 +200,10 @@ bool printer_begin(Printer& p, std::string& failure) {
 
 bool printer_end(Printer& p, std::string& failure) {
     route_to_screen();
-    std::string bytes = take_job_bytes(p);
+    std::string bytes = close_job(p);   // a streamed job is out by now
     bool ok = true;
     if (!bytes.empty()) {
-        if (p.hold) {
-            if (p.held.empty()) p.held = std::move(bytes);
-            else p.held += bytes;
-        } else if (p.file.empty()) {
+        if (p.file.empty()) {
             ok = spool(p.spooler, bytes, failure);
         } else {
             ok = write_all(p.file_fd, bytes);
@@ -189,14 +216,15 @@ bool printer_end(Printer& p, std::string& failure) {
 
 void printer_discard(Printer& p) {
     route_to_screen();
-    take_job_bytes(p);
+    if (p.job) p.job->dropped = true;
+    close_job(p);
     close_file(p);
 }
 
 void route_to_printer(const Printer& p) {
     if (!p.job) return;
     screen_state.route = OutputRoute::stream;
-    screen_state.stream = p.job;
+    screen_state.stream = p.job->file;
 }
 
 void route_to_screen() {

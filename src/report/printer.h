@@ -1,10 +1,13 @@
-// The printer of the report program: a report printed is held as one job and, when it
-// ends, handed to the print spooler lp on its standard input (lp is started without a
-// shell, with fixed arguments) or appended to the printer file given on the command
-// line. Lines reach the printer ending in CR LF.
+// The printer of the report program: a report printed is one job. A job is held and,
+// when it ends, handed to the print spooler lp on its standard input (lp is started
+// without a shell, with fixed arguments) or appended to the printer file given on the
+// command line; a printer for scripts streams each job as it is printed instead.
+// Lines reach the printer ending in CR LF.
 #pragma once
 #include <cstddef>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,15 +17,27 @@ inline constexpr char MSG_SPOOLER_MISSING[] =
 inline constexpr char MSG_SPOOLER_FAILED[] = "THE PRINT SPOOLER lp FAILED - THE REPORT WAS NOT PRINTED.";
 inline constexpr char MSG_PRINTER_FILE[] = "CANNOT WRITE THE PRINTER FILE %s!!!";
 
+// Takes the bytes of a streamed job as they come, a buffer at a time.
+using PrinterStream = std::function<void(std::string_view bytes)>;
+
+// A job on its way: the text printed into `file` comes out with each line feed made
+// CR LF into `held`, which keeps the whole job or, for a streaming printer, one buffer
+// of it until the stream has it.
+struct PrinterJob {
+    static constexpr std::size_t BUFFER_SIZE = 64 * 1024;   // the text gathered per hand-over
+    std::FILE* file = nullptr;
+    std::string held;
+    PrinterStream stream;   // empty: the job is held
+    bool dropped = false;   // the job is being discarded: nothing more goes out
+    char buffer[BUFFER_SIZE];
+};
+
 struct Printer {
-    std::string file;             // printer output is appended here; empty: the spooler
-    std::FILE* job = nullptr;     // the report being printed, held in memory
-    char* job_bytes = nullptr;
-    std::size_t job_size = 0;
-    int file_fd = -1;             // the printer file, open while a job runs
-    std::string spooler;          // where lp was found when the job began
-    bool hold = false;            // jobs are kept in held for the caller, not printed
-    std::string held;             // the bytes of the jobs held, as the printer gets them
+    std::string file;                    // printer output is appended here; empty: the spooler
+    std::unique_ptr<PrinterJob> job;     // the report being printed
+    int file_fd = -1;                    // the printer file, open while a job runs
+    std::string spooler;                 // where lp was found when the job began
+    PrinterStream stream;                // set: each job goes here as it is printed
 };
 
 // Begins a job when its destination can take it: lp can be found on the PATH, or the
@@ -31,7 +46,7 @@ bool printer_begin(Printer& printer, std::string& failure);
 // Hands the job to its destination (nothing when nothing was printed) and ends it.
 // False, with the message to show, when the spooler or the file failed.
 bool printer_end(Printer& printer, std::string& failure);
-// Ends a job without printing it.
+// Ends a job without printing it; of a streamed job, what is not yet out stays in.
 void printer_discard(Printer& printer);
 
 // Program output to the printer's job (when one runs), or back to the screen.

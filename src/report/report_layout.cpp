@@ -27,6 +27,7 @@ constexpr int CATEGORY_SLOT_COUNT = static_cast<int>(CATEGORY_SLOTS);
 constexpr char BALANCE_MASK[] = "*****.**";
 constexpr std::size_t AMOUNT_COLUMN_WIDTH = 9;
 constexpr std::size_t CHECK_NUMBER_WIDTH = 4;
+constexpr std::size_t MONTH_NAME_LENGTH = 3;
 // An entry line at its widest: the widest check number and amounts push it past 80.
 constexpr std::size_t ENTRY_LINE_ROOM = 128;
 
@@ -45,14 +46,7 @@ ReportFrame make_screen_frame() {
 }
 
 ReportFrame make_printer_frame() {
-    ReportFrame f;
-    f.top = "\n";
-    f.below_title = "\n\n";
-    f.heading = PRINTER_HEADING;
-    f.separator = PRINTER_SEPARATOR;
-    f.bottom = "\n";
-    f.column_separator = f.heading[0];
-    return f;
+    return ReportFrame{"\n", "\n\n", PRINTER_HEADING, PRINTER_SEPARATOR, "\n", PRINTER_HEADING[0]};
 }
 
 const ReportFrame& run_frame(const ReportRun& run) {
@@ -104,28 +98,34 @@ std::string title_line(std::string_view title, char separator) {
 namespace {
 
 // An entry line is put together in place, a field at a time: a report writes one for
-// every entry, so nothing on the way formats through a pattern or makes a string.
+// every entry, so nothing on the way formats through a pattern or makes a string. The
+// line starts all blanks, so blanks are passed over rather than written.
 struct LineBuilder {
     char text[ENTRY_LINE_ROOM];
     std::size_t size = 0;
+    LineBuilder() { std::memset(text, ' ', sizeof text); }
     void put(char c) { text[size++] = c; }
     void put(std::string_view s) {
         std::memcpy(text + size, s.data(), s.size());
         size += s.size();
     }
-    void spaces(std::size_t n) {
-        std::memset(text + size, ' ', n);
-        size += n;
-    }
+    void spaces(std::size_t n) { size += n; }
     // Text right-aligned in a field of the width; wider text takes the room it needs.
     void right(std::string_view s, std::size_t width) {
         if (s.size() < width) spaces(width - s.size());
         put(s);
     }
+    // Takes a field of the width for text of the length, right-aligned (wider text takes
+    // the room it needs), and gives the field's end, for the text to be written backwards.
+    char* right_field(std::size_t length, std::size_t width) {
+        size += std::max(length, width);
+        return text + size;
+    }
 };
 
-// The decimal digits of a value, written backwards from the end of the buffer.
-char* digits_before(char* end, uint64_t value) {
+// The decimal digits of a value, written backwards from the end of the buffer. Every
+// number of a line fits 32 bits, whose division by ten is the cheaper one.
+char* digits_before(char* end, uint32_t value) {
     do {
         *--end = static_cast<char>('0' + value % 10);
         value /= 10;
@@ -133,23 +133,30 @@ char* digits_before(char* end, uint64_t value) {
     return end;
 }
 
-// An amount's column: the amount text (a sign, the units when there are any, two
-// decimals, at least eight characters) right-aligned in nine.
-void put_cents_column(LineBuilder& line, int64_t value) {
-    char buffer[24];
-    char* end = buffer + sizeof buffer;
-    uint64_t cents = value < 0 ? static_cast<uint64_t>(-value) : static_cast<uint64_t>(value);
-    char* start = end - 3;
-    start[0] = '.';
-    start[1] = static_cast<char>('0' + cents % 100 / 10);
-    start[2] = static_cast<char>('0' + cents % 10);
-    if (cents >= 100) start = digits_before(start, cents / 100);
-    if (value < 0) *--start = '-';
-    line.right(std::string_view(start, static_cast<std::size_t>(end - start)), AMOUNT_COLUMN_WIDTH);
+std::size_t digit_count(uint32_t value) {
+    std::size_t count = 1;
+    for (; value >= 10; value /= 10) ++count;
+    return count;
 }
 
+// An amount's column: the amount text (a sign, the units when there are any, two
+// decimals, at least eight characters) right-aligned in nine, written in place.
+void put_cents_column(LineBuilder& line, uint32_t cents, bool negative) {
+    constexpr std::size_t DECIMALS_TEXT = 3;   // the point and two digits
+    const uint32_t units = cents / 100;
+    std::size_t length = DECIMALS_TEXT + (units != 0 ? digit_count(units) : 0) + (negative ? 1 : 0);
+    char* end = line.right_field(length, AMOUNT_COLUMN_WIDTH);
+    *--end = static_cast<char>('0' + cents % 10);
+    *--end = static_cast<char>('0' + cents % 100 / 10);
+    *--end = '.';
+    if (units != 0) end = digits_before(end, units);
+    if (negative) *--end = '-';
+}
+
+// An amount, or its negation, whose size is at most 2^31 cents either way.
 void put_amount_column(LineBuilder& line, Amount amount, bool negated) {
-    put_cents_column(line, negated ? -static_cast<int64_t>(amount) : static_cast<int64_t>(amount));
+    int64_t value = negated ? -static_cast<int64_t>(amount) : static_cast<int64_t>(amount);
+    put_cents_column(line, static_cast<uint32_t>(value < 0 ? -value : value), value < 0);
 }
 
 void put_check_number(LineBuilder& line, int16_t check) {
@@ -157,17 +164,18 @@ void put_check_number(LineBuilder& line, int16_t check) {
         line.spaces(CHECK_NUMBER_WIDTH);
         return;
     }
-    char buffer[8];
-    char* end = buffer + sizeof buffer;
-    char* start = digits_before(end, check < 0 ? static_cast<uint64_t>(-static_cast<int>(check)) : static_cast<uint64_t>(check));
-    if (check < 0) *--start = '-';
-    line.right(std::string_view(start, static_cast<std::size_t>(end - start)), CHECK_NUMBER_WIDTH);
+    uint32_t magnitude = static_cast<uint32_t>(check < 0 ? -static_cast<int>(check) : check);
+    char* end = line.right_field(digit_count(magnitude) + (check < 0 ? 1 : 0), CHECK_NUMBER_WIDTH);
+    char* start = digits_before(end, magnitude);
+    if (check < 0) start[-1] = '-';
 }
 
 void put_date(LineBuilder& line, PackedDate date) {
     unsigned month = (date / 32) % 16;
     unsigned day = date % 32;
-    line.put(month < 12 ? std::string_view(MONTH_NAMES[month]) : std::string_view("???"));
+    // Every month name is three letters, as is the mark of a month there is none of.
+    std::memcpy(line.text + line.size, month < 12 ? MONTH_NAMES[month] : "???", MONTH_NAME_LENGTH);
+    line.size += MONTH_NAME_LENGTH;
     line.put(' ');
     line.put(day < 10 ? ' ' : static_cast<char>('0' + day / 10));
     line.put(static_cast<char>('0' + day % 10));
@@ -189,7 +197,9 @@ void build_entry_line(LineBuilder& line, const EntryRecord& e, std::optional<Amo
     put_check_number(line, e.check_number);
     line.put(' ');
     line.put(v);
-    line.put((e.flags & FLAG_CLEARED) ? std::string_view(" X ") : std::string_view("   "));
+    line.spaces(1);
+    line.put((e.flags & FLAG_CLEARED) ? 'X' : ' ');
+    line.spaces(1);
     line.put(v);
     // A debit shows its amount with the sign turned, and a credit card turns every sign
     // once more.

@@ -1,7 +1,7 @@
-// The report run. Each entry that passes the selection adds to the running balance
-// and gets its line; a key pressed meanwhile pauses the listing, Ctrl-C abandons it.
-// Messages appear on the screen, after which the listing's screen comes back and
-// printer output goes on with the next entry.
+// The report run: each entry the selection takes adds to the running balance and gets
+// its line; a key pauses the listing, Ctrl-C abandons it. A message is shown and the
+// listing goes on, but a report for scripts meets every message before its first
+// line, by walking its files once without writing.
 #include "report_run.h"
 
 #include "console/console.h"
@@ -190,6 +190,62 @@ bool take_names(Ledrep& rep) {
     return true;
 }
 
+// A listing writes its lines; looking ahead walks the same entries writing nothing,
+// so that what the listing would say is said before any line is written.
+enum class ListingPass { foresee, write };
+
+// The year file (reconciled) or the current file, entry by entry: each entry the
+// selection takes adds to the running balance and, when writing, gets its line.
+void walk_data_file(Ledrep& rep, bool reconciled, ListingPass pass) {
+    ReportRun& run = rep.run;
+    const bool writing = pass == ListingPass::write;
+    if (reconciled) run.balance = 0;
+    std::optional<ReportDataFile> file = open_data_file(rep, reconciled ? run.reconciled_file : run.current_file, reconciled);
+    if (!file) return;
+    if (writing && run.header_pending) {
+        run.header_pending = false;
+        print_page_header(rep);
+    }
+    bool first_match = true;
+    int sign = 1;
+    for (std::size_t i = 0; i < file->whole_records; ++i) {
+        EntryRecord e = file->entry(i);
+        if (!entry_selected(rep, e, reconciled, first_match, sign)) continue;
+        bool had_balance = run.balance.has_value();
+        run.balance = add_to_balance(run.balance, sign, e.amount);
+        if (writing) {
+            if (listing_interrupted(rep)) {
+                run.abort = true;
+                return;
+            }
+            start_entry_line(rep);
+            print_entry_line(run, e, run.balance);
+            end_entry_line(rep);
+        }
+        // The entries go on being listed, without a balance, once it is said why.
+        if (had_balance && !run.balance) {
+            const std::string& name = reconciled ? run.reconciled_file : run.current_file;
+            show_message_in_run(rep, format_text(MSG_REPORT_BALANCE_OUT_OF_RANGE, {name, date_text(e.date)}));
+        }
+    }
+    // An entry read short ends the listing of its file.
+    if (file->short_read) show_message_in_run(rep, MSG_ERROR_READING_INPUT);
+    // The file is the run's again, for the listing that follows the look ahead.
+    if (!writing) hand_data_file(run, reconciled, std::move(file->bytes));
+}
+
+// Walks the run's files as the listing will, writing nothing, so that any message the
+// listing would show is shown now. Each file's opening sets the balance, the account
+// type and the file named in messages afresh, so the listing starts as if none of
+// this had run.
+void foresee_listing(Ledrep& rep) {
+    if (rep.settings.selection != Selection::current) {
+        walk_data_file(rep, true, ListingPass::foresee);
+        if (rep.run.abort) return;
+    }
+    walk_data_file(rep, false, ListingPass::foresee);
+}
+
 // The ending of a listing that ran to the end or was abandoned in the current file.
 void end_listing(const Ledrep& rep) {
     print_bottom_line(rep.run);
@@ -283,38 +339,7 @@ std::optional<ReportDataFile> open_data_file(Ledrep& rep, const std::string& nam
     return file;
 }
 
-void list_data_file(Ledrep& rep, bool reconciled) {
-    ReportRun& run = rep.run;
-    if (reconciled) run.balance = 0;
-    std::optional<ReportDataFile> file = open_data_file(rep, reconciled ? run.reconciled_file : run.current_file, reconciled);
-    if (!file) return;
-    if (run.header_pending) {
-        run.header_pending = false;
-        print_page_header(rep);
-    }
-    bool first_match = true;
-    int sign = 1;
-    for (std::size_t i = 0; i < file->whole_records; ++i) {
-        EntryRecord e = file->entry(i);
-        if (!entry_selected(rep, e, reconciled, first_match, sign)) continue;
-        bool had_balance = run.balance.has_value();
-        run.balance = add_to_balance(run.balance, sign, e.amount);
-        if (listing_interrupted(rep)) {
-            run.abort = true;
-            return;
-        }
-        start_entry_line(rep);
-        print_entry_line(run, e, run.balance);
-        end_entry_line(rep);
-        // The entries go on being listed, without a balance, once it is said why.
-        if (had_balance && !run.balance) {
-            const std::string& name = reconciled ? run.reconciled_file : run.current_file;
-            show_message_in_run(rep, format_text(MSG_REPORT_BALANCE_OUT_OF_RANGE, {name, date_text(e.date)}));
-        }
-    }
-    // An entry read short ends the listing of its file.
-    if (file->short_read) show_message_in_run(rep, MSG_ERROR_READING_INPUT);
-}
+void list_data_file(Ledrep& rep, bool reconciled) { walk_data_file(rep, reconciled, ListingPass::write); }
 
 void run_report(Ledrep& rep) {
     ReportRun& run = rep.run;
@@ -326,6 +351,13 @@ void run_report(Ledrep& rep) {
         if (run.abort) return;
     }
     if (!read_account_files(rep)) return;   // it has said why
+    // A report for scripts is streamed as it is made, and its first message abandons
+    // it (its sink sets abort) with nothing to be written: the listing's messages are
+    // all met before its first line goes out.
+    if (rep.sink) {
+        foresee_listing(rep);
+        if (run.abort) return;
+    }
     prepare_screen();
     run.lines_per_page = printing(rep) ? PRINTER_PAGE_ENTRIES : SCREEN_PAGE_ENTRIES;
     run.line_in_page = 1;
