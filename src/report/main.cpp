@@ -2,6 +2,7 @@
 // or a report or an export for scripts without one; a report for scripts is written
 // to standard output as it is made.
 #include "batch_report.h"
+#include "printer.h"
 #include "report_command_line.h"
 #include "report_main.h"
 #include "console/terminal.h"
@@ -29,16 +30,6 @@ int finish_batch(const BatchResult& result, bool streamed = true) {
         return batch_exit_status(BatchStatus::unreadable);
     }
     return batch_exit_status(result.status);
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // The report goes straight to standard output, a printer buffer at a time. After a

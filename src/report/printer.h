@@ -53,6 +53,10 @@ void printer_discard(Printer& printer);
 void route_to_printer(const Printer& printer);
 void route_to_screen();
 
+// Writes all the bytes to the descriptor, again after an interruption; false when
+// the descriptor takes no more.
+bool write_all(int fd, std::string_view bytes);
+
 // The bytes the printer receives for printed text: each line feed as CR LF.
 std::string printer_bytes(std::string_view text);
 
