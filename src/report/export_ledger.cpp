@@ -14,18 +14,27 @@
 // - ":" divides account names: in a category or account name it is written as U+2236,
 //   the ratio sign, which looks the same.
 // Other text (a leading digit, "|", "@", "=") reads back as it is in both programs.
+//
+// The account names are made once; each transaction is built in place in the export's
+// buffer.
 #include "export_ledger.h"
 
 #include "export_text.h"
 
+#include <array>
+
 namespace {
 
-constexpr char32_t LOOKS_LIKE_SEMICOLON = 0x037E;
-constexpr char32_t LOOKS_LIKE_COLON = 0x2236;
-constexpr char32_t ZERO_WIDTH_SPACE = 0x200B;
+// Look-alikes and the guard, in UTF-8.
+constexpr std::string_view LOOKS_LIKE_SEMICOLON = "\xcd\xbe";   // U+037E
+constexpr std::string_view LOOKS_LIKE_COLON = "\xe2\x88\xb6";   // U+2236
+constexpr std::string_view ZERO_WIDTH_SPACE = "\xe2\x80\x8b";   // U+200B
 constexpr std::string_view MARK_OR_CODE_START = "(*!";
 constexpr char POSTING_INDENT[] = "    ";
 constexpr char AMOUNT_SEPARATOR[] = "  ";   // two spaces end the account name
+// A transaction's bytes as they mostly are: a guess that saves growing a gathered
+// journal.
+constexpr std::size_t TRANSACTION_GUESS = 112;
 
 const char* own_account_root(AccountType type) {
     switch (type) {
@@ -44,49 +53,111 @@ const char* type_words(AccountType type) {
 }
 
 std::string own_account(const AccountExport& account) {
-    std::string root = own_account_root(account.type);
-    if (account.name.empty()) root.pop_back();   // no name part: the root alone
-    return root + journal_account_part(utf8_of_cp437(account.name));
+    std::string name = own_account_root(account.type);
+    if (account.name.empty()) name.pop_back();   // no name part: the root alone
+    return name + journal_account_part(utf8_of_cp437(account.name));
 }
 
 // The change to the account's own name: the money in a checking or savings account,
 // minus what is owed on a credit card.
 int64_t own_change(AccountType type, int64_t amount) { return type == ACCOUNT_CREDIT_CARD ? -amount : amount; }
 
-std::string posting(std::string_view account, int64_t cents) {
-    return POSTING_INDENT + std::string(account) + AMOUNT_SEPARATOR + decimal_amount(cents) + "\n";
-}
-
-std::string category_account(const EntryRecord& e, const CategoryTable& categories) {
-    std::string name = export_category_name(categories, entry_category(e));
-    std::string root = (e.flags & FLAG_CREDIT) ? "Income:" : "Expenses:";
+std::string category_account(const CategoryTable& categories, int number, bool credit) {
+    std::string name = export_category_name(categories, number);
+    std::string root = credit ? "Income:" : "Expenses:";
     return root + (name.empty() ? std::string(JOURNAL_UNCATEGORIZED) : journal_account_part(name));
 }
 
-std::string transaction(const ExportEntry& x, const std::string& own, AccountType type, const CategoryTable& categories) {
-    const EntryRecord& e = x.entry;
-    std::string description = journal_description(utf8_of_cp437(entry_description(e)));
-    std::string line = iso_date(entry_date(e));
-    if (e.flags & FLAG_CLEARED) line += " *";
-    if (e.check_number != 0)
-        line += " (" + std::to_string(e.check_number) + ")";
-    else if (!description.empty() && MARK_OR_CODE_START.find(description.front()) != std::string_view::npos)
-        line += " ()";
-    if (!description.empty()) line += " " + description;
+// The names a journal posts to, made once: the account's own, and each category's
+// for a debit and for a credit.
+struct JournalAccounts {
+    std::string own;
+    std::array<std::string, CATEGORY_SLOTS> expenses, income;
+};
+
+JournalAccounts journal_accounts(const AccountExport& account, const CategoryTable& categories) {
+    JournalAccounts names;
+    names.own = own_account(account);
+    for (std::size_t n = 0; n < CATEGORY_SLOTS; ++n) {
+        names.expenses[n] = category_account(categories, static_cast<int>(n), false);
+        names.income[n] = category_account(categories, static_cast<int>(n), true);
+    }
+    return names;
+}
+
+const std::string& other_account(const JournalAccounts& names, const EntryRecord& e) {
+    const std::size_t n = static_cast<std::size_t>(entry_category(e));
+    return (e.flags & FLAG_CREDIT) ? names.income[n] : names.expenses[n];
+}
+
+void put_posting(ExportText& text, std::string_view account, int64_t cents) {
+    text.put(POSTING_INDENT);
+    text.put(account);
+    text.put(AMOUNT_SEPARATOR);
+    put_cents(text, cents);
+    text.put('\n');
+}
+
+// The description in UTF-8, put in place and guarded afterwards in the rare line that
+// needs it.
+void put_description(ExportText& text, std::string_view bytes) {
+    const std::size_t start = text.size;
+    const unsigned marks = put_utf8_of_cp437(text, bytes);
+    std::string_view put = text.since(start);
+    if (!(marks & MARK_SEMICOLON) && !put.starts_with(' ') && !put.ends_with(' ')) return;
+    std::string guarded = journal_description(text.since(start));
+    text.size = start;
+    text.put(guarded);
+}
+
+// Code page 437 keeps these characters as they are, so the description's first byte
+// tells.
+bool starts_like_mark_or_code(char first) {
+    for (char c : MARK_OR_CODE_START)
+        if (first == c) return true;
+    return false;
+}
+
+// The first line of a transaction: its date, the mark, the code and the description.
+void put_transaction_line(ExportText& text, IsoDates& dates, const EntryRecord& e) {
+    const char first = e.description[0];   // NUL when there is no description
+    text.put(dates.of(entry_date(e)));
+    if (e.flags & FLAG_CLEARED) text.put(" *");
+    if (e.check_number != 0) {
+        text.put(" (");
+        put_number(text, e.check_number);
+        text.put(')');
+    } else if (starts_like_mark_or_code(first)) {
+        text.put(" ()");
+    }
+    if (first != 0) {
+        text.put(' ');
+        put_description(text, description_field(e));
+    }
+    text.put('\n');
+}
+
+// A whole transaction, built in one place.
+void put_transaction(ExportText& text, const JournalAccounts& names, AccountType type, IsoDates& dates,
+                     const EntryRecord& e) {
+    text.start_line();
+    put_transaction_line(text, dates, e);
     int64_t change = own_change(type, e.amount);
-    return line + "\n" + posting(own, change) + posting(category_account(e, categories), -change) + "\n";
+    put_posting(text, names.own, change);
+    put_posting(text, other_account(names, e), -change);
+    text.put('\n');
 }
 
 }  // namespace
 
 std::string journal_description(std::string_view text) {
     std::string out;
-    if (text.starts_with(' ')) append_utf8(out, ZERO_WIDTH_SPACE);
+    if (text.starts_with(' ')) out += ZERO_WIDTH_SPACE;
     for (char c : text) {
-        if (c == ';') append_utf8(out, LOOKS_LIKE_SEMICOLON);
+        if (c == ';') out += LOOKS_LIKE_SEMICOLON;
         else out += c;
     }
-    if (text.ends_with(' ')) append_utf8(out, ZERO_WIDTH_SPACE);
+    if (text.ends_with(' ')) out += ZERO_WIDTH_SPACE;
     return out;
 }
 
@@ -94,23 +165,33 @@ std::string journal_account_part(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == ':') {
-            append_utf8(out, LOOKS_LIKE_COLON);
+            out += LOOKS_LIKE_COLON;
             continue;
         }
-        if (text[i] == ' ' && i > 0 && text[i - 1] == ' ') append_utf8(out, ZERO_WIDTH_SPACE);
+        if (text[i] == ' ' && i > 0 && text[i - 1] == ' ') out += ZERO_WIDTH_SPACE;
         out += text[i];
     }
-    if (text.ends_with(' ')) append_utf8(out, ZERO_WIDTH_SPACE);
+    if (text.ends_with(' ')) out += ZERO_WIDTH_SPACE;
     return out;
 }
 
-std::string export_ledger(const AccountExport& account, const CategoryTable& categories) {
-    const std::string own = own_account(account);
-    std::string out = "; " + utf8_of_cp437(account.name) + ", a " + type_words(account.type) +
-                      " account, exported by ledrep\n\n";
-    out += std::to_string(account.opening_year) + "-01-01 * Opening balance\n";
+void export_ledger(const AccountExport& account, const CategoryTable& categories, const ExportSink& out) {
+    const JournalAccounts names = journal_accounts(account, categories);
+    ExportText text(out);
+    text.put("; " + utf8_of_cp437(account.name) + ", a " + type_words(account.type) + " account, exported by ledrep\n\n");
+    text.put(std::to_string(account.opening_year) + "-01-01 * Opening balance\n");
     int64_t opening = own_change(account.type, account.opening_balance);
-    out += posting(own, opening) + posting(JOURNAL_OPENING_ACCOUNT, -opening) + "\n";
-    for (const ExportEntry& x : account.entries) out += transaction(x, own, account.type, categories);
+    put_posting(text, names.own, opening);
+    put_posting(text, JOURNAL_OPENING_ACCOUNT, -opening);
+    text.put('\n');
+    IsoDates dates;
+    for (RecordBytes record : account.entries) put_transaction(text, names, account.type, dates, export_entry(record));
+    text.flush();
+}
+
+std::string export_ledger(const AccountExport& account, const CategoryTable& categories) {
+    std::string out;
+    out.reserve((account.entries.size() + 2) * TRANSACTION_GUESS);
+    export_ledger(account, categories, [&](std::string_view bytes) { out += bytes; });
     return out;
 }

@@ -3,6 +3,7 @@
 // per entry between the account and its category.
 #pragma once
 #include "export_account.h"
+#include "export_text.h"
 
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 inline constexpr char JOURNAL_OPENING_ACCOUNT[] = "Equity:Opening Balances";
 inline constexpr char JOURNAL_UNCATEGORIZED[] = "Uncategorized";
 
+// The journal handed to the sink a buffer at a time, or gathered whole.
+void export_ledger(const AccountExport& account, const CategoryTable& categories, const ExportSink& out);
 std::string export_ledger(const AccountExport& account, const CategoryTable& categories);
 
 // A description or a part of an account name (UTF-8) written so that both programs

@@ -6,7 +6,13 @@
 #include "headless.h"
 #include "report_fixture.h"
 
+#include "console/cp437.h"
+#include "files/iso_text.h"
+
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
 
 namespace {
 
@@ -228,6 +234,97 @@ TEST_F(ReportExportTest, WhatAnExportCannotDoWithout) {
     expect_unreadable({"--export=csv", "HOUSE"}, "ledrep: HOUSE.CUR NAMES YEAR FILES FROM 1990 TO 1989 - THE FILE IS DAMAGED!!\n");
     put_reconciled_account(drive, "HOUSE", ACCOUNT_CHECKING, 0, 0, 1, 2, {});
     expect_unreadable({"--export=csv", "HOUSE"}, "ledrep: HOUSE.CUR NAMES YEAR FILES FROM 1 TO 2 - THE FILE IS DAMAGED!!\n");
+}
+
+// ---- The in-place CSV against the writer it replaced ------------------------------
+
+// The CSV as the first writer made it, every field a string of its own: the reference
+// the in-place writer must match byte for byte.
+std::string reference_utf8(std::string_view bytes) {
+    std::string out;
+    for (char c : bytes) append_utf8(out, cp437_to_unicode(static_cast<uint8_t>(c)));
+    return out;
+}
+
+std::string reference_field(const std::string& text) {
+    bool quoted = text.find_first_of(",\"\r\n") != std::string::npos ||
+                  (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quoted) return text;
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string reference_category(const CategoryTable& t, int number) {
+    if (number == 0) return "";
+    std::string_view name = category_name(t, number);
+    if (number >= t.category_count || name.empty()) return "CATEGORY " + std::to_string(number);
+    return reference_utf8(name);
+}
+
+std::string reference_csv(AccountType type, int64_t balance, const std::vector<EntryRecord>& entries,
+                          const CategoryTable& t) {
+    std::string out = CSV_HEAD;
+    for (const EntryRecord& e : entries) {
+        balance += e.amount;
+        int64_t shown = type == ACCOUNT_CREDIT_CARD ? -int64_t{e.amount} : int64_t{e.amount};
+        out += iso_date(entry_date(e)) + ",";
+        if (e.check_number != 0) out += std::to_string(e.check_number);
+        out += "," + reference_field(reference_utf8(entry_description(e)));
+        out += "," + reference_field(reference_category(t, entry_category(e)));
+        out += (e.flags & FLAG_CLEARED) ? ",X," : ",,";
+        out += (e.flags & FLAG_CREDIT) ? "," + decimal_amount(shown) : decimal_amount(-shown) + ",";
+        out += "," + decimal_amount(balance) + "\r\n";
+    }
+    return out;
+}
+
+// Text of the bytes that matter most (blanks, commas, quotes, a no-break space, code
+// page 437 letters and lines, control bytes) and any other, of any length the field
+// holds, a NUL with bytes after it or none at all.
+void fill_random_text(std::mt19937& random, char* field, std::size_t size) {
+    const char likely[] = {' ', ',', '"', 'A', 'Z', ';', '\xff', '\x82', '\xb3', '\t', '\n', '1'};
+    for (std::size_t i = 0; i < size; ++i) {
+        field[i] = random() % 2 ? likely[random() % sizeof likely] : static_cast<char>(random() % 256);
+        if (field[i] == 0) field[i] = 'X';
+    }
+    std::size_t end = random() % (size + 1);
+    if (end < size) field[end] = 0;
+}
+
+EntryRecord random_entry(std::mt19937& random) {
+    const uint16_t kinds[] = {FLAG_CREDIT, FLAG_DEBIT_PLAIN, FLAG_DEBIT_ITEM};
+    const Amount amounts[] = {0, 5, -5, 100, -4550, AMOUNT_MAX, AMOUNT_MIN};
+    EntryRecord e;
+    e.date = static_cast<PackedDate>(random());   // any month and day fields, and so any epoch below
+    e.flags = static_cast<uint16_t>(kinds[random() % 3] | (random() % 2 ? FLAG_CLEARED : 0) | random() % 32 |
+                                    (random() % 4) << EPOCH_SHIFT);
+    e.check_number = random() % 3 ? 0 : static_cast<int16_t>(random());
+    e.amount = random() % 4 ? static_cast<Amount>(random()) : amounts[random() % std::size(amounts)];
+    fill_random_text(random, e.description, DESCRIPTION_SIZE);
+    return e;
+}
+
+TEST_F(ReportExportTest, TheInPlaceCsvIsTheFirstWritersByteForByte) {
+    std::mt19937 random(21);
+    const AccountType types[] = {ACCOUNT_CHECKING, ACCOUNT_SAVINGS, ACCOUNT_CREDIT_CARD};
+    for (int round = 0; round < 100; ++round) {
+        CategoryTable t;
+        t.category_count = static_cast<int16_t>(1 + random() % CATEGORY_SLOTS);
+        for (int n = 1; n < t.category_count; ++n) fill_random_text(random, t.names[n], CATEGORY_NAME_SIZE - 1);
+        put_file(drive, "CATALOG.LST", encode_category_file(t));
+        std::vector<EntryRecord> entries;
+        // The first account's CSV is handed on in several buffers.
+        const int count = round == 0 ? 3000 : static_cast<int>(random() % 60);
+        for (int i = 0; i < count; ++i) entries.push_back(random_entry(random));
+        const AccountType type = types[random() % 3];
+        const Amount opening = static_cast<Amount>(random());
+        put_reconciled_account(drive, "RANDOM", type, opening, opening, 0, 0, entries);
+        ASSERT_EQ(exported({"--export=csv", "RANDOM"}), reference_csv(type, opening, entries, t)) << "round " << round;
+    }
 }
 
 }  // namespace
