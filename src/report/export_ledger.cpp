@@ -2,6 +2,9 @@
 // cleared, its check number as the code, its description; then the account's own
 // posting and the category's, both with their amounts, so that the balance of the
 // account's own name is the register's balance (on a credit card minus what is owed).
+// The transactions are in date order, so that the tools' running totals go from day to
+// day: an entry not yet cleared stands in the current file after the year files,
+// however old it is. Entries of one date keep the register's order.
 //
 // What a journal would misread is written so it reads back as typed:
 // - ";" starts a comment for hledger anywhere in a description: it is written as
@@ -21,7 +24,10 @@
 
 #include "export_text.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -148,6 +154,35 @@ void put_transaction(ExportText& text, const JournalAccounts& names, AccountType
     text.put('\n');
 }
 
+// A day as a number that orders as the days do, from the ISO date it is written as (a
+// day past its month's end, which the register takes, is written as the last day).
+uint32_t written_day(std::string_view iso) {
+    auto number = [&](std::size_t at, std::size_t digits) {
+        uint32_t n = 0;
+        for (std::size_t i = at; i < at + digits; ++i) n = n * 10 + static_cast<uint32_t>(iso[i] - '0');
+        return n;
+    };
+    return (number(0, 4) * 16 + number(5, 2)) * 32 + number(8, 2);
+}
+
+// The entries in the order the journal lists them: by the day each is written as, the
+// entries of one day in the order taken, as a key of the day and the place taken
+// sorts them. Mostly the order taken is that order already.
+std::vector<uint64_t> date_order(const AccountExport& account) {
+    std::vector<uint64_t> order;
+    order.reserve(account.entries.size());
+    IsoDates dates;
+    for (std::size_t i = 0; i < account.entries.size(); ++i) {
+        uint32_t day = written_day(dates.of(entry_date(export_entry(account.entries[i]))));
+        order.push_back(uint64_t{day} << 32 | i);
+    }
+    if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
+    return order;
+}
+
+// The place taken of the entry a key of date_order stands for.
+std::size_t taken_place(uint64_t key) { return static_cast<std::size_t>(key & UINT32_MAX); }
+
 }  // namespace
 
 std::string journal_description(std::string_view text) {
@@ -185,7 +220,8 @@ void export_ledger(const AccountExport& account, const CategoryTable& categories
     put_posting(text, JOURNAL_OPENING_ACCOUNT, -opening);
     text.put('\n');
     IsoDates dates;
-    for (RecordBytes record : account.entries) put_transaction(text, names, account.type, dates, export_entry(record));
+    for (uint64_t key : date_order(account))
+        put_transaction(text, names, account.type, dates, export_entry(account.entries[taken_place(key)]));
     text.flush();
 }
 

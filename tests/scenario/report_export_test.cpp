@@ -204,6 +204,38 @@ TEST_F(ReportExportTest, JournalTransactionLines) {
     EXPECT_EQ(exported({"--export=csv", "EMPTY"}), CSV_HEAD);
 }
 
+// An entry not yet cleared stands in the current file after the year files, however
+// old: the journal lists the entries by the day they are written as (a damaged month
+// as December, dates past 2027 after those before), one day's in register order; the
+// CSV keeps register order, whose running balance is the register's.
+TEST_F(ReportExportTest, JournalInDateOrderCsvInRegisterOrder) {
+    put_year_file(drive, "LATE", 2027, ACCOUNT_CHECKING, 100000,
+                  {make_entry(day_of(2027, 3, 1), FLAG_CREDIT, 0, "A", 100),
+                   make_entry(day_of(2027, 12, 31), FLAG_DEBIT_ITEM, 5, "B", -200),
+                   make_entry(pack_date(2027 - DATE_BASE_YEAR, 13, 5), FLAG_DEBIT_PLAIN, 0, "E", -500)});
+    put_reconciled_account(drive, "LATE", ACCOUNT_CHECKING, 100000, 99400, 2027, 2027,
+                           {make_entry(day_of(2027, 3, 1), FLAG_CREDIT, 0, "C", 300),
+                            make_entry(day_of(2028, 1, 2), FLAG_DEBIT_PLAIN, 0, "D", -400)});
+    auto transaction = [](const std::string& head, const std::string& amount, const std::string& other) {
+        const std::string negated = amount.starts_with('-') ? amount.substr(1) : "-" + amount;
+        return head + "\n    Assets:Checking:LATE  " + amount + "\n    " + other + "  " + negated + "\n\n";
+    };
+    EXPECT_EQ(exported({"--export=ledger", "LATE"}),
+              "; LATE, a checking account, exported by ledrep\n\n" +
+                  transaction("2027-01-01 * Opening balance", "1000.00", "Equity:Opening Balances") +
+                  transaction("2027-03-01 * A", "1.00", "Income:Uncategorized") +
+                  transaction("2027-03-01 C", "3.00", "Income:Uncategorized") +
+                  transaction("2027-12-05 * E", "-5.00", "Expenses:Uncategorized") +
+                  transaction("2027-12-31 * (5) B", "-2.00", "Expenses:Uncategorized") +
+                  transaction("2028-01-02 D", "-4.00", "Expenses:Uncategorized"));
+    EXPECT_EQ(exported({"--export=csv", "LATE"}), CSV_HEAD +
+                                                      "2027-03-01,,A,,X,,1.00,1001.00\r\n"
+                                                      "2027-12-31,5,B,,X,2.00,,999.00\r\n"
+                                                      "2027-12-05,,E,,X,5.00,,994.00\r\n"
+                                                      "2027-03-01,,C,,,,3.00,997.00\r\n"
+                                                      "2028-01-02,,D,,,4.00,,993.00\r\n");
+}
+
 TEST_F(ReportExportTest, WhatAnExportCannotDoWithout) {
     expect_unreadable({"--export=csv", "NOPE"}, "ledrep: THERE IS NO FILE CALLED NOPE.CUR!!!\n");
     // A year file missing in the range would lose its entries from every later balance.

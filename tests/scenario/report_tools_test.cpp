@@ -193,11 +193,21 @@ struct ToolCase {
     std::set<std::string> descriptions;   // as typed
 };
 
+// The journal of the account (with the arguments given) in a file of the drive.
+fs::path export_journal(const TempDrive& drive, const std::string& account, const std::vector<std::string>& args = {}) {
+    std::vector<std::string> words = {"--export=ledger"};
+    words.insert(words.end(), args.begin(), args.end());
+    words.push_back(account);
+    Ran exported = ledrep(drive, words);
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    std::string name = account;
+    for (const std::string& a : args) name += a;
+    put_text(drive, name + ".journal", exported.out);
+    return drive.file(name + ".journal");
+}
+
 void expect_tools_read(const TempDrive& drive, const ToolCase& c) {
-    Ran exported = ledrep(drive, {"--export=ledger", c.account});
-    ASSERT_EQ(exported.status, 0) << exported.err;
-    fs::path journal = drive.file(c.account + ".journal");
-    put_text(drive, c.account + ".journal", exported.out);
+    fs::path journal = export_journal(drive, c.account);
     std::set<std::string> written;
     for (const std::string& d : c.descriptions) written.insert(journal_description(d));
     for (const Tool& tool : journal_tools()) {
@@ -319,6 +329,49 @@ TEST_F(ReportToolsTest, LedgerAndHledgerReadACreditCard) {
                                {"Expenses:FOOD", 6000},
                                {"Income:Uncategorized", -10000}},
                               {"Opening balance", "HARDWARE", "PAYMENT", "DINER", "INTEREST", "REFUND"}});
+}
+
+// The current file holds a deposit of 2027 that was not yet cleared when 2028 was
+// reconciled, and entries of 2028 and 2029 after it; the year files hold 2027's and
+// 2028's cleared entries, so the entries as taken run back in time twice (and across
+// the end of 2027, where the dates' epoch changes).
+void put_late_clearing_account(const TempDrive& drive) {
+    put_categories(drive, CATEGORIES);
+    put_year_file(drive, "LATE", 2027, ACCOUNT_CHECKING, 100000,
+                  {make_entry(day_of(2027, 3, 1), FLAG_CREDIT, 0, "DEPOSIT", 50000, SALARY),
+                   make_entry(day_of(2027, 12, 31), FLAG_DEBIT_ITEM, 101, "GROCER", -4550, FOOD)});
+    put_year_file(drive, "LATE", 2028, ACCOUNT_CHECKING, 145450,
+                  {make_entry(day_of(2028, 2, 29), FLAG_DEBIT_ITEM, 102, "GROCER", -25000, FOOD),
+                   make_entry(day_of(2028, 7, 1), FLAG_CREDIT, 0, "INTEREST", 5)});
+    put_reconciled_account(drive, "LATE", ACCOUNT_CHECKING, 100000, 120455, 2027, 2028,
+                           {make_entry(day_of(2027, 11, 15), FLAG_CREDIT, 0, "DEPOSIT", 6450, SALARY),
+                            make_entry(day_of(2028, 3, 1), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -2000),
+                            make_entry(day_of(2029, 1, 2), FLAG_CREDIT, 0, "DEPOSIT", 10000, SALARY)});
+}
+
+// Lines of a tool's output.
+std::vector<std::string> output_lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) out.push_back(line);
+    return out;
+}
+
+// hledger checks that the dates never run back; ledger's register, which keeps the
+// journal's order, goes through the account's postings day by day.
+TEST_F(ReportToolsTest, BothToolsTakeTheJournalInDateOrder) {
+    put_late_clearing_account(drive);
+    fs::path journal = export_journal(drive, "LATE");
+    for (const Tool& tool : journal_tools()) {
+        if (tool.name == "hledger") {
+            run_tool(tool, journal, {"check", "ordereddates"});
+            continue;
+        }
+        std::vector<std::string> days = output_lines(
+            run_tool(tool, journal, {"register", "Assets:Checking:LATE", "--date-format", "%Y-%m-%d", "--format", "%(date)\n"}));
+        EXPECT_EQ(days, (std::vector<std::string>{"2027-01-01", "2027-03-01", "2027-11-15", "2027-12-31", "2028-02-29",
+                                                  "2028-03-01", "2028-07-01", "2029-01-02"}));
+    }
 }
 
 }  // namespace
