@@ -1,17 +1,27 @@
 // The journal of an account. Each entry is one transaction: its date, "*" when it is
 // cleared, its check number as the code, its description; then the account's own
-// posting and the category's, both with their amounts, so that the balance of the
+// posting and the other one, both with their amounts, so that the balance of the
 // account's own name is the register's balance (on a credit card minus what is owed).
+// The other posting is the category's: Expenses:CATEGORY for a debit, Income:CATEGORY
+// for a credit, Uncategorized without a category.
+//
 // The transactions are in date order, so that the tools' running totals go from day to
 // day: an entry not yet cleared stands in the current file after the year files,
-// however old it is. Entries of one date keep the register's order.
+// however old it is. Entries of one date keep the register's order. Before them the
+// journal declares every account it posts to and the amounts' style (commodity-less,
+// two decimals), so that both tools' strict checks pass. ledger shows commodity-less
+// amounts without trailing zeros whatever a journal declares; hledger shows them as
+// declared.
 //
 // What a journal would misread is written so it reads back as typed:
 // - ";" starts a comment for hledger anywhere in a description: it is written as
 //   U+037E, the Greek question mark, which looks the same;
-// - two spaces end an account name: a zero-width space stands between them, and
-//   after a blank at the end of one, so they are kept and look the same;
-// - a description's blank at either end would be dropped: a zero-width space keeps it;
+// - two blanks end an account name: a zero-width space stands between them, and
+//   after a blank at the end of one, so they are kept and look the same; hledger
+//   takes a no-break space in an account name for a blank, so there it is written as
+//   one, and both tools read the same name;
+// - a description's blank (or no-break space) at either end would be dropped by
+//   hledger: a zero-width space keeps it;
 // - a description starting with "(", "*" or "!" would be taken for a code or a mark
 //   when nothing else stands before it: an empty code "()" goes first;
 // - ":" divides account names: in a category or account name it is written as U+2236,
@@ -31,11 +41,18 @@
 
 namespace {
 
-// Look-alikes and the guard, in UTF-8.
+// Look-alikes, the guard and the blank hledger strips, in UTF-8.
 constexpr std::string_view LOOKS_LIKE_SEMICOLON = "\xcd\xbe";   // U+037E
 constexpr std::string_view LOOKS_LIKE_COLON = "\xe2\x88\xb6";   // U+2236
 constexpr std::string_view ZERO_WIDTH_SPACE = "\xe2\x80\x8b";   // U+200B
+constexpr std::string_view NO_BREAK_SPACE = "\xc2\xa0";         // U+00A0, code page 437's 255
 constexpr std::string_view MARK_OR_CODE_START = "(*!";
+// The amounts' style: no commodity, two decimals, no thousands mark. hledger takes it
+// as the declaration of commodity-less amounts; ledger takes it as a commodity named
+// by those characters, which no amount uses.
+constexpr char COMMODITY_DECLARATION[] = "commodity 1000.00\n";
+constexpr char ACCOUNT_DECLARATION[] = "account ";
+constexpr char OPENING_DESCRIPTION[] = "Opening balance";
 constexpr char POSTING_INDENT[] = "    ";
 constexpr char AMOUNT_SEPARATOR[] = "  ";   // two spaces end the account name
 // A transaction's bytes as they mostly are: a guess that saves growing a gathered
@@ -104,14 +121,18 @@ void put_posting(ExportText& text, std::string_view account, int64_t cents) {
     text.put('\n');
 }
 
+// A blank that hledger drops at either end of a description.
+bool dropped_blank_at_start(std::string_view text) { return text.starts_with(' ') || text.starts_with(NO_BREAK_SPACE); }
+bool dropped_blank_at_end(std::string_view text) { return text.ends_with(' ') || text.ends_with(NO_BREAK_SPACE); }
+
 // The description in UTF-8, put in place and guarded afterwards in the rare line that
 // needs it.
 void put_description(ExportText& text, std::string_view bytes) {
     const std::size_t start = text.size;
     const unsigned marks = put_utf8_of_cp437(text, bytes);
     std::string_view put = text.since(start);
-    if (!(marks & MARK_SEMICOLON) && !put.starts_with(' ') && !put.ends_with(' ')) return;
-    std::string guarded = journal_description(text.since(start));
+    if (!(marks & MARK_SEMICOLON) && !dropped_blank_at_start(put) && !dropped_blank_at_end(put)) return;
+    std::string guarded = journal_description(put);
     text.size = start;
     text.put(guarded);
 }
@@ -183,30 +204,72 @@ std::vector<uint64_t> date_order(const AccountExport& account) {
 // The place taken of the entry a key of date_order stands for.
 std::size_t taken_place(uint64_t key) { return static_cast<std::size_t>(key & UINT32_MAX); }
 
+// The accounts the journal posts to: the account's own, the opening balances, then
+// the categories' expenses and income in the order of their numbers.
+std::vector<std::string_view> posted_accounts(const AccountExport& account, const JournalAccounts& names) {
+    std::vector<const std::string*> used(CATEGORY_SLOTS * 2, nullptr);
+    for (RecordBytes record : account.entries) {
+        const EntryRecord e = export_entry(record);
+        const std::size_t n = static_cast<std::size_t>(entry_category(e));
+        used[(e.flags & FLAG_CREDIT) ? CATEGORY_SLOTS + n : n] = &other_account(names, e);
+    }
+    std::vector<std::string_view> accounts = {names.own, JOURNAL_OPENING_ACCOUNT};
+    for (const std::string* name : used)
+        if (name) accounts.push_back(*name);
+    return accounts;
+}
+
+void put_declarations(ExportText& text, const AccountExport& account, const JournalAccounts& names) {
+    text.put(COMMODITY_DECLARATION);
+    for (std::string_view name : posted_accounts(account, names)) {
+        text.start_line();
+        text.put(ACCOUNT_DECLARATION);
+        text.put(name);
+        text.put('\n');
+    }
+    text.put('\n');
+}
+
+// The opening transaction: the balance before the first entry, cleared, against the
+// opening balances, on the first day.
+void put_opening(ExportText& text, const AccountExport& account, const JournalAccounts& names) {
+    text.start_line();
+    put_number(text, account.opening_year);
+    text.put("-01-01 * ");
+    text.put(OPENING_DESCRIPTION);
+    text.put('\n');
+    const int64_t change = own_change(account.type, account.opening_balance);
+    put_posting(text, names.own, change);
+    put_posting(text, JOURNAL_OPENING_ACCOUNT, -change);
+    text.put('\n');
+}
+
 }  // namespace
 
 std::string journal_description(std::string_view text) {
     std::string out;
-    if (text.starts_with(' ')) out += ZERO_WIDTH_SPACE;
+    if (dropped_blank_at_start(text)) out += ZERO_WIDTH_SPACE;
     for (char c : text) {
         if (c == ';') out += LOOKS_LIKE_SEMICOLON;
         else out += c;
     }
-    if (text.ends_with(' ')) out += ZERO_WIDTH_SPACE;
+    if (dropped_blank_at_end(text)) out += ZERO_WIDTH_SPACE;
     return out;
 }
 
 std::string journal_account_part(std::string_view text) {
     std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ':') {
-            out += LOOKS_LIKE_COLON;
-            continue;
-        }
-        if (text[i] == ' ' && i > 0 && text[i - 1] == ' ') out += ZERO_WIDTH_SPACE;
-        out += text[i];
+    bool after_blank = false;
+    while (!text.empty()) {
+        const bool blank = text.starts_with(' ') || text.starts_with(NO_BREAK_SPACE);
+        if (blank && after_blank) out += ZERO_WIDTH_SPACE;
+        if (blank) out += ' ';
+        else if (text.front() == ':') out += LOOKS_LIKE_COLON;
+        else out += text.front();
+        text.remove_prefix(text.starts_with(NO_BREAK_SPACE) ? NO_BREAK_SPACE.size() : 1);
+        after_blank = blank;
     }
-    if (text.ends_with(' ')) out += ZERO_WIDTH_SPACE;
+    if (after_blank) out += ZERO_WIDTH_SPACE;
     return out;
 }
 
@@ -214,11 +277,8 @@ void export_ledger(const AccountExport& account, const CategoryTable& categories
     const JournalAccounts names = journal_accounts(account, categories);
     ExportText text(out);
     text.put("; " + utf8_of_cp437(account.name) + ", a " + type_words(account.type) + " account, exported by ledrep\n\n");
-    text.put(std::to_string(account.opening_year) + "-01-01 * Opening balance\n");
-    int64_t opening = own_change(account.type, account.opening_balance);
-    put_posting(text, names.own, opening);
-    put_posting(text, JOURNAL_OPENING_ACCOUNT, -opening);
-    text.put('\n');
+    put_declarations(text, account, names);
+    put_opening(text, account, names);
     IsoDates dates;
     for (uint64_t key : date_order(account))
         put_transaction(text, names, account.type, dates, export_entry(account.entries[taken_place(key)]));

@@ -121,6 +121,13 @@ TEST_F(ReportExportTest, CsvOfACreditCard) {
                   "1990-02-01,,REFUND,FOOD,,,20.00,151.80\r\n");
     EXPECT_EQ(exported({"--export=ledger", "--year=1990", "VISA"}),
               "; VISA, a credit card account, exported by ledrep\n\n"
+              "commodity 1000.00\n"
+              "account Liabilities:Credit Card:VISA\n"
+              "account Equity:Opening Balances\n"
+              "account Expenses:Uncategorized\n"
+              "account Expenses:FOOD\n"
+              "account Income:Uncategorized\n"
+              "account Income:FOOD\n\n"
               "1990-01-01 * Opening balance\n"
               "    Liabilities:Credit Card:VISA  -350.00\n"
               "    Equity:Opening Balances  350.00\n\n"
@@ -142,6 +149,15 @@ TEST_F(ReportExportTest, JournalOfACheckingAccount) {
     const std::string zwsp = "\xe2\x80\x8b", odd = "A, \"B\"";
     EXPECT_EQ(exported({"--export=ledger", "HOUSE"}),
               "; HOUSE, a checking account, exported by ledrep\n\n"
+              "commodity 1000.00\n"
+              "account Assets:Checking:HOUSE\n"
+              "account Equity:Opening Balances\n"
+              "account Expenses:FOOD\n"
+              "account Expenses:RENT\n"
+              "account Expenses:" + odd + "\n"
+              "account Expenses:CATEGORY 9\n"
+              "account Income:Uncategorized\n"
+              "account Income:SALARY\n\n"
               "1985-01-01 * Opening balance\n"
               "    Assets:Checking:HOUSE  1000.00\n"
               "    Equity:Opening Balances  -1000.00\n\n"
@@ -171,16 +187,21 @@ TEST_F(ReportExportTest, JournalOfACheckingAccount) {
               "    Expenses:CATEGORY 9  5.00\n\n");
     // One year's journal opens on that year's starting balance, on its first day.
     std::string year = exported({"--export=ledger", "--year=1988", "HOUSE"});
-    EXPECT_TRUE(year.starts_with("; HOUSE, a checking account, exported by ledrep\n\n"
-                                 "1988-01-01 * Opening balance\n"
-                                 "    Assets:Checking:HOUSE  1184.55\n"
-                                 "    Equity:Opening Balances  -1184.55\n\n"
-                                 "1988-01-03 (103) "))
+    EXPECT_NE(year.find("\n\n1988-01-01 * Opening balance\n"
+                        "    Assets:Checking:HOUSE  1184.55\n"
+                        "    Equity:Opening Balances  -1184.55\n\n"
+                        "1988-01-03 (103) "),
+              std::string::npos)
         << year;
-    EXPECT_TRUE(exported({"--export=ledger", "--year=1984", "HOUSE"})
-                    .ends_with("1984-01-01 * Opening balance\n"
-                               "    Assets:Checking:HOUSE  1000.00\n"
-                               "    Equity:Opening Balances  -1000.00\n\n"));
+    // A year without entries declares only the two accounts of its opening.
+    EXPECT_EQ(exported({"--export=ledger", "--year=1984", "HOUSE"}),
+              "; HOUSE, a checking account, exported by ledrep\n\n"
+              "commodity 1000.00\n"
+              "account Assets:Checking:HOUSE\n"
+              "account Equity:Opening Balances\n\n"
+              "1984-01-01 * Opening balance\n"
+              "    Assets:Checking:HOUSE  1000.00\n"
+              "    Equity:Opening Balances  -1000.00\n\n");
 }
 
 // A description that would be taken for a code or a mark gets an empty code first.
@@ -198,6 +219,9 @@ TEST_F(ReportExportTest, JournalTransactionLines) {
     // With neither a year file nor an entry, the opening stands on the default date's year.
     put_reconciled_account(drive, "EMPTY", ACCOUNT_CHECKING, 4200, 4200, 0, 0, {});
     EXPECT_EQ(exported({"--export=ledger", "EMPTY"}), "; EMPTY, a checking account, exported by ledrep\n\n"
+                                                      "commodity 1000.00\n"
+                                                      "account Assets:Checking:EMPTY\n"
+                                                      "account Equity:Opening Balances\n\n"
                                                       "1990-01-01 * Opening balance\n"
                                                       "    Assets:Checking:EMPTY  42.00\n"
                                                       "    Equity:Opening Balances  -42.00\n\n");
@@ -221,7 +245,12 @@ TEST_F(ReportExportTest, JournalInDateOrderCsvInRegisterOrder) {
         return head + "\n    Assets:Checking:LATE  " + amount + "\n    " + other + "  " + negated + "\n\n";
     };
     EXPECT_EQ(exported({"--export=ledger", "LATE"}),
-              "; LATE, a checking account, exported by ledrep\n\n" +
+              "; LATE, a checking account, exported by ledrep\n\n"
+              "commodity 1000.00\n"
+              "account Assets:Checking:LATE\n"
+              "account Equity:Opening Balances\n"
+              "account Expenses:Uncategorized\n"
+              "account Income:Uncategorized\n\n" +
                   transaction("2027-01-01 * Opening balance", "1000.00", "Equity:Opening Balances") +
                   transaction("2027-03-01 * A", "1.00", "Income:Uncategorized") +
                   transaction("2027-03-01 C", "3.00", "Income:Uncategorized") +

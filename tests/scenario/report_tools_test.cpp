@@ -121,6 +121,12 @@ TEST_F(ReportToolsTest, WhatCannotBeReadIsStatusOneAndOneLine) {
 }
 
 // ---- ledger and hledger ----------------------------------------------------------
+//
+// Each journal is read with both tools' strict checks (every account and, for hledger,
+// the commodity-less amounts declared) and hledger's checks of dates and declarations,
+// with nothing said on standard error. ledger shows commodity-less amounts without
+// trailing zeros whatever a journal declares, so balances are read as either tool
+// writes them.
 
 constexpr uint16_t FOOD = 1, CAR_GAS = 2, SALARY = 3;
 const std::vector<std::string> CATEGORIES = {"FOOD", "CAR:  GAS", "SALARY"};
@@ -165,9 +171,10 @@ std::string run_tool(const Tool& tool, const fs::path& journal, std::vector<std:
     return ran.out;
 }
 
-// Every account's balance, or its cleared balance.
+// Every account's balance, or its cleared balance, read with the tool's strict checks:
+// every account declared (and for hledger every commodity), or a warning or an error.
 Balances balances(const Tool& tool, const fs::path& journal, bool cleared) {
-    std::vector<std::string> args = {"balance", "--flat", "--no-total", "--empty"};
+    std::vector<std::string> args = {"balance", "--strict", "--flat", "--no-total", "--empty"};
     if (cleared) args.push_back("--cleared");
     Balances out;
     std::istringstream lines(run_tool(tool, journal, args));
@@ -190,7 +197,7 @@ std::set<std::string> lines_of(const std::string& text) {
 struct ToolCase {
     std::string account;
     Balances total, cleared;
-    std::set<std::string> descriptions;   // as typed
+    std::set<std::string> descriptions;   // as typed, in code page 437
 };
 
 // The journal of the account (with the arguments given) in a file of the drive.
@@ -209,12 +216,13 @@ fs::path export_journal(const TempDrive& drive, const std::string& account, cons
 void expect_tools_read(const TempDrive& drive, const ToolCase& c) {
     fs::path journal = export_journal(drive, c.account);
     std::set<std::string> written;
-    for (const std::string& d : c.descriptions) written.insert(journal_description(d));
+    for (const std::string& d : c.descriptions) written.insert(journal_description(utf8_of_cp437(d)));
     for (const Tool& tool : journal_tools()) {
         EXPECT_EQ(balances(tool, journal, false), c.total) << tool.name << " " << c.account;
         EXPECT_EQ(balances(tool, journal, true), c.cleared) << tool.name << " " << c.account << " --cleared";
         std::string listed = run_tool(tool, journal, {tool.name == "ledger" ? "payees" : "descriptions"});
         EXPECT_EQ(lines_of(listed), written) << tool.name << " " << c.account;
+        if (tool.name == "hledger") run_tool(tool, journal, {"check", "ordereddates", "accounts", "commodities"});
     }
 }
 
@@ -355,6 +363,26 @@ std::vector<std::string> output_lines(const std::string& text) {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) out.push_back(line);
     return out;
+}
+
+// A no-break space (code page 437's 255) at either end of a description is kept, and
+// in a category's name reads as the same blank in both tools, also beside another.
+TEST_F(ReportToolsTest, LedgerAndHledgerReadNoBreakSpaces) {
+    put_categories(drive, {"TIP\xff", "A\xff B"});
+    put_reconciled_account(drive, "BLANKS", ACCOUNT_CHECKING, 10000, 10000, 0, 0,
+                           {make_entry(date_of(1995, 1, 2), FLAG_DEBIT_ITEM, 1, "TRAIL\xff", -100, 1),
+                            make_entry(date_of(1995, 1, 3), FLAG_DEBIT_ITEM, 2, "\xffLEAD", -200, 2),
+                            make_entry(date_of(1995, 1, 4), FLAG_CREDIT, 0, "IN\xff SIDE\xff\xff", 300)});
+    const std::string tip = "Expenses:" + journal_account_part(utf8_of_cp437("TIP\xff"));
+    const std::string a_b = "Expenses:" + journal_account_part(utf8_of_cp437("A\xff B"));
+    expect_tools_read(drive, {"BLANKS",
+                              {{"Assets:Checking:BLANKS", 10000},
+                               {"Equity:Opening Balances", -10000},
+                               {tip, 100},
+                               {a_b, 200},
+                               {"Income:Uncategorized", -300}},
+                              {{"Assets:Checking:BLANKS", 10000}, {"Equity:Opening Balances", -10000}},
+                              {"Opening balance", "TRAIL\xff", "\xffLEAD", "IN\xff SIDE\xff\xff"}});
 }
 
 // hledger checks that the dates never run back; ledger's register, which keeps the
