@@ -17,9 +17,10 @@
 
 namespace {
 
-// The entries of a data file read whole, each year's but the given one skipped when a
-// year is given; the file's bytes go to the export with them. False, with the
-// report's message, when the file ends before its count of entries.
+// The entries of a data file read whole; when a year is given, those of later years
+// are skipped and those of earlier ones are the export's earlier entries. The file's
+// bytes go to the export with them. False, with the report's message, when the file
+// ends before its count of entries.
 bool take_entries(Ledrep& rep, ReportDataFile& file, std::optional<int> year, AccountExport& out) {
     if (file.short_read) {
         show_report_message(rep, MSG_ERROR_READING_INPUT);
@@ -28,8 +29,9 @@ bool take_entries(Ledrep& rep, ReportDataFile& file, std::optional<int> year, Ac
     const uint8_t* records = file.bytes.data() + file.header_size;
     for (std::size_t i = 0; i < file.whole_records; ++i) {
         RecordBytes record(records + i * ENTRY_RECORD_SIZE, ENTRY_RECORD_SIZE);
-        if (year && entry_date(export_entry(record)).full_year() != *year) continue;
-        out.entries.push_back(record);
+        const int entry_year = entry_date(export_entry(record)).full_year();
+        if (!year || entry_year == *year) out.entries.push_back(record);
+        else if (entry_year < *year) out.earlier.push_back(record);
     }
     // Moving the bytes keeps them where they are, so the records taken stay valid.
     out.files.push_back(std::move(file.bytes));

@@ -53,6 +53,7 @@ constexpr std::string_view MARK_OR_CODE_START = "(*!";
 constexpr char COMMODITY_DECLARATION[] = "commodity 1000.00\n";
 constexpr char ACCOUNT_DECLARATION[] = "account ";
 constexpr char OPENING_DESCRIPTION[] = "Opening balance";
+constexpr char UNCLEARED_OPENING_DESCRIPTION[] = "Opening balance, not yet cleared";
 constexpr char POSTING_INDENT[] = "    ";
 constexpr char AMOUNT_SEPARATOR[] = "  ";   // two spaces end the account name
 // A transaction's bytes as they mostly are: a guess that saves growing a gathered
@@ -230,18 +231,39 @@ void put_declarations(ExportText& text, const AccountExport& account, const Jour
     text.put('\n');
 }
 
-// The opening transaction: the balance before the first entry, cleared, against the
-// opening balances, on the first day.
-void put_opening(ExportText& text, const AccountExport& account, const JournalAccounts& names) {
+// An opening transaction of the first day: the balance against the opening balances.
+void put_opening(ExportText& text, const AccountExport& account, const JournalAccounts& names, bool cleared,
+                 std::string_view description, int64_t balance) {
     text.start_line();
     put_number(text, account.opening_year);
-    text.put("-01-01 * ");
-    text.put(OPENING_DESCRIPTION);
+    text.put("-01-01");
+    if (cleared) text.put(" *");
+    text.put(' ');
+    text.put(description);
     text.put('\n');
-    const int64_t change = own_change(account.type, account.opening_balance);
+    const int64_t change = own_change(account.type, balance);
     put_posting(text, names.own, change);
     put_posting(text, JOURNAL_OPENING_ACCOUNT, -change);
     text.put('\n');
+}
+
+// The balance the first day opens at, as the whole journal has it the day before: the
+// balance before the first entry, cleared, and with a year the entries before it that
+// the year's starting balance does not hold, as cleared as they are.
+void put_openings(ExportText& text, const AccountExport& account, const JournalAccounts& names) {
+    int64_t cleared = account.opening_balance, uncleared = 0;
+    bool any_uncleared = false;
+    for (RecordBytes record : account.earlier) {
+        const EntryRecord e = export_entry(record);
+        if (e.flags & FLAG_CLEARED) {
+            cleared += e.amount;
+        } else {
+            uncleared += e.amount;
+            any_uncleared = true;
+        }
+    }
+    put_opening(text, account, names, true, OPENING_DESCRIPTION, cleared);
+    if (any_uncleared) put_opening(text, account, names, false, UNCLEARED_OPENING_DESCRIPTION, uncleared);
 }
 
 }  // namespace
@@ -278,7 +300,7 @@ void export_ledger(const AccountExport& account, const CategoryTable& categories
     ExportText text(out);
     text.put("; " + utf8_of_cp437(account.name) + ", a " + type_words(account.type) + " account, exported by ledrep\n\n");
     put_declarations(text, account, names);
-    put_opening(text, account, names);
+    put_openings(text, account, names);
     IsoDates dates;
     for (uint64_t key : date_order(account))
         put_transaction(text, names, account.type, dates, export_entry(account.entries[taken_place(key)]));

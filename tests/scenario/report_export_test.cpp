@@ -185,11 +185,17 @@ TEST_F(ReportExportTest, JournalOfACheckingAccount) {
               "1988-01-05 CAF\xc3\xa9\n"
               "    Assets:Checking:HOUSE  -5.00\n"
               "    Expenses:CATEGORY 9  5.00\n\n");
-    // One year's journal opens on that year's starting balance, on its first day.
+    // One year's journal opens on its first day at the balance the whole journal has
+    // the day before: the year's starting balance, cleared, and the deposit of 1987
+    // not yet cleared (which the CSV of 1988 leaves out, as the register's balance of
+    // the year does).
     std::string year = exported({"--export=ledger", "--year=1988", "HOUSE"});
     EXPECT_NE(year.find("\n\n1988-01-01 * Opening balance\n"
                         "    Assets:Checking:HOUSE  1184.55\n"
                         "    Equity:Opening Balances  -1184.55\n\n"
+                        "1988-01-01 Opening balance, not yet cleared\n"
+                        "    Assets:Checking:HOUSE  200.00\n"
+                        "    Equity:Opening Balances  -200.00\n\n"
                         "1988-01-03 (103) "),
               std::string::npos)
         << year;

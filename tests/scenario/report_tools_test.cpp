@@ -402,4 +402,34 @@ TEST_F(ReportToolsTest, BothToolsTakeTheJournalInDateOrder) {
     }
 }
 
+// A year's journal opens at the balance the whole journal has at the end of the year
+// before, the entries of earlier years not yet cleared included; so at the end of
+// each year both journals hold the same balance and the same cleared balance.
+TEST_F(ReportToolsTest, AYearsJournalEndsAsTheWholeJournalAtTheYearsEnd) {
+    put_late_clearing_account(drive);
+    const std::string own = "Assets:Checking:LATE";
+    fs::path whole = export_journal(drive, "LATE");
+    for (int year : {2027, 2028, 2029}) {
+        fs::path journal = export_journal(drive, "LATE", {"--year=" + std::to_string(year)});
+        const std::string end = std::to_string(year + 1) + "-01-01";
+        for (const Tool& tool : journal_tools()) {
+            for (bool cleared : {false, true}) {
+                std::vector<std::string> args = {"balance", "--strict", "--flat", "--no-total", own};
+                if (cleared) args.push_back("--cleared");
+                std::string in_year = run_tool(tool, journal, args);
+                args.insert(args.end(), {"-e", end});
+                EXPECT_EQ(in_year, run_tool(tool, whole, args)) << tool.name << " " << year << (cleared ? " --cleared" : "");
+            }
+            if (tool.name == "hledger") run_tool(tool, journal, {"check", "ordereddates", "accounts", "commodities"});
+        }
+    }
+    // The figures themselves, once: 2028 opens at its starting balance of 1454.50 and
+    // the deposit of 64.50 of November 2027, and ends at 1249.05 (1204.55 cleared).
+    for (const Tool& tool : journal_tools()) {
+        fs::path journal = drive.file("LATE--year=2028.journal");
+        EXPECT_EQ(balances(tool, journal, false)[own], 124905) << tool.name;
+        EXPECT_EQ(balances(tool, journal, true)[own], 120455) << tool.name;
+    }
+}
+
 }  // namespace
