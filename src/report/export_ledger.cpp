@@ -3,7 +3,9 @@
 // posting and the other one, both with their amounts, so that the balance of the
 // account's own name is the register's balance (on a credit card minus what is owed).
 // The other posting is the category's: Expenses:CATEGORY for a debit, Income:CATEGORY
-// for a credit, Uncategorized without a category.
+// for a credit; without a category, a card's payment and a savings account's deposits
+// and withdrawals move money between the user's own accounts and go to the transfer
+// account, the rest to Uncategorized.
 //
 // The transactions are in date order, so that the tools' running totals go from day to
 // day: an entry not yet cleared stands in the current file after the year files,
@@ -56,6 +58,9 @@ constexpr char OPENING_DESCRIPTION[] = "Opening balance";
 constexpr char UNCLEARED_OPENING_DESCRIPTION[] = "Opening balance, not yet cleared";
 constexpr char POSTING_INDENT[] = "    ";
 constexpr char AMOUNT_SEPARATOR[] = "  ";   // two spaces end the account name
+// The descriptions the register's kinds give a card's payment and interest.
+constexpr std::string_view PAYMENT = "PAYMENT";
+constexpr std::string_view INTEREST = "INTEREST";
 // A transaction's bytes as they mostly are: a guess that saves growing a gathered
 // journal.
 constexpr std::size_t TRANSACTION_GUESS = 112;
@@ -92,11 +97,12 @@ std::string category_account(const CategoryTable& categories, int number, bool c
     return root + (name.empty() ? std::string(JOURNAL_UNCATEGORIZED) : journal_account_part(name));
 }
 
-// The names a journal posts to, made once: the account's own, and each category's
-// for a debit and for a credit.
+// The names a journal posts to, made once: the account's own, each category's for a
+// debit and for a credit, and the transfer account.
 struct JournalAccounts {
     std::string own;
     std::array<std::string, CATEGORY_SLOTS> expenses, income;
+    std::string transfers = JOURNAL_TRANSFER_ACCOUNT;
 };
 
 JournalAccounts journal_accounts(const AccountExport& account, const CategoryTable& categories) {
@@ -109,8 +115,21 @@ JournalAccounts journal_accounts(const AccountExport& account, const CategoryTab
     return names;
 }
 
-const std::string& other_account(const JournalAccounts& names, const EntryRecord& e) {
+// Money between the user's own accounts, as the register's kinds tell it: a card's
+// payment, and on a savings account every entry but interest and a check (its
+// deposits and withdrawals).
+bool transfer_kind(AccountType type, const EntryRecord& e) {
+    const std::string_view description = entry_description(e);
+    if (type == ACCOUNT_CREDIT_CARD) return (e.flags & FLAG_CREDIT) && description == PAYMENT;
+    if (type == ACCOUNT_SAVINGS) return (e.flags & FLAG_DEBIT_PLAIN) || ((e.flags & FLAG_CREDIT) && description != INTEREST);
+    return false;
+}
+
+// The other posting's account; an entry with a category goes to its category whatever
+// its kind.
+const std::string& other_account(const JournalAccounts& names, AccountType type, const EntryRecord& e) {
     const std::size_t n = static_cast<std::size_t>(entry_category(e));
+    if (n == 0 && transfer_kind(type, e)) return names.transfers;
     return (e.flags & FLAG_CREDIT) ? names.income[n] : names.expenses[n];
 }
 
@@ -172,7 +191,7 @@ void put_transaction(ExportText& text, const JournalAccounts& names, AccountType
     put_transaction_line(text, dates, e);
     int64_t change = own_change(type, e.amount);
     put_posting(text, names.own, change);
-    put_posting(text, other_account(names, e), -change);
+    put_posting(text, other_account(names, type, e), -change);
     text.put('\n');
 }
 
@@ -205,17 +224,23 @@ std::vector<uint64_t> date_order(const AccountExport& account) {
 // The place taken of the entry a key of date_order stands for.
 std::size_t taken_place(uint64_t key) { return static_cast<std::size_t>(key & UINT32_MAX); }
 
-// The accounts the journal posts to: the account's own, the opening balances, then
-// the categories' expenses and income in the order of their numbers.
+// The accounts the journal posts to: the account's own, the transfer account, the
+// opening balances, then the categories' expenses and income in the order of their
+// numbers.
 std::vector<std::string_view> posted_accounts(const AccountExport& account, const JournalAccounts& names) {
-    std::vector<const std::string*> used(CATEGORY_SLOTS * 2, nullptr);
+    std::vector<const std::string*> categories(CATEGORY_SLOTS * 2, nullptr);
+    bool transfers = false;
     for (RecordBytes record : account.entries) {
         const EntryRecord e = export_entry(record);
+        const std::string& other = other_account(names, account.type, e);
         const std::size_t n = static_cast<std::size_t>(entry_category(e));
-        used[(e.flags & FLAG_CREDIT) ? CATEGORY_SLOTS + n : n] = &other_account(names, e);
+        if (&other == &names.transfers) transfers = true;
+        else categories[((e.flags & FLAG_CREDIT) ? CATEGORY_SLOTS : 0) + n] = &other;
     }
-    std::vector<std::string_view> accounts = {names.own, JOURNAL_OPENING_ACCOUNT};
-    for (const std::string* name : used)
+    std::vector<std::string_view> accounts = {names.own};
+    if (transfers) accounts.push_back(names.transfers);
+    accounts.push_back(JOURNAL_OPENING_ACCOUNT);
+    for (const std::string* name : categories)
         if (name) accounts.push_back(*name);
     return accounts;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 inline constexpr char JOURNAL_OPENING_ACCOUNT[] = "Equity:Opening Balances";
+inline constexpr char JOURNAL_TRANSFER_ACCOUNT[] = "Assets:Transfers";
 inline constexpr char JOURNAL_UNCATEGORIZED[] = "Uncategorized";
 
 // The journal handed to the sink a buffer at a time, or gathered whole.

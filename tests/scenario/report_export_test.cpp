@@ -55,6 +55,14 @@ protected:
 };
 
 const std::string CSV_HEAD = "date,number,description,category,cleared,debit,credit,balance\r\n";
+
+// A transaction of a journal: its first line, the account's own posting of the amount
+// and the other one of the amount negated.
+std::string transaction(const std::string& head, const std::string& own, const std::string& amount,
+                        const std::string& other) {
+    const std::string negated = amount.starts_with('-') ? amount.substr(1) : amount == "0.00" ? amount : "-" + amount;
+    return head + "\n    " + own + "  " + amount + "\n    " + other + "  " + negated + "\n\n";
+}
 const std::string HOUSE_1988_CSV = CSV_HEAD +
                                    "1988-01-03,103,\" SPACED \",FOOD,,10.00,,1174.55\r\n"
                                    "1988-01-05,,CAF\xc3\xa9,CATEGORY 9,,5.00,,1169.55\r\n";
@@ -123,10 +131,10 @@ TEST_F(ReportExportTest, CsvOfACreditCard) {
               "; VISA, a credit card account, exported by ledrep\n\n"
               "commodity 1000.00\n"
               "account Liabilities:Credit Card:VISA\n"
+              "account Assets:Transfers\n"
               "account Equity:Opening Balances\n"
               "account Expenses:Uncategorized\n"
               "account Expenses:FOOD\n"
-              "account Income:Uncategorized\n"
               "account Income:FOOD\n\n"
               "1990-01-01 * Opening balance\n"
               "    Liabilities:Credit Card:VISA  -350.00\n"
@@ -136,7 +144,7 @@ TEST_F(ReportExportTest, CsvOfACreditCard) {
               "    Expenses:FOOD  120.00\n\n"
               "1990-01-10 PAYMENT\n"
               "    Liabilities:Credit Card:VISA  300.00\n"
-              "    Income:Uncategorized  -300.00\n\n"
+              "    Assets:Transfers  -300.00\n\n"
               "1990-01-31 INTEREST\n"
               "    Liabilities:Credit Card:VISA  -1.80\n"
               "    Expenses:Uncategorized  1.80\n\n"
@@ -210,6 +218,55 @@ TEST_F(ReportExportTest, JournalOfACheckingAccount) {
               "    Equity:Opening Balances  -1000.00\n\n");
 }
 
+// A card's payment and a savings account's deposits and withdrawals move money
+// between the user's own accounts: without a category they go to the transfer
+// account, with one to the category; a card's credit, interest and a check drawn on
+// savings are income and expense as before.
+TEST_F(ReportExportTest, TransfersBetweenTheUsersOwnAccounts) {
+    put_reconciled_account(drive, "SAVE", ACCOUNT_SAVINGS, 100000, 100000, 0, 0,
+                           {make_entry(date_of(1995, 1, 2), FLAG_CREDIT, 0, "DEPOSIT", 20000),
+                            make_entry(date_of(1995, 1, 3), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -5000),
+                            make_entry(date_of(1995, 1, 4), FLAG_CREDIT, 0, "INTEREST", 125),
+                            make_entry(date_of(1995, 1, 5), FLAG_CREDIT, 0, "DEPOSIT", 30000, SALARY),
+                            make_entry(date_of(1995, 1, 6), FLAG_DEBIT_ITEM, 7, "", -1000)});
+    const std::string save = "Assets:Savings:SAVE";
+    EXPECT_EQ(exported({"--export=ledger", "SAVE"}),
+              "; SAVE, a savings account, exported by ledrep\n\n"
+              "commodity 1000.00\n"
+              "account Assets:Savings:SAVE\n"
+              "account Assets:Transfers\n"
+              "account Equity:Opening Balances\n"
+              "account Expenses:Uncategorized\n"
+              "account Income:Uncategorized\n"
+              "account Income:SALARY\n\n" +
+                  transaction("1995-01-01 * Opening balance", save, "1000.00", "Equity:Opening Balances") +
+                  transaction("1995-01-02 DEPOSIT", save, "200.00", "Assets:Transfers") +
+                  transaction("1995-01-03 WITHDRAWAL", save, "-50.00", "Assets:Transfers") +
+                  transaction("1995-01-04 INTEREST", save, "1.25", "Income:Uncategorized") +
+                  transaction("1995-01-05 DEPOSIT", save, "300.00", "Income:SALARY") +
+                  transaction("1995-01-06 (7)", save, "-10.00", "Expenses:Uncategorized"));
+    put_reconciled_account(drive, "CARD", ACCOUNT_CREDIT_CARD, 0, 0, 0, 0,
+                           {make_entry(date_of(1995, 2, 1), FLAG_DEBIT_ITEM, 0, "STORE", 4000, FOOD),
+                            make_entry(date_of(1995, 2, 10), FLAG_CREDIT, 0, "PAYMENT", -4000),
+                            make_entry(date_of(1995, 2, 11), FLAG_CREDIT, 0, "CREDIT", -500),
+                            make_entry(date_of(1995, 2, 12), FLAG_CREDIT, 0, "PAYMENT", -100, FOOD)});
+    const std::string card = "Liabilities:Credit Card:CARD";
+    EXPECT_EQ(exported({"--export=ledger", "CARD"}),
+              "; CARD, a credit card account, exported by ledrep\n\n"
+              "commodity 1000.00\n"
+              "account Liabilities:Credit Card:CARD\n"
+              "account Assets:Transfers\n"
+              "account Equity:Opening Balances\n"
+              "account Expenses:FOOD\n"
+              "account Income:Uncategorized\n"
+              "account Income:FOOD\n\n" +
+                  transaction("1995-01-01 * Opening balance", card, "0.00", "Equity:Opening Balances") +
+                  transaction("1995-02-01 STORE", card, "-40.00", "Expenses:FOOD") +
+                  transaction("1995-02-10 PAYMENT", card, "40.00", "Assets:Transfers") +
+                  transaction("1995-02-11 CREDIT", card, "5.00", "Income:Uncategorized") +
+                  transaction("1995-02-12 PAYMENT", card, "1.00", "Income:FOOD"));
+}
+
 // A description that would be taken for a code or a mark gets an empty code first.
 TEST_F(ReportExportTest, JournalTransactionLines) {
     put_reconciled_account(drive, "ODD", ACCOUNT_SAVINGS, 0, 0, 0, 0,
@@ -246,10 +303,7 @@ TEST_F(ReportExportTest, JournalInDateOrderCsvInRegisterOrder) {
     put_reconciled_account(drive, "LATE", ACCOUNT_CHECKING, 100000, 99400, 2027, 2027,
                            {make_entry(day_of(2027, 3, 1), FLAG_CREDIT, 0, "C", 300),
                             make_entry(day_of(2028, 1, 2), FLAG_DEBIT_PLAIN, 0, "D", -400)});
-    auto transaction = [](const std::string& head, const std::string& amount, const std::string& other) {
-        const std::string negated = amount.starts_with('-') ? amount.substr(1) : "-" + amount;
-        return head + "\n    Assets:Checking:LATE  " + amount + "\n    " + other + "  " + negated + "\n\n";
-    };
+    const std::string own = "Assets:Checking:LATE";
     EXPECT_EQ(exported({"--export=ledger", "LATE"}),
               "; LATE, a checking account, exported by ledrep\n\n"
               "commodity 1000.00\n"
@@ -257,12 +311,12 @@ TEST_F(ReportExportTest, JournalInDateOrderCsvInRegisterOrder) {
               "account Equity:Opening Balances\n"
               "account Expenses:Uncategorized\n"
               "account Income:Uncategorized\n\n" +
-                  transaction("2027-01-01 * Opening balance", "1000.00", "Equity:Opening Balances") +
-                  transaction("2027-03-01 * A", "1.00", "Income:Uncategorized") +
-                  transaction("2027-03-01 C", "3.00", "Income:Uncategorized") +
-                  transaction("2027-12-05 * E", "-5.00", "Expenses:Uncategorized") +
-                  transaction("2027-12-31 * (5) B", "-2.00", "Expenses:Uncategorized") +
-                  transaction("2028-01-02 D", "-4.00", "Expenses:Uncategorized"));
+                  transaction("2027-01-01 * Opening balance", own, "1000.00", "Equity:Opening Balances") +
+                  transaction("2027-03-01 * A", own, "1.00", "Income:Uncategorized") +
+                  transaction("2027-03-01 C", own, "3.00", "Income:Uncategorized") +
+                  transaction("2027-12-05 * E", own, "-5.00", "Expenses:Uncategorized") +
+                  transaction("2027-12-31 * (5) B", own, "-2.00", "Expenses:Uncategorized") +
+                  transaction("2028-01-02 D", own, "-4.00", "Expenses:Uncategorized"));
     EXPECT_EQ(exported({"--export=csv", "LATE"}), CSV_HEAD +
                                                       "2027-03-01,,A,,X,,1.00,1001.00\r\n"
                                                       "2027-12-31,5,B,,X,2.00,,999.00\r\n"

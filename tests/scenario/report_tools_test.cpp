@@ -293,6 +293,8 @@ TEST_F(ReportToolsTest, LedgerAndHledgerReadDatesPast2027) {
     }
 }
 
+// Interest is income, the withdrawal to checking a transfer, and the payroll deposit
+// goes to its category.
 TEST_F(ReportToolsTest, LedgerAndHledgerReadASavingsAccount) {
     put_categories(drive, CATEGORIES);
     put_year_file(drive, "SAVE", 1995, ACCOUNT_SAVINGS, 200000,
@@ -305,16 +307,17 @@ TEST_F(ReportToolsTest, LedgerAndHledgerReadASavingsAccount) {
                               {{"Assets:Savings:SAVE", 176125},
                                {"Equity:Opening Balances", -200000},
                                {"Income:Uncategorized", -1125},
-                               {"Expenses:Uncategorized", 50000},
+                               {"Assets:Transfers", 50000},
                                {"Income:SALARY", -25000}},
                               {{"Assets:Savings:SAVE", 151000},
                                {"Equity:Opening Balances", -200000},
                                {"Income:Uncategorized", -1000},
-                               {"Expenses:Uncategorized", 50000}},
+                               {"Assets:Transfers", 50000}},
                               {"Opening balance", "INTEREST", "TO CHECKING", "PAYROLL"}});
 }
 
-// On a credit card the liability's balance is minus what is owed.
+// On a credit card the liability's balance is minus what is owed; the payments are
+// transfers, and the refund goes to its category.
 TEST_F(ReportToolsTest, LedgerAndHledgerReadACreditCard) {
     put_categories(drive, CATEGORIES);
     put_year_file(drive, "VISA", 1998, ACCOUNT_CREDIT_CARD, 10000,
@@ -331,11 +334,11 @@ TEST_F(ReportToolsTest, LedgerAndHledgerReadACreditCard) {
                                {"Expenses:FOOD", 10500},
                                {"Income:FOOD", -500},
                                {"Expenses:Uncategorized", 90},
-                               {"Income:Uncategorized", -16000}},
+                               {"Assets:Transfers", -16000}},
                               {{"Liabilities:Credit Card:VISA", -6000},
                                {"Equity:Opening Balances", 10000},
                                {"Expenses:FOOD", 6000},
-                               {"Income:Uncategorized", -10000}},
+                               {"Assets:Transfers", -10000}},
                               {"Opening balance", "HARDWARE", "PAYMENT", "DINER", "INTEREST", "REFUND"}});
 }
 
