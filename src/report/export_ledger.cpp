@@ -119,9 +119,8 @@ JournalAccounts journal_accounts(const AccountExport& account, const CategoryTab
 // payment, and on a savings account every entry but interest and a check (its
 // deposits and withdrawals).
 bool transfer_kind(AccountType type, const EntryRecord& e) {
-    const std::string_view description = entry_description(e);
-    if (type == ACCOUNT_CREDIT_CARD) return (e.flags & FLAG_CREDIT) && description == PAYMENT;
-    if (type == ACCOUNT_SAVINGS) return (e.flags & FLAG_DEBIT_PLAIN) || ((e.flags & FLAG_CREDIT) && description != INTEREST);
+    if (type == ACCOUNT_CREDIT_CARD) return (e.flags & FLAG_CREDIT) && entry_description(e) == PAYMENT;
+    if (type == ACCOUNT_SAVINGS) return (e.flags & FLAG_DEBIT_PLAIN) || ((e.flags & FLAG_CREDIT) && entry_description(e) != INTEREST);
     return false;
 }
 
@@ -206,48 +205,66 @@ uint32_t written_day(std::string_view iso) {
     return (number(0, 4) * 16 + number(5, 2)) * 32 + number(8, 2);
 }
 
-// The entries in the order the journal lists them: by the day each is written as, the
-// entries of one day in the order taken, as a key of the day and the place taken
-// sorts them. Mostly the order taken is that order already.
-std::vector<uint64_t> date_order(const AccountExport& account) {
-    std::vector<uint64_t> order;
-    order.reserve(account.entries.size());
-    IsoDates dates;
-    for (std::size_t i = 0; i < account.entries.size(); ++i) {
-        uint32_t day = written_day(dates.of(entry_date(export_entry(account.entries[i]))));
-        order.push_back(uint64_t{day} << 32 | i);
+// The entries in their places taken, sorted: the files come each in date order, so the
+// runs already in order are merged, two by two, until one is left.
+void sort_by_merging_runs(std::vector<uint64_t>& keys) {
+    std::vector<std::size_t> bounds = {0};   // where each run starts, then the end
+    for (std::size_t i = 1; i < keys.size(); ++i)
+        if (keys[i] < keys[i - 1]) bounds.push_back(i);
+    bounds.push_back(keys.size());
+    while (bounds.size() > 2) {
+        std::vector<std::size_t> merged;
+        for (std::size_t run = 0; run + 1 < bounds.size(); run += 2) {
+            merged.push_back(bounds[run]);
+            if (run + 2 < bounds.size())
+                std::inplace_merge(keys.begin() + static_cast<std::ptrdiff_t>(bounds[run]),
+                                   keys.begin() + static_cast<std::ptrdiff_t>(bounds[run + 1]),
+                                   keys.begin() + static_cast<std::ptrdiff_t>(bounds[run + 2]));
+        }
+        merged.push_back(bounds.back());
+        bounds = std::move(merged);
     }
-    if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
-    return order;
 }
 
-// The place taken of the entry a key of date_order stands for.
+// What the journal needs to know of the entries before it writes them: the order it
+// lists them in, by the day each is written as and within a day in the order taken
+// (a key of the day and the place taken sorts so); and the accounts they post to.
+struct JournalPlan {
+    std::vector<uint64_t> order;
+    bool transfers = false;
+    std::array<const std::string*, CATEGORY_SLOTS * 2> categories{};   // expenses, then income
+};
+
+JournalPlan plan_journal(const AccountExport& account, const JournalAccounts& names) {
+    JournalPlan plan;
+    plan.order.reserve(account.entries.size());
+    IsoDates dates;
+    for (std::size_t i = 0; i < account.entries.size(); ++i) {
+        const EntryRecord e = export_entry(account.entries[i]);
+        plan.order.push_back(uint64_t{written_day(dates.of(entry_date(e)))} << 32 | i);
+        const std::string& other = other_account(names, account.type, e);
+        const std::size_t n = static_cast<std::size_t>(entry_category(e));
+        if (&other == &names.transfers) plan.transfers = true;
+        else plan.categories[((e.flags & FLAG_CREDIT) ? CATEGORY_SLOTS : 0) + n] = &other;
+    }
+    sort_by_merging_runs(plan.order);
+    return plan;
+}
+
+// The place taken of the entry a key of the order stands for.
 std::size_t taken_place(uint64_t key) { return static_cast<std::size_t>(key & UINT32_MAX); }
 
 // The accounts the journal posts to: the account's own, the transfer account, the
 // opening balances, then the categories' expenses and income in the order of their
 // numbers.
-std::vector<std::string_view> posted_accounts(const AccountExport& account, const JournalAccounts& names) {
-    std::vector<const std::string*> categories(CATEGORY_SLOTS * 2, nullptr);
-    bool transfers = false;
-    for (RecordBytes record : account.entries) {
-        const EntryRecord e = export_entry(record);
-        const std::string& other = other_account(names, account.type, e);
-        const std::size_t n = static_cast<std::size_t>(entry_category(e));
-        if (&other == &names.transfers) transfers = true;
-        else categories[((e.flags & FLAG_CREDIT) ? CATEGORY_SLOTS : 0) + n] = &other;
-    }
+void put_declarations(ExportText& text, const JournalPlan& plan, const JournalAccounts& names) {
     std::vector<std::string_view> accounts = {names.own};
-    if (transfers) accounts.push_back(names.transfers);
+    if (plan.transfers) accounts.push_back(names.transfers);
     accounts.push_back(JOURNAL_OPENING_ACCOUNT);
-    for (const std::string* name : categories)
+    for (const std::string* name : plan.categories)
         if (name) accounts.push_back(*name);
-    return accounts;
-}
-
-void put_declarations(ExportText& text, const AccountExport& account, const JournalAccounts& names) {
     text.put(COMMODITY_DECLARATION);
-    for (std::string_view name : posted_accounts(account, names)) {
+    for (std::string_view name : accounts) {
         text.start_line();
         text.put(ACCOUNT_DECLARATION);
         text.put(name);
@@ -324,10 +341,11 @@ void export_ledger(const AccountExport& account, const CategoryTable& categories
     const JournalAccounts names = journal_accounts(account, categories);
     ExportText text(out);
     text.put("; " + utf8_of_cp437(account.name) + ", a " + type_words(account.type) + " account, exported by ledrep\n\n");
-    put_declarations(text, account, names);
+    const JournalPlan plan = plan_journal(account, names);
+    put_declarations(text, plan, names);
     put_openings(text, account, names);
     IsoDates dates;
-    for (uint64_t key : date_order(account))
+    for (uint64_t key : plan.order)
         put_transaction(text, names, account.type, dates, export_entry(account.entries[taken_place(key)]));
     text.flush();
 }

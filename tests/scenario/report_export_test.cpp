@@ -392,13 +392,21 @@ std::string reference_csv(AccountType type, int64_t balance, const std::vector<E
     for (const EntryRecord& e : entries) {
         balance += e.amount;
         int64_t shown = type == ACCOUNT_CREDIT_CARD ? -int64_t{e.amount} : int64_t{e.amount};
-        out += iso_date(entry_date(e)) + ",";
+        // (Field by field onto the line: GCC 12 warns falsely of "," + a string.)
+        out += iso_date(entry_date(e));
+        out += ',';
         if (e.check_number != 0) out += std::to_string(e.check_number);
-        out += "," + reference_field(reference_utf8(entry_description(e)));
-        out += "," + reference_field(reference_category(t, entry_category(e)));
+        out += ',';
+        out += reference_field(reference_utf8(entry_description(e)));
+        out += ',';
+        out += reference_field(reference_category(t, entry_category(e)));
         out += (e.flags & FLAG_CLEARED) ? ",X," : ",,";
-        out += (e.flags & FLAG_CREDIT) ? "," + decimal_amount(shown) : decimal_amount(-shown) + ",";
-        out += "," + decimal_amount(balance) + "\r\n";
+        if (e.flags & FLAG_CREDIT) out += ',';
+        out += decimal_amount(e.flags & FLAG_CREDIT ? shown : -shown);
+        if (!(e.flags & FLAG_CREDIT)) out += ',';
+        out += ',';
+        out += decimal_amount(balance);
+        out += "\r\n";
     }
     return out;
 }
