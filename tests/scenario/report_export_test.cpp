@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -453,6 +455,63 @@ TEST_F(ReportExportTest, TheInPlaceCsvIsTheFirstWritersByteForByte) {
         const Amount opening = static_cast<Amount>(random());
         put_reconciled_account(drive, "RANDOM", type, opening, opening, 0, 0, entries);
         ASSERT_EQ(exported({"--export=csv", "RANDOM"}), reference_csv(type, opening, entries, t)) << "round " << round;
+    }
+}
+
+// ---- The journal's order against a stable sort ------------------------------------
+
+// The first lines of a journal's transactions after its openings: date and description.
+std::vector<std::string> transaction_heads(const std::string& journal) {
+    std::vector<std::string> heads;
+    std::istringstream lines(journal);
+    bool at_start = true;   // a blank line went before
+    for (std::string line; std::getline(lines, line); at_start = line.empty())
+        if (at_start && !line.empty() && line.find("Opening balance") == std::string::npos &&
+            !line.starts_with(";") && !line.starts_with("commodity"))
+            heads.push_back(line);
+    return heads;
+}
+
+// Entries named E<first>, E<first + 1>, ...: mostly of the date before (one day's
+// entries), else of a date in that year or, now and then, of any year, on days that
+// include those past a month's end.
+std::vector<EntryRecord> random_dated_entries(std::mt19937& random, int count, bool cleared, std::size_t first) {
+    const int days[] = {1, 2, 30, 31};
+    std::vector<EntryRecord> out;
+    EntryDate date = make_entry_date(1986, 0, 1);
+    for (int i = 0; i < count; ++i) {
+        if (random() % 2) {
+            int year = random() % 4 ? date.full_year() : DATE_FIRST_YEAR + static_cast<int>(random() % 512);
+            date = make_entry_date(year, static_cast<int>(random() % 12), days[random() % 4]);
+        }
+        out.push_back(make_entry(date, FLAG_CREDIT | (cleared ? FLAG_CLEARED : 0), 0, "E" + std::to_string(first + i), 100));
+    }
+    return out;
+}
+
+// Entries of any date in three year files and the current file, in runs of dates in
+// order and out of it: the journal lists them as a stable sort of the order taken by
+// the day each is written as.
+TEST_F(ReportExportTest, TheJournalsOrderIsAStableSortByTheWrittenDay) {
+    std::mt19937 random(8);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<EntryRecord> taken;
+        auto take = [&](bool cleared) {
+            std::vector<EntryRecord> entries = random_dated_entries(random, static_cast<int>(random() % 30), cleared, taken.size());
+            taken.insert(taken.end(), entries.begin(), entries.end());
+            return entries;
+        };
+        for (int year = 1990; year <= 1992; ++year) put_year_file(drive, "MIXED", year, ACCOUNT_CHECKING, 0, take(true));
+        put_reconciled_account(drive, "MIXED", ACCOUNT_CHECKING, 0, 0, 1990, 1992, take(false));
+        std::vector<std::pair<std::string, std::string>> expected;   // the written day, the first line
+        for (const EntryRecord& e : taken) {
+            const std::string day = iso_date(entry_date(e));
+            expected.push_back({day, day + ((e.flags & FLAG_CLEARED) ? " * " : " ") + std::string(entry_description(e))});
+        }
+        std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> heads;
+        for (const auto& [day, head] : expected) heads.push_back(head);
+        ASSERT_EQ(transaction_heads(exported({"--export=ledger", "MIXED"})), heads) << "round " << round;
     }
 }
 
