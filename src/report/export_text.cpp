@@ -75,6 +75,9 @@ void digits_before(char* end, uint64_t value) {
     else end[-1] = static_cast<char>('0' + value);
 }
 
+// A byte of code page 437 whose character is the same ASCII byte (a NUL is not).
+bool is_printable_ascii(char byte) { return byte >= ' ' && byte < 0x7F; }
+
 uint64_t magnitude(int64_t n) { return n < 0 ? 0u - static_cast<uint64_t>(n) : static_cast<uint64_t>(n); }
 
 // The widest 64-bit value with its sign and point.
@@ -97,7 +100,14 @@ unsigned put_utf8_of_cp437(ExportText& text, std::string_view bytes) {
     assert(text.size + bytes.size() * sizeof Utf8Char::bytes <= EXPORT_BUFFER_SIZE);
     char* at = text.end();
     unsigned marks = 0;
-    for (char byte : bytes) {
+    // Printable ASCII, most text, is its own UTF-8: each byte goes to its own place.
+    std::size_t plain = 0;
+    for (; plain < bytes.size() && is_printable_ascii(bytes[plain]); ++plain) {
+        at[plain] = bytes[plain];
+        marks |= table[static_cast<uint8_t>(bytes[plain])].marks;
+    }
+    at += plain;
+    for (char byte : bytes.substr(plain)) {
         if (byte == 0) break;
         // All three bytes are copied, the next character's going over the unused ones.
         const Utf8Char& c = table[static_cast<uint8_t>(byte)];
