@@ -1,5 +1,5 @@
 // Reading an account for an export through the report's own readers, so the files
-// are found, checked and reported on as in a report. Balances are summed in 64 bits.
+// are found, checked and reported on as in a report.
 // A file that is there but cannot be opened gives no message here: the caller says it.
 #include "export_account.h"
 
@@ -17,30 +17,32 @@
 
 namespace {
 
-// The entries of a data file read whole, each year's but the given one skipped when a
-// year is given; false, with the report's message, when the file ends before its
-// count of entries.
-bool take_entries(Ledrep& rep, const ReportDataFile& file, std::optional<int> year, int64_t& balance,
-                  std::vector<ExportEntry>& out) {
+// The entries of a data file read whole; when a year is given, those of later years
+// are skipped and those of earlier ones are the export's earlier entries. The file's
+// bytes go to the export with them. False, with the report's message, when the file
+// ends before its count of entries.
+bool take_entries(Ledrep& rep, ReportDataFile& file, std::optional<int> year, AccountExport& out) {
     if (file.short_read) {
         show_report_message(rep, MSG_ERROR_READING_INPUT);
         return false;
     }
+    const uint8_t* records = file.bytes.data() + file.header_size;
     for (std::size_t i = 0; i < file.whole_records; ++i) {
-        EntryRecord e = file.entry(i);
-        if (year && entry_date(e).full_year() != *year) continue;
-        // (The checked amount arithmetic belongs here once there is one.)
-        balance += e.amount;
-        out.push_back({e, balance});
+        RecordBytes record(records + i * ENTRY_RECORD_SIZE, ENTRY_RECORD_SIZE);
+        const int entry_year = entry_date(export_entry(record)).full_year();
+        if (!year || entry_year == *year) out.entries.push_back(record);
+        else if (entry_year < *year) out.earlier.push_back(record);
     }
+    // Moving the bytes keeps them where they are, so the records taken stay valid.
+    out.files.push_back(std::move(file.bytes));
     return true;
 }
 
 // The earliest year of the account: its first year file's, or an entry's before it;
 // with neither, the year of its default date (at creation the year chosen).
-int earliest_year(const AccountHeader& h, const std::vector<ExportEntry>& entries) {
+int earliest_year(const AccountHeader& h, const std::vector<RecordBytes>& entries) {
     int year = h.first_year != 0 ? h.first_year : LAST_REPORT_YEAR + 1;
-    for (const ExportEntry& e : entries) year = std::min(year, entry_date(e.entry).full_year());
+    for (RecordBytes e : entries) year = std::min(year, entry_date(export_entry(e)).full_year());
     return year <= LAST_REPORT_YEAR ? year : header_last_date(h).full_year();
 }
 
@@ -76,6 +78,14 @@ ExportFiles gather_export_files(const ReportRun& run, SteadyRead& read, std::opt
     return files;
 }
 
+// Room for every entry the files can hold, so the list is made once: the bytes read,
+// headers and all, over the size of an entry.
+std::size_t entry_room(const ExportFiles& files) {
+    std::size_t bytes = files.current ? files.current->size() : 0;
+    for (const auto& [y, year] : files.years) bytes += year ? year->size() : 0;
+    return bytes / ENTRY_RECORD_SIZE;
+}
+
 // An account whose year files the header does not cover is not exported, as ledrik
 // does not open it: entries of a year file outside the years would be left out.
 bool year_files_agree(Ledrep& rep, const YearRangeCheck& range, const AccountHeader& h) {
@@ -105,6 +115,7 @@ bool read_account_export(Ledrep& rep, std::optional<int> year, AccountExport& ou
     if (read_account_steadily(rep, [&](SteadyRead& read) { files = gather_export_files(run, read, year); }) !=
         AccountReading::read)
         return false;
+    out.entries.reserve(entry_room(files));
     hand_data_file(run, false, std::move(files.current));
     std::optional<ReportDataFile> current = open_data_file(rep, run.current_file, false);
     if (!current) return false;
@@ -122,8 +133,7 @@ bool read_account_export(Ledrep& rep, std::optional<int> year, AccountExport& ou
     // The balance before the first entry exported: the opening balance, or the year's
     // starting balance: its year file's, before the first year file the opening
     // balance, after the last the reconciled balance.
-    int64_t balance = year && has_years && *year > h.last_year ? h.reconciled_balance : h.opening_balance;
-    out.opening_balance = balance;
+    out.opening_balance = year && has_years && *year > h.last_year ? h.reconciled_balance : h.opening_balance;
     for (auto& [y, bytes] : files.years) {
         std::string name = year_file_name(run.current_file, y);
         const bool exists = bytes.has_value() || files.exists.count(y);
@@ -137,10 +147,10 @@ bool read_account_export(Ledrep& rep, std::optional<int> year, AccountExport& ou
             if (!exists) show_report_message(rep, MSG_NO_FILE, name);
             return false;   // one that is there has been told about, or cannot be opened
         }
-        if (year) out.opening_balance = balance = parse_year_file(file->bytes).header.starting_balance;
-        if (!take_entries(rep, *file, std::nullopt, balance, out.entries)) return false;
+        if (year) out.opening_balance = parse_year_file(file->bytes).header.starting_balance;
+        if (!take_entries(rep, *file, std::nullopt, out)) return false;
     }
-    if (!take_entries(rep, *current, year, balance, out.entries)) return false;
+    if (!take_entries(rep, *current, year, out)) return false;
     out.opening_year = year ? *year : earliest_year(h, out.entries);
     return true;
 }

@@ -1,38 +1,87 @@
 // The CSV lines of an account. Debit and credit are the register's columns: one of
 // them filled, without a sign (a payment of 50.00 is 50.00 in DEBIT); the balance is
-// the register's BALANCE, the money in the account or, on a credit card, what is owed.
+// the register's BALANCE, the money in the account or, on a credit card, what is owed,
+// running from the balance before the first entry (summed in 64 bits, where no sum of
+// amounts can overflow). Each line is built in place in the export's buffer.
 #include "export_csv.h"
 
-#include "export_text.h"
+#include <array>
 
 namespace {
 
 constexpr char CSV_LINE_END[] = "\r\n";
-constexpr std::string_view CSV_QUOTED_CHARACTERS = ",\"\r\n";
+// A line's bytes as they mostly are: a guess that saves growing a gathered CSV.
+constexpr std::size_t CSV_LINE_GUESS = 64;
 
-std::string csv_line(const ExportEntry& x, AccountType type, const CategoryTable& categories) {
-    const EntryRecord& e = x.entry;
+bool blank_at_an_end(std::string_view text) { return !text.empty() && (text.front() == ' ' || text.back() == ' '); }
+
+// A comma, a quote, a line break, or a blank at either end.
+bool needs_quotes(std::string_view text) {
+    for (char c : text)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+    return blank_at_an_end(text);
+}
+
+// The category field of every category number an entry can carry, made once.
+using CategoryFields = std::array<std::string, CATEGORY_SLOTS>;
+
+CategoryFields category_fields(const CategoryTable& categories) {
+    CategoryFields fields;
+    for (std::size_t n = 0; n < CATEGORY_SLOTS; ++n)
+        fields[n] = csv_field(export_category_name(categories, static_cast<int>(n)));
+    return fields;
+}
+
+// The description in UTF-8, put in place and quoted afterwards in the rare line
+// that needs it.
+void put_description(ExportText& text, std::string_view bytes) {
+    const std::size_t start = text.size;
+    const unsigned marks = put_utf8_of_cp437(text, bytes);
+    if (!(marks & MARK_QUOTED) && !blank_at_an_end(text.since(start))) return;
+    std::string quoted = csv_field(text.since(start));
+    text.size = start;
+    text.put(quoted);
+}
+
+// What the lines of an export share: the running balance, the category fields and the
+// date last written.
+struct CsvWriter {
+    AccountType type;
+    int64_t balance;
+    CategoryFields categories;
+    IsoDates dates;
+};
+
+void put_csv_line(ExportText& text, CsvWriter& w, const EntryRecord& e) {
+    w.balance += e.amount;
     // The register shows a credit card's amounts with their sign turned, and a debit
     // with the sign turned once more.
-    int64_t shown = type == ACCOUNT_CREDIT_CARD ? -int64_t{e.amount} : int64_t{e.amount};
-    const bool credit = e.flags & FLAG_CREDIT;
-    std::string line = iso_date(entry_date(e));
-    line += ",";
-    if (e.check_number != 0) line += std::to_string(e.check_number);
-    line += "," + csv_field(utf8_of_cp437(entry_description(e)));
-    line += "," + csv_field(export_category_name(categories, entry_category(e)));
-    line += (e.flags & FLAG_CLEARED) ? ",X," : ",,";
-    line += credit ? "," + decimal_amount(shown) : decimal_amount(-shown) + ",";
-    line += "," + decimal_amount(x.balance) + CSV_LINE_END;
-    return line;
+    int64_t shown = w.type == ACCOUNT_CREDIT_CARD ? -int64_t{e.amount} : int64_t{e.amount};
+    text.start_line();
+    text.put(w.dates.of(entry_date(e)));
+    text.put(',');
+    if (e.check_number != 0) put_number(text, e.check_number);
+    text.put(',');
+    put_description(text, description_field(e));
+    text.put(',');
+    text.put(w.categories[static_cast<std::size_t>(entry_category(e))]);
+    text.put((e.flags & FLAG_CLEARED) ? ",X," : ",,");
+    if (e.flags & FLAG_CREDIT) {
+        text.put(',');
+        put_cents(text, shown);
+    } else {
+        put_cents(text, -shown);
+        text.put(',');
+    }
+    text.put(',');
+    put_cents(text, w.balance);
+    text.put(CSV_LINE_END);
 }
 
 }  // namespace
 
 std::string csv_field(std::string_view text) {
-    bool quoted = text.find_first_of(CSV_QUOTED_CHARACTERS) != std::string_view::npos ||
-                  (!text.empty() && (text.front() == ' ' || text.back() == ' '));
-    if (!quoted) return std::string(text);
+    if (!needs_quotes(text)) return std::string(text);
     std::string out = "\"";
     for (char c : text) {
         if (c == '"') out += '"';
@@ -41,8 +90,18 @@ std::string csv_field(std::string_view text) {
     return out + "\"";
 }
 
+void export_csv(const AccountExport& account, const CategoryTable& categories, const ExportSink& out) {
+    CsvWriter w{account.type, account.opening_balance, category_fields(categories), {}};
+    ExportText text(out);
+    text.put(CSV_HEADER);
+    text.put(CSV_LINE_END);
+    for (RecordBytes record : account.entries) put_csv_line(text, w, export_entry(record));
+    text.flush();
+}
+
 std::string export_csv(const AccountExport& account, const CategoryTable& categories) {
-    std::string out = std::string(CSV_HEADER) + CSV_LINE_END;
-    for (const ExportEntry& x : account.entries) out += csv_line(x, account.type, categories);
+    std::string out;
+    out.reserve((account.entries.size() + 1) * CSV_LINE_GUESS);
+    export_csv(account, categories, [&](std::string_view bytes) { out += bytes; });
     return out;
 }

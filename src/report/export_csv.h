@@ -3,9 +3,15 @@
 // header line and one line per entry.
 #pragma once
 #include "export_account.h"
+#include "export_text.h"
+
+#include <string>
+#include <string_view>
 
 inline constexpr char CSV_HEADER[] = "date,number,description,category,cleared,debit,credit,balance";
 
+// The CSV handed to the sink a buffer at a time, or gathered whole.
+void export_csv(const AccountExport& account, const CategoryTable& categories, const ExportSink& out);
 std::string export_csv(const AccountExport& account, const CategoryTable& categories);
 
 // One field as it stands in a line: quoted when it must be.

@@ -1,15 +1,20 @@
-// The journal export: a plain-text journal that ledger and hledger both read, an
-// opening transaction for the balance before the first entry, then one transaction
-// per entry between the account and its category.
+// The journal export: a plain-text journal that ledger and hledger both read, with
+// the accounts and the amounts it uses declared, an opening transaction for the
+// balance before the first day, then one transaction per entry, in date order,
+// between the account and its category.
 #pragma once
 #include "export_account.h"
+#include "export_text.h"
 
 #include <string>
 #include <string_view>
 
 inline constexpr char JOURNAL_OPENING_ACCOUNT[] = "Equity:Opening Balances";
+inline constexpr char JOURNAL_TRANSFER_ACCOUNT[] = "Assets:Transfers";
 inline constexpr char JOURNAL_UNCATEGORIZED[] = "Uncategorized";
 
+// The journal handed to the sink a buffer at a time, or gathered whole.
+void export_ledger(const AccountExport& account, const CategoryTable& categories, const ExportSink& out);
 std::string export_ledger(const AccountExport& account, const CategoryTable& categories);
 
 // A description or a part of an account name (UTF-8) written so that both programs

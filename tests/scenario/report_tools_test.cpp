@@ -121,6 +121,12 @@ TEST_F(ReportToolsTest, WhatCannotBeReadIsStatusOneAndOneLine) {
 }
 
 // ---- ledger and hledger ----------------------------------------------------------
+//
+// Each journal is read with both tools' strict checks (every account and, for hledger,
+// the commodity-less amounts declared) and hledger's checks of dates and declarations,
+// with nothing said on standard error. ledger shows commodity-less amounts without
+// trailing zeros whatever a journal declares, so balances are read as either tool
+// writes them.
 
 constexpr uint16_t FOOD = 1, CAR_GAS = 2, SALARY = 3;
 const std::vector<std::string> CATEGORIES = {"FOOD", "CAR:  GAS", "SALARY"};
@@ -165,9 +171,10 @@ std::string run_tool(const Tool& tool, const fs::path& journal, std::vector<std:
     return ran.out;
 }
 
-// Every account's balance, or its cleared balance.
+// Every account's balance, or its cleared balance, read with the tool's strict checks:
+// every account declared (and for hledger every commodity), or a warning or an error.
 Balances balances(const Tool& tool, const fs::path& journal, bool cleared) {
-    std::vector<std::string> args = {"balance", "--flat", "--no-total", "--empty"};
+    std::vector<std::string> args = {"balance", "--strict", "--flat", "--no-total", "--empty"};
     if (cleared) args.push_back("--cleared");
     Balances out;
     std::istringstream lines(run_tool(tool, journal, args));
@@ -190,21 +197,32 @@ std::set<std::string> lines_of(const std::string& text) {
 struct ToolCase {
     std::string account;
     Balances total, cleared;
-    std::set<std::string> descriptions;   // as typed
+    std::set<std::string> descriptions;   // as typed, in code page 437
 };
 
+// The journal of the account (with the arguments given) in a file of the drive.
+fs::path export_journal(const TempDrive& drive, const std::string& account, const std::vector<std::string>& args = {}) {
+    std::vector<std::string> words = {"--export=ledger"};
+    words.insert(words.end(), args.begin(), args.end());
+    words.push_back(account);
+    Ran exported = ledrep(drive, words);
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    std::string name = account;
+    for (const std::string& a : args) name += a;
+    put_text(drive, name + ".journal", exported.out);
+    return drive.file(name + ".journal");
+}
+
 void expect_tools_read(const TempDrive& drive, const ToolCase& c) {
-    Ran exported = ledrep(drive, {"--export=ledger", c.account});
-    ASSERT_EQ(exported.status, 0) << exported.err;
-    fs::path journal = drive.file(c.account + ".journal");
-    put_text(drive, c.account + ".journal", exported.out);
+    fs::path journal = export_journal(drive, c.account);
     std::set<std::string> written;
-    for (const std::string& d : c.descriptions) written.insert(journal_description(d));
+    for (const std::string& d : c.descriptions) written.insert(journal_description(utf8_of_cp437(d)));
     for (const Tool& tool : journal_tools()) {
         EXPECT_EQ(balances(tool, journal, false), c.total) << tool.name << " " << c.account;
         EXPECT_EQ(balances(tool, journal, true), c.cleared) << tool.name << " " << c.account << " --cleared";
         std::string listed = run_tool(tool, journal, {tool.name == "ledger" ? "payees" : "descriptions"});
         EXPECT_EQ(lines_of(listed), written) << tool.name << " " << c.account;
+        if (tool.name == "hledger") run_tool(tool, journal, {"check", "ordereddates", "accounts", "commodities"});
     }
 }
 
@@ -275,6 +293,8 @@ TEST_F(ReportToolsTest, LedgerAndHledgerReadDatesPast2027) {
     }
 }
 
+// Interest is income, the withdrawal to checking a transfer, and the payroll deposit
+// goes to its category.
 TEST_F(ReportToolsTest, LedgerAndHledgerReadASavingsAccount) {
     put_categories(drive, CATEGORIES);
     put_year_file(drive, "SAVE", 1995, ACCOUNT_SAVINGS, 200000,
@@ -287,16 +307,17 @@ TEST_F(ReportToolsTest, LedgerAndHledgerReadASavingsAccount) {
                               {{"Assets:Savings:SAVE", 176125},
                                {"Equity:Opening Balances", -200000},
                                {"Income:Uncategorized", -1125},
-                               {"Expenses:Uncategorized", 50000},
+                               {"Assets:Transfers", 50000},
                                {"Income:SALARY", -25000}},
                               {{"Assets:Savings:SAVE", 151000},
                                {"Equity:Opening Balances", -200000},
                                {"Income:Uncategorized", -1000},
-                               {"Expenses:Uncategorized", 50000}},
+                               {"Assets:Transfers", 50000}},
                               {"Opening balance", "INTEREST", "TO CHECKING", "PAYROLL"}});
 }
 
-// On a credit card the liability's balance is minus what is owed.
+// On a credit card the liability's balance is minus what is owed; the payments are
+// transfers, and the refund goes to its category.
 TEST_F(ReportToolsTest, LedgerAndHledgerReadACreditCard) {
     put_categories(drive, CATEGORIES);
     put_year_file(drive, "VISA", 1998, ACCOUNT_CREDIT_CARD, 10000,
@@ -313,12 +334,105 @@ TEST_F(ReportToolsTest, LedgerAndHledgerReadACreditCard) {
                                {"Expenses:FOOD", 10500},
                                {"Income:FOOD", -500},
                                {"Expenses:Uncategorized", 90},
-                               {"Income:Uncategorized", -16000}},
+                               {"Assets:Transfers", -16000}},
                               {{"Liabilities:Credit Card:VISA", -6000},
                                {"Equity:Opening Balances", 10000},
                                {"Expenses:FOOD", 6000},
-                               {"Income:Uncategorized", -10000}},
+                               {"Assets:Transfers", -10000}},
                               {"Opening balance", "HARDWARE", "PAYMENT", "DINER", "INTEREST", "REFUND"}});
+}
+
+// The current file holds a deposit of 2027 that was not yet cleared when 2028 was
+// reconciled, and entries of 2028 and 2029 after it; the year files hold 2027's and
+// 2028's cleared entries, so the entries as taken run back in time twice (and across
+// the end of 2027, where the dates' epoch changes).
+void put_late_clearing_account(const TempDrive& drive) {
+    put_categories(drive, CATEGORIES);
+    put_year_file(drive, "LATE", 2027, ACCOUNT_CHECKING, 100000,
+                  {make_entry(day_of(2027, 3, 1), FLAG_CREDIT, 0, "DEPOSIT", 50000, SALARY),
+                   make_entry(day_of(2027, 12, 31), FLAG_DEBIT_ITEM, 101, "GROCER", -4550, FOOD)});
+    put_year_file(drive, "LATE", 2028, ACCOUNT_CHECKING, 145450,
+                  {make_entry(day_of(2028, 2, 29), FLAG_DEBIT_ITEM, 102, "GROCER", -25000, FOOD),
+                   make_entry(day_of(2028, 7, 1), FLAG_CREDIT, 0, "INTEREST", 5)});
+    put_reconciled_account(drive, "LATE", ACCOUNT_CHECKING, 100000, 120455, 2027, 2028,
+                           {make_entry(day_of(2027, 11, 15), FLAG_CREDIT, 0, "DEPOSIT", 6450, SALARY),
+                            make_entry(day_of(2028, 3, 1), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -2000),
+                            make_entry(day_of(2029, 1, 2), FLAG_CREDIT, 0, "DEPOSIT", 10000, SALARY)});
+}
+
+// Lines of a tool's output.
+std::vector<std::string> output_lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) out.push_back(line);
+    return out;
+}
+
+// A no-break space (code page 437's 255) at either end of a description is kept, and
+// in a category's name reads as the same blank in both tools, also beside another.
+TEST_F(ReportToolsTest, LedgerAndHledgerReadNoBreakSpaces) {
+    put_categories(drive, {"TIP\xff", "A\xff B"});
+    put_reconciled_account(drive, "BLANKS", ACCOUNT_CHECKING, 10000, 10000, 0, 0,
+                           {make_entry(date_of(1995, 1, 2), FLAG_DEBIT_ITEM, 1, "TRAIL\xff", -100, 1),
+                            make_entry(date_of(1995, 1, 3), FLAG_DEBIT_ITEM, 2, "\xffLEAD", -200, 2),
+                            make_entry(date_of(1995, 1, 4), FLAG_CREDIT, 0, "IN\xff SIDE\xff\xff", 300)});
+    const std::string tip = "Expenses:" + journal_account_part(utf8_of_cp437("TIP\xff"));
+    const std::string a_b = "Expenses:" + journal_account_part(utf8_of_cp437("A\xff B"));
+    expect_tools_read(drive, {"BLANKS",
+                              {{"Assets:Checking:BLANKS", 10000},
+                               {"Equity:Opening Balances", -10000},
+                               {tip, 100},
+                               {a_b, 200},
+                               {"Income:Uncategorized", -300}},
+                              {{"Assets:Checking:BLANKS", 10000}, {"Equity:Opening Balances", -10000}},
+                              {"Opening balance", "TRAIL\xff", "\xffLEAD", "IN\xff SIDE\xff\xff"}});
+}
+
+// hledger checks that the dates never run back; ledger's register, which keeps the
+// journal's order, goes through the account's postings day by day.
+TEST_F(ReportToolsTest, BothToolsTakeTheJournalInDateOrder) {
+    put_late_clearing_account(drive);
+    fs::path journal = export_journal(drive, "LATE");
+    for (const Tool& tool : journal_tools()) {
+        if (tool.name == "hledger") {
+            run_tool(tool, journal, {"check", "ordereddates"});
+            continue;
+        }
+        std::vector<std::string> days = output_lines(
+            run_tool(tool, journal, {"register", "Assets:Checking:LATE", "--date-format", "%Y-%m-%d", "--format", "%(date)\n"}));
+        EXPECT_EQ(days, (std::vector<std::string>{"2027-01-01", "2027-03-01", "2027-11-15", "2027-12-31", "2028-02-29",
+                                                  "2028-03-01", "2028-07-01", "2029-01-02"}));
+    }
+}
+
+// A year's journal opens at the balance the whole journal has at the end of the year
+// before, the entries of earlier years not yet cleared included; so at the end of
+// each year both journals hold the same balance and the same cleared balance.
+TEST_F(ReportToolsTest, AYearsJournalEndsAsTheWholeJournalAtTheYearsEnd) {
+    put_late_clearing_account(drive);
+    const std::string own = "Assets:Checking:LATE";
+    fs::path whole = export_journal(drive, "LATE");
+    for (int year : {2027, 2028, 2029}) {
+        fs::path journal = export_journal(drive, "LATE", {"--year=" + std::to_string(year)});
+        const std::string end = std::to_string(year + 1) + "-01-01";
+        for (const Tool& tool : journal_tools()) {
+            for (bool cleared : {false, true}) {
+                std::vector<std::string> args = {"balance", "--strict", "--flat", "--no-total", own};
+                if (cleared) args.push_back("--cleared");
+                std::string in_year = run_tool(tool, journal, args);
+                args.insert(args.end(), {"-e", end});
+                EXPECT_EQ(in_year, run_tool(tool, whole, args)) << tool.name << " " << year << (cleared ? " --cleared" : "");
+            }
+            if (tool.name == "hledger") run_tool(tool, journal, {"check", "ordereddates", "accounts", "commodities"});
+        }
+    }
+    // The figures themselves, once: 2028 opens at its starting balance of 1454.50 and
+    // the deposit of 64.50 of November 2027, and ends at 1249.05 (1204.55 cleared).
+    for (const Tool& tool : journal_tools()) {
+        fs::path journal = drive.file("LATE--year=2028.journal");
+        EXPECT_EQ(balances(tool, journal, false)[own], 124905) << tool.name;
+        EXPECT_EQ(balances(tool, journal, true)[own], 120455) << tool.name;
+    }
 }
 
 }  // namespace

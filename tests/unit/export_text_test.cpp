@@ -69,13 +69,17 @@ TEST(ExportText, CsvFieldsAreQuotedWhenTheyMustBe) {
 }
 
 TEST(ExportText, JournalTextReadsBackAsTyped) {
-    const std::string zwsp = "\xe2\x80\x8b", semicolon = "\xcd\xbe", colon = "\xe2\x88\xb6";
+    const std::string zwsp = "\xe2\x80\x8b", semicolon = "\xcd\xbe", colon = "\xe2\x88\xb6", nbsp = "\xc2\xa0";
     const std::pair<std::string, std::string> descriptions[] = {
         {"GROCER", "GROCER"},
         {"2 FOR 1;  SALE", "2 FOR 1" + semicolon + "  SALE"},
         {" LEAD", zwsp + " LEAD"},
         {"TRAIL ", "TRAIL " + zwsp},
         {"A:B|C@D=E", "A:B|C@D=E"},
+        // hledger drops a no-break space at either end as it drops a blank
+        {"TRAIL" + nbsp, "TRAIL" + nbsp + zwsp},
+        {nbsp + "LEAD", zwsp + nbsp + "LEAD"},
+        {"IN" + nbsp + " SIDE", "IN" + nbsp + " SIDE"},
     };
     for (const auto& [text, written] : descriptions) EXPECT_EQ(journal_description(text), written) << text;
     const std::pair<std::string, std::string> account_parts[] = {
@@ -86,6 +90,10 @@ TEST(ExportText, JournalTextReadsBackAsTyped) {
         {"END ", "END " + zwsp},
         {" LEAD", " LEAD"},
         {"2ND;CAR", "2ND;CAR"},
+        // hledger reads a no-break space in a name as a blank: it is written as one
+        {"A" + nbsp + "B", "A B"},
+        {"A" + nbsp + " B", "A " + zwsp + " B"},
+        {"TIP" + nbsp, "TIP " + zwsp},
     };
     for (const auto& [text, written] : account_parts) EXPECT_EQ(journal_account_part(text), written) << text;
 }
