@@ -1,7 +1,7 @@
-// ledrep --export in-process: the CSV and the journal of a checking account with
-// categories, three year files (the middle one an empty gap year) and current
-// entries, and of a credit card, byte for byte; one year's export from that year's
-// starting balance; and the files an export cannot do without.
+// ledrep --export in-process, byte for byte: the CSV and the journal of checking,
+// savings and credit card accounts, one year's exports, the journal's date order and
+// transfers, the files an export cannot do without; and, on random accounts, the CSV
+// against the writer it replaced and the journal's order against a stable sort.
 #include "batch_report.h"
 #include "headless.h"
 #include "report_fixture.h"
