@@ -484,7 +484,9 @@ std::vector<EntryRecord> random_dated_entries(std::mt19937& random, int count, b
             int year = random() % 4 ? date.full_year() : DATE_FIRST_YEAR + static_cast<int>(random() % 512);
             date = make_entry_date(year, static_cast<int>(random() % 12), days[random() % 4]);
         }
-        out.push_back(make_entry(date, FLAG_CREDIT | (cleared ? FLAG_CLEARED : 0), 0, "E" + std::to_string(first + i), 100));
+        std::string name = "E";   // (appended: GCC 12 warns falsely of "E" + a string)
+        name += std::to_string(first + static_cast<std::size_t>(i));
+        out.push_back(make_entry(date, FLAG_CREDIT | (cleared ? FLAG_CLEARED : 0), 0, name, 100));
     }
     return out;
 }
