@@ -1,7 +1,6 @@
-// The exports of the big account of the report benchmarks (a year file of 32,767
-// entries of 1986 and a current file of 9,999): the account read as an export reads
-// it, and the CSV and the journal written from what was read, each on its own, and the
-// whole batch export as a script runs it. Reports the entries written per second.
+// The exports of the report benchmarks' big account (32,767 entries in a year file,
+// 9,999 current): the read, each writer gathering its text or streaming it, and the
+// whole batch export; in entries per second.
 #include "batch_report.h"
 #include "export_account.h"
 #include "export_csv.h"

@@ -29,7 +29,7 @@ bool take_entries(Ledrep& rep, ReportDataFile& file, std::optional<int> year, Ac
     const uint8_t* records = file.bytes.data() + file.header_size;
     for (std::size_t i = 0; i < file.whole_records; ++i) {
         RecordBytes record(records + i * ENTRY_RECORD_SIZE, ENTRY_RECORD_SIZE);
-        const int entry_year = entry_date(export_entry(record)).full_year();
+        const int entry_year = entry_date(decode_entry(record)).full_year();
         if (!year || entry_year == *year) out.entries.push_back(record);
         else if (entry_year < *year) out.earlier.push_back(record);
     }
@@ -42,7 +42,7 @@ bool take_entries(Ledrep& rep, ReportDataFile& file, std::optional<int> year, Ac
 // with neither, the year of its default date (at creation the year chosen).
 int earliest_year(const AccountHeader& h, const std::vector<RecordBytes>& entries) {
     int year = h.first_year != 0 ? h.first_year : LAST_REPORT_YEAR + 1;
-    for (RecordBytes e : entries) year = std::min(year, entry_date(export_entry(e)).full_year());
+    for (RecordBytes e : entries) year = std::min(year, entry_date(decode_entry(e)).full_year());
     return year <= LAST_REPORT_YEAR ? year : header_last_date(h).full_year();
 }
 

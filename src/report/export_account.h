@@ -1,9 +1,6 @@
-// An account's entries as an export takes them: every year file from the first to the
-// last, then the current file, each in stored order, the running balance carried
-// from the opening balance across them; or one year's file and the current entries
-// of that year, from that year's starting balance, with the current entries dated
-// before the year that the starting balance does not hold. The entries stay in the
-// bytes read, so an export holds no copy of them.
+// An account's entries as an export takes them, left in the bytes its files were read
+// into: every year file, then the current file, each in stored order; or one year's
+// file and the current entries of that year, and those dated before it.
 #pragma once
 #include "files/records.h"
 #include "report_state.h"
@@ -17,6 +14,9 @@
 // One entry's record as it stands in the bytes of its file.
 using RecordBytes = std::span<const uint8_t, ENTRY_RECORD_SIZE>;
 
+// The running balance goes from the opening balance across all the entries taken; with
+// a year, from that year's starting balance, which does not hold the current entries
+// dated before the year.
 struct AccountExport {
     std::string name;              // the account name, as the report titles show it
     AccountType type = ACCOUNT_CHECKING;
@@ -34,8 +34,6 @@ struct AccountExport {
     AccountExport(const AccountExport&) = delete;
     AccountExport& operator=(const AccountExport&) = delete;
 };
-
-inline EntryRecord export_entry(RecordBytes record) { return decode_entry(record); }
 
 // Reads the account named by the settings of rep, its names taken and its files read
 // as a report takes and reads them. False when a file cannot be read or is damaged:

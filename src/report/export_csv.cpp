@@ -1,8 +1,6 @@
-// The CSV lines of an account. Debit and credit are the register's columns: one of
-// them filled, without a sign (a payment of 50.00 is 50.00 in DEBIT); the balance is
-// the register's BALANCE, the money in the account or, on a credit card, what is owed,
-// running from the balance before the first entry (summed in 64 bits, where no sum of
-// amounts can overflow). Each line is built in place in the export's buffer.
+// The CSV lines of an account, each built in place in the export's buffer. DEBIT and
+// CREDIT are the register's columns, one filled, without a sign; the balance is its
+// BALANCE (on a credit card what is owed), run in 64 bits, where no sum overflows.
 #include "export_csv.h"
 
 #include <array>
@@ -95,7 +93,7 @@ void export_csv(const AccountExport& account, const CategoryTable& categories, c
     ExportText text(out);
     text.put(CSV_HEADER);
     text.put(CSV_LINE_END);
-    for (RecordBytes record : account.entries) put_csv_line(text, w, export_entry(record));
+    for (RecordBytes record : account.entries) put_csv_line(text, w, decode_entry(record));
     text.flush();
 }
 

@@ -1,19 +1,11 @@
-// The journal of an account. Each entry is one transaction: its date, "*" when it is
-// cleared, its check number as the code, its description; then the account's own
-// posting and the other one, both with their amounts, so that the balance of the
-// account's own name is the register's balance (on a credit card minus what is owed).
-// The other posting is the category's: Expenses:CATEGORY for a debit, Income:CATEGORY
-// for a credit; without a category, a card's payment and a savings account's deposits
-// and withdrawals move money between the user's own accounts and go to the transfer
-// account, the rest to Uncategorized.
+// The journal of an account: the declarations, the openings, then one transaction per
+// entry in date order between the account and the entry's category (or the transfer
+// account), each built in place in the export's buffer.
 //
-// The transactions are in date order, so that the tools' running totals go from day to
-// day: an entry not yet cleared stands in the current file after the year files,
-// however old it is. Entries of one date keep the register's order. Before them the
-// journal declares every account it posts to and the amounts' style (commodity-less,
-// two decimals), so that both tools' strict checks pass. ledger shows commodity-less
-// amounts without trailing zeros whatever a journal declares; hledger shows them as
-// declared.
+// A transaction: its date, "*" when it is cleared, its check number as the code, its
+// description; then the account's own posting and the other one, both with their
+// amounts, so that the balance of the account's own name is the register's balance
+// (on a credit card minus what is owed).
 //
 // What a journal would misread is written so it reads back as typed:
 // - ";" starts a comment for hledger anywhere in a description: it is written as
@@ -29,9 +21,6 @@
 // - ":" divides account names: in a category or account name it is written as U+2236,
 //   the ratio sign, which looks the same.
 // Other text (a leading digit, "|", "@", "=") reads back as it is in both programs.
-//
-// The account names are made once; each transaction is built in place in the export's
-// buffer.
 #include "export_ledger.h"
 
 #include "export_text.h"
@@ -50,8 +39,9 @@ constexpr std::string_view ZERO_WIDTH_SPACE = "\xe2\x80\x8b";   // U+200B
 constexpr std::string_view NO_BREAK_SPACE = "\xc2\xa0";         // U+00A0, code page 437's 255
 constexpr std::string_view MARK_OR_CODE_START = "(*!";
 // The amounts' style: no commodity, two decimals, no thousands mark. hledger takes it
-// as the declaration of commodity-less amounts; ledger takes it as a commodity named
-// by those characters, which no amount uses.
+// as the declaration of commodity-less amounts and shows them so; ledger takes it as a
+// commodity named by those characters, which no amount uses, and shows amounts
+// without a commodity without their trailing zeros whatever a journal declares.
 constexpr char COMMODITY_DECLARATION[] = "commodity 1000.00\n";
 constexpr char ACCOUNT_DECLARATION[] = "account ";
 constexpr char OPENING_DESCRIPTION[] = "Opening balance";
@@ -124,8 +114,9 @@ bool transfer_kind(AccountType type, const EntryRecord& e) {
     return false;
 }
 
-// The other posting's account; an entry with a category goes to its category whatever
-// its kind.
+// The other posting's account: Expenses:CATEGORY for a debit, Income:CATEGORY for a
+// credit, Uncategorized for either without a category, but the transfer account for a
+// transfer without one. A transfer with a category goes to its category.
 const std::string& other_account(const JournalAccounts& names, AccountType type, const EntryRecord& e) {
     const std::size_t n = static_cast<std::size_t>(entry_category(e));
     if (n == 0 && transfer_kind(type, e)) return names.transfers;
@@ -228,7 +219,10 @@ void sort_by_merging_runs(std::vector<uint64_t>& keys) {
 
 // What the journal needs to know of the entries before it writes them: the order it
 // lists them in, by the day each is written as and within a day in the order taken
-// (a key of the day and the place taken sorts so); and the accounts they post to.
+// (a key of the day and the place taken sorts so), which is the register's; and the
+// accounts they post to. In date order the tools' running totals go from day to day,
+// where in the order taken an entry not yet cleared stands after the year files,
+// however old it is.
 struct JournalPlan {
     std::vector<uint64_t> order;
     bool transfers = false;
@@ -240,7 +234,7 @@ JournalPlan plan_journal(const AccountExport& account, const JournalAccounts& na
     plan.order.reserve(account.entries.size());
     IsoDates dates;
     for (std::size_t i = 0; i < account.entries.size(); ++i) {
-        const EntryRecord e = export_entry(account.entries[i]);
+        const EntryRecord e = decode_entry(account.entries[i]);
         plan.order.push_back(uint64_t{written_day(dates.of(entry_date(e)))} << 32 | i);
         const std::string& other = other_account(names, account.type, e);
         const std::size_t n = static_cast<std::size_t>(entry_category(e));
@@ -254,9 +248,9 @@ JournalPlan plan_journal(const AccountExport& account, const JournalAccounts& na
 // The place taken of the entry a key of the order stands for.
 std::size_t taken_place(uint64_t key) { return static_cast<std::size_t>(key & UINT32_MAX); }
 
-// The accounts the journal posts to: the account's own, the transfer account, the
-// opening balances, then the categories' expenses and income in the order of their
-// numbers.
+// The amounts' style, and the accounts the journal posts to (the account's own, the
+// transfer account, the opening balances, then the categories' expenses and income in
+// the order of their numbers), so that both tools' strict checks pass.
 void put_declarations(ExportText& text, const JournalPlan& plan, const JournalAccounts& names) {
     std::vector<std::string_view> accounts = {names.own};
     if (plan.transfers) accounts.push_back(names.transfers);
@@ -296,7 +290,7 @@ void put_openings(ExportText& text, const AccountExport& account, const JournalA
     int64_t cleared = account.opening_balance, uncleared = 0;
     bool any_uncleared = false;
     for (RecordBytes record : account.earlier) {
-        const EntryRecord e = export_entry(record);
+        const EntryRecord e = decode_entry(record);
         if (e.flags & FLAG_CLEARED) {
             cleared += e.amount;
         } else {
@@ -346,7 +340,7 @@ void export_ledger(const AccountExport& account, const CategoryTable& categories
     put_openings(text, account, names);
     IsoDates dates;
     for (uint64_t key : plan.order)
-        put_transaction(text, names, account.type, dates, export_entry(account.entries[taken_place(key)]));
+        put_transaction(text, names, account.type, dates, decode_entry(account.entries[taken_place(key)]));
     text.flush();
 }
 

@@ -1,7 +1,6 @@
-// The journal export: a plain-text journal that ledger and hledger both read, with
-// the accounts and the amounts it uses declared, an opening transaction for the
-// balance before the first day, then one transaction per entry, in date order,
-// between the account and its category.
+// The journal export: a plain-text journal that ledger and hledger both read, its
+// accounts and amounts declared, an opening for the balance before the first day,
+// then a transaction per entry in date order between the account and its category.
 #pragma once
 #include "export_account.h"
 #include "export_text.h"

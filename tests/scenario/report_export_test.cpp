@@ -1,7 +1,7 @@
-// ledrep --export in-process: the CSV and the journal of a checking account with
-// categories, three year files (the middle one an empty gap year) and current
-// entries, and of a credit card, byte for byte; one year's export from that year's
-// starting balance; and the files an export cannot do without.
+// ledrep --export in-process, byte for byte: the CSV and the journal of checking,
+// savings and credit card accounts, one year's exports, the journal's date order and
+// transfers, the files an export cannot do without; and, on random accounts, the CSV
+// against the writer it replaced and the journal's order against a stable sort.
 #include "batch_report.h"
 #include "headless.h"
 #include "report_fixture.h"
@@ -484,7 +484,9 @@ std::vector<EntryRecord> random_dated_entries(std::mt19937& random, int count, b
             int year = random() % 4 ? date.full_year() : DATE_FIRST_YEAR + static_cast<int>(random() % 512);
             date = make_entry_date(year, static_cast<int>(random() % 12), days[random() % 4]);
         }
-        out.push_back(make_entry(date, FLAG_CREDIT | (cleared ? FLAG_CLEARED : 0), 0, "E" + std::to_string(first + i), 100));
+        std::string name = "E";   // (appended: GCC 12 warns falsely of "E" + a string)
+        name += std::to_string(first + static_cast<std::size_t>(i));
+        out.push_back(make_entry(date, FLAG_CREDIT | (cleared ? FLAG_CLEARED : 0), 0, name, 100));
     }
     return out;
 }

@@ -1,7 +1,8 @@
 // The built programs run as a script runs them, without a terminal: ledrep --report
 // writes the printer's bytes, bad usage and unreadable accounts give their status and
 // one line, and the journal of --export is read by the real ledger and hledger, which
-// must take it without a warning and end on the account's balances.
+// must take it strictly without a warning, in date order, and end on the account's
+// balances, a year's journal on the whole journal's at the year's end.
 #include "detached.h"
 #include "export_ledger.h"
 #include "headless.h"
