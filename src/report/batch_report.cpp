@@ -140,19 +140,28 @@ BatchResult run_batch_report(const ReportCommand& command, const ReportConfig& c
     return r;
 }
 
-BatchResult run_export(const ReportCommand& command, const ReportConfig& config) {
+BatchResult run_export(const ReportCommand& command, const ReportConfig& config, const ExportSink& out) {
     BatchRun batch;
     if (std::optional<BatchResult> failed = start_batch(batch, command, config)) return *failed;
     Ledrep& rep = batch.rep;
     AccountExport account;
     bool read = false;
     ProgramEnd end = run_program([&] { read = read_account_export(rep, command.year, account); });
-    std::string out;
-    if (read) {
+    // Every message an export can meet comes while the files are read, so what is
+    // written after the reading is the whole export.
+    if (end.kind == ProgramEnd::Kind::normal && batch.message.empty() && read) {
         const CategoryTable& categories = rep.settings.categories;
-        out = command.format == ExportFormat::csv ? export_csv(account, categories) : export_ledger(account, categories);
+        if (command.format == ExportFormat::csv) export_csv(account, categories, out);
+        else export_ledger(account, categories, out);
     }
-    return finish(batch, end, read, std::move(out));
+    return finish(batch, end, read, {});
+}
+
+BatchResult run_export(const ReportCommand& command, const ReportConfig& config) {
+    std::string gathered;
+    BatchResult r = run_export(command, config, [&](std::string_view bytes) { gathered.append(bytes); });
+    if (r.status == BatchStatus::done) r.out = std::move(gathered);
+    return r;
 }
 
 BatchResult run_statements(const ReportCommand& command, const ReportConfig& config) {

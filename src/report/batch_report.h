@@ -29,7 +29,11 @@ BatchResult run_batch_report(const ReportCommand& command, const ReportConfig& c
                              const std::function<void(std::string_view bytes)>& out);
 // The same with what was handed out gathered in the result's `out`.
 BatchResult run_batch_report(const ReportCommand& command, const ReportConfig& config = {});
-// --export: the account's entries as CSV or as a journal.
+// --export: the account's entries as CSV or as a journal, handed out a buffer at a
+// time once every file is read; nothing is handed out when a message ends the run.
+BatchResult run_export(const ReportCommand& command, const ReportConfig& config,
+                       const std::function<void(std::string_view bytes)>& out);
+// The same with the export gathered in the result's `out`.
 BatchResult run_export(const ReportCommand& command, const ReportConfig& config = {});
 
 // --statements: the account's statement history as a table.

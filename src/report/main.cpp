@@ -32,11 +32,14 @@ int finish_batch(const BatchResult& result, bool streamed = true) {
     return batch_exit_status(result.status);
 }
 
-// The report goes straight to standard output, a printer buffer at a time. After a
+using BatchStream = BatchResult (*)(const ReportCommand&, const ReportConfig&,
+                                     const std::function<void(std::string_view)>&);
+
+// A report or an export goes straight to standard output, a buffer at a time. After a
 // write that fails, the rest is not tried: the run ends as a failed write ends.
-int stream_batch_report(const ReportCommand& command) {
+int stream_batch(BatchStream run, const ReportCommand& command) {
     bool written = true;
-    BatchResult result = run_batch_report(command, {}, [&](std::string_view bytes) {
+    BatchResult result = run(command, {}, [&](std::string_view bytes) {
         if (written) written = write_all(STDOUT_FILENO, bytes);
     });
     return finish_batch(result, written);
@@ -53,8 +56,8 @@ int main(int argc, char** argv) {
     case ReportAction::run: break;
     }
     switch (command.mode) {
-    case ReportMode::report: return stream_batch_report(command);
-    case ReportMode::export_entries: return finish_batch(run_export(command));
+    case ReportMode::report: return stream_batch(run_batch_report, command);
+    case ReportMode::export_entries: return stream_batch(run_export, command);
     case ReportMode::statements: return finish_batch(run_statements(command));
     case ReportMode::check: return finish_batch(run_check(command));
     case ReportMode::summary: return finish_batch(run_summary(command));
