@@ -6,6 +6,7 @@
 #include "account_fixture.h"
 #include "files/text.h"
 #include "headless.h"
+#include "statement_rows.h"
 #include "startup.h"
 
 #include <gtest/gtest.h>
@@ -22,31 +23,13 @@ namespace fs = std::filesystem;
 
 constexpr Amount OPENING = 100000;   // 1000.00
 
-// The columns a UTF-8 text takes: one for each character.
-size_t columns(const std::string& s) {
-    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-std::string padded(const std::string& s, size_t width) { return s + std::string(width - std::min(width, columns(s)), ' '); }
-std::string right(const std::string& s, size_t width) { return std::string(width - std::min(width, columns(s)), ' ') + s; }
 std::string row_text(const std::string& s) { return padded(s, 80); }
 std::string text_of(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// Today as the statement history records it, from the clock.
-std::string today_iso() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
-}
-
-// A line of the statement's box: date, check number, description, DEBIT, CREDIT, mark.
+// A line of the statement's box, padded to the screen's width.
 std::string line(const std::string& date, int check, const std::string& description, const std::string& debit,
                  const std::string& credit, char mark = ' ') {
-    std::string number = check != 0 ? right(std::to_string(check), 4) : "    ";
-    return row_text("│ " + date + " │ " + number + " │ " + padded(description, 23) + " │" + right(debit, 9) + " │" +
-                    right(credit, 9) + " │ " + std::string(1, mark) + " │");
+    return row_text(statement_line(date, check, description, debit, credit, mark));
 }
 
 const std::string BOX_TOP = row_text("┌────────┬──────┬─────────────────────────┬──────────┬──────────┬───┐");

@@ -6,6 +6,7 @@
 #include "entries.h"
 #include "files/records.h"
 #include "pty_terminal.h"
+#include "statement_rows.h"
 #include "temp_drive.h"
 
 #include <ctime>
@@ -21,24 +22,10 @@ const VTermKey F2 = static_cast<VTermKey>(VTERM_KEY_FUNCTION(2));
 const VTermKey F4 = static_cast<VTermKey>(VTERM_KEY_FUNCTION(4));
 const VTermKey F6 = static_cast<VTermKey>(VTERM_KEY_FUNCTION(6));
 
-std::string padded(const std::string& s, size_t width) { return s + std::string(width - std::min(width, s.size()), ' '); }
-std::string right(const std::string& s, size_t width) { return std::string(width - std::min(width, s.size()), ' ') + s; }
-
-std::string today_iso() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
-    return text;
-}
-
 // A line of the statement's box as the terminal shows it.
 std::string line(const std::string& date, int check, const std::string& description, const std::string& debit,
                  const std::string& credit, char mark = ' ') {
-    std::string number = check != 0 ? right(std::to_string(check), 4) : "    ";
-    return "│ " + date + " │ " + number + " │ " + padded(description, 23) + " │" + right(debit, 9) + " │" +
-           right(credit, 9) + " │ " + std::string(1, mark) + " │";
+    return statement_line(date, check, description, debit, credit, mark);
 }
 
 std::string figures(const std::string& date, const std::string& ending, const std::string& reconciled, char credits_op,
