@@ -25,10 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 
-void restore(const TempDrive& drive, const Snapshot& s) {
-    for (const std::string& name : file_names(drive)) fs::remove(drive.file(name));
-    for (const auto& [name, bytes] : s) put_file(drive, name, bytes);
-}
 
 // The account's own files, without the summary (checked beside them).
 Snapshot account_part(Snapshot s) {
@@ -260,7 +256,7 @@ TEST_F(SaveFaults, EveryFailingOperationLeavesTheAccountBeforeOrAfter) {
     int as_before = 0, as_after = 0;
     for (long k = 1; k <= operations; ++k) {
         SCOPED_TRACE("operation " + std::to_string(k) + " of " + std::to_string(operations));
-        restore(drive, before);
+        restore_snapshot(drive, before);
         open_and_mark(ledrik);
         file_faults = FileFaults{0, k, -1, -1, {}};
         ProgramEnd end = run_headless([&] { save_account(ledrik, ledrik.reg.next_slot); });
@@ -287,13 +283,13 @@ protected:
 TEST_F(SaveKills, KilledAtRandomMomentsTheAccountIsBeforeOrAfter) {
     std::mt19937 rng(20261222);
     auto started = std::chrono::steady_clock::now();
-    restore(drive, before);
+    restore_snapshot(drive, before);
     open_and_mark(ledrik);
     run_headless([&] { save_account(ledrik, ledrik.reg.next_slot); });
     long save_us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
     for (int run = 0; run < 200; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        restore(drive, before);
+        restore_snapshot(drive, before);
         open_and_mark(ledrik);
         bool at_operation = run % 2 == 0;
         long kill_at = at_operation ? std::uniform_int_distribution<long>(1, operations)(rng) : -1;

@@ -7,6 +7,7 @@
 #include "home_account.h"
 #include "batch_report.h"
 #include "headless.h"
+#include "save_kill.h"
 #include "report_fixture.h"
 #include "save.h"
 #include "files/safe_files.h"
@@ -31,10 +32,6 @@ std::string amount_text(Amount a) {
     return text;
 }
 
-void restore(const TempDrive& drive, const Snapshot& s) {
-    for (const std::string& name : file_names(drive)) fs::remove(drive.file(name));
-    for (const auto& [name, bytes] : s) put_file(drive, name, bytes);
-}
 
 // The balance the account's files give: the reconciled balance and every current entry.
 Amount balance_on_file(const TempDrive& drive) {
@@ -71,18 +68,9 @@ TEST(SaveSummaryKills, AKillAtEveryOperationLeavesTheSummaryWithTheAccount) {
 
     for (long k = 1; k <= operations; ++k) {
         SCOPED_TRACE("killed at operation " + std::to_string(k) + " of " + std::to_string(operations));
-        restore(drive, before);
+        restore_snapshot(drive, before);
         open_home_and_change(ledrik);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            file_faults = FileFaults{0, -1, k, -1, {}};
-            run_program([&] { save_account(ledrik, ledrik.reg.next_slot); });
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_TRUE(save_killed_at(ledrik, k));
         ledrik = LedrikState{};   // this process holds the drive no longer
         const Snapshot killed = snapshot(drive);
 
@@ -93,7 +81,7 @@ TEST(SaveSummaryKills, AKillAtEveryOperationLeavesTheSummaryWithTheAccount) {
         expect_summary_agrees(drive);
 
         // ledrik opening the account, on the drive as the kill left it.
-        restore(drive, killed);
+        restore_snapshot(drive, killed);
         ASSERT_EQ(run_headless([&] { ledrik_main(ledrik, {"HOME"}, config); }).kind, ProgramEnd::Kind::script_end);
         Snapshot now = snapshot(drive);
         EXPECT_TRUE(now == before || now == after) << "the whole drive before or after the save";

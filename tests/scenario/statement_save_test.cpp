@@ -7,6 +7,7 @@
 #include "account_fixture.h"
 #include "batch_report.h"
 #include "headless.h"
+#include "save_kill.h"
 #include "report_fixture.h"
 #include "save.h"
 #include "save_room.h"
@@ -29,10 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr char HISTORY[] = "1986-10-31,1000.00,1986-11-02,F,0,0.00\r\nA DAMAGED LINE\r\n";
 
-void restore(const TempDrive& drive, const Snapshot& s) {
-    for (const std::string& name : file_names(drive)) fs::remove(drive.file(name));
-    for (const auto& [name, bytes] : s) put_file(drive, name, bytes);
-}
 
 // HOME, checking, reconciled 1000.00: a year file of 1986 with one entry, three
 // entries of November in the current file and one of December; a statement history
@@ -87,18 +84,9 @@ TEST(StatementSaveKills, AKillAtEveryOperationLeavesTheHistoryWithTheAccount) {
     int as_before = 0, as_after = 0;
     for (long k = 1; k <= operations; ++k) {
         SCOPED_TRACE("killed at operation " + std::to_string(k) + " of " + std::to_string(operations));
-        restore(drive, before);
+        restore_snapshot(drive, before);
         open_home_statement();
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            file_faults = FileFaults{0, -1, k, -1, {}};
-            run_program([] { save_account(ledrik, ledrik.reg.next_slot); });
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_TRUE(save_killed_at(ledrik, k));
         ledrik = LedrikState{};   // this process holds the drive no longer
         const Snapshot killed = snapshot(drive);
 
@@ -109,7 +97,7 @@ TEST(StatementSaveKills, AKillAtEveryOperationLeavesTheHistoryWithTheAccount) {
         EXPECT_EQ(side.history_after, side.current_after) << "ledrep: the history goes with the account";
 
         // ledrik opening the account, on the drive as the kill left it.
-        restore(drive, killed);
+        restore_snapshot(drive, killed);
         ASSERT_EQ(run_headless([&] { ledrik_main(ledrik, {"HOME"}, config); }).kind, ProgramEnd::Kind::script_end);
         Snapshot now = snapshot(drive);
         EXPECT_TRUE(now == before || now == after) << "the whole drive before or after the save";

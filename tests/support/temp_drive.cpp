@@ -62,3 +62,8 @@ Snapshot snapshot(const TempDrive& drive) {
     for (const std::string& name : file_names(drive)) s[name] = file_bytes(drive, name).value_or(std::vector<uint8_t>{'<', 'n', 'o', 't', ' ', 'a', ' ', 'f', 'i', 'l', 'e', '>'});
     return s;
 }
+
+void restore_snapshot(const TempDrive& drive, const Snapshot& s) {
+    for (const std::string& name : file_names(drive)) std::filesystem::remove(drive.file(name));
+    for (const auto& [name, bytes] : s) put_file(drive, name, bytes);
+}

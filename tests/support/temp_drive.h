@@ -44,3 +44,5 @@ std::vector<std::string> file_names(const TempDrive& drive);
 // Every file of the drive by name, with its bytes.
 using Snapshot = std::map<std::string, std::vector<uint8_t>>;
 Snapshot snapshot(const TempDrive& drive);
+// Puts the drive back as the snapshot holds it: every other file removed.
+void restore_snapshot(const TempDrive& drive, const Snapshot& s);
