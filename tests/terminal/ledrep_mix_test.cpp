@@ -37,10 +37,10 @@ struct MixCount {
 // Rounds of: mark the last deposit cleared, type one more, F4; from each F4 until the
 // chooser is back, exports one after another, each compared with the export before and
 // after that save.
-MixCount exports_beside_saves(const TestDrive& drive, const std::optional<RunAs>& reader) {
+MixCount exports_beside_saves(const TestDrive& drive, const std::string& ledrep, const std::optional<RunAs>& reader) {
     MixCount count;
     auto exported = [&] {
-        return run_detached(led_binary("ledrep"), {"--export=csv", "HOUSE"}, drive.dir, {"PATH=/usr/bin:/bin"}, reader);
+        return run_detached(ledrep, {"--export=csv", "HOUSE"}, drive.dir, {"PATH=/usr/bin:/bin"}, reader);
     };
     PtyOptions options;
     options.dir = drive.dir.string();
@@ -88,7 +88,14 @@ TEST_P(ExportsBesideSlowedSaves, NeverListAMix) {
     std::optional<ScratchUser> user;
     std::optional<RunAs> reader;
     fs::path planted;
+    // The build may lie under a directory only its owner may enter: the other user
+    // runs a copy of ledrep from a directory everyone may.
+    TempDir bin;
+    std::string ledrep = led_binary("ledrep");
     if (GetParam() == Reader::other_user) {
+        ASSERT_EQ(chmod(bin.dir.c_str(), 0755), 0);
+        fs::copy_file(ledrep, bin.dir / "ledrep");
+        ledrep = (bin.dir / "ledrep").string();
         user.emplace();
         ASSERT_TRUE(user->made()) << user->refused;
         reader = RunAs{user->uid, user->gid};
@@ -103,7 +110,7 @@ TEST_P(ExportsBesideSlowedSaves, NeverListAMix) {
         fs::remove_all(planted);   // a lock file an older ledrik left at the name
         fs::create_directory(planted);
     }
-    MixCount count = exports_beside_saves(drive, reader);
+    MixCount count = exports_beside_saves(drive, ledrep, reader);
     if (!planted.empty()) fs::remove(planted);
     std::cout << count.exports << " exports during " << ROUNDS << " saves: " << count.mixes << " mixes, "
               << count.failures << " failures\n";
