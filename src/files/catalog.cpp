@@ -15,9 +15,11 @@ FileResult<CategoryFileStatus> read_catalog(CategoryTable& table) {
     FileResult<std::vector<uint8_t>> bytes = read_drive_file(CATALOG_FILE_NAME, MAX_CATALOG_BYTES);
     // Only a file that is not there means no categories: one that cannot be read must
     // not be taken for empty, or the next save would write the empty table over it.
+    // The read's own reason tells which; a second look could meet a save's rename that
+    // put the file there meanwhile.
     if (!bytes) {
-        if (drive_file_exists(CATALOG_FILE_NAME)) return bytes.error();
-        return CategoryFileStatus::missing;
+        if (bytes.error().reason == std::errc::no_such_file_or_directory) return CategoryFileStatus::missing;
+        return bytes.error();
     }
     return parse_category_file(*bytes, table);
 }
