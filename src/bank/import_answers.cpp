@@ -42,6 +42,17 @@ constexpr std::array<std::pair<BankFormat, std::string_view>, 3> SIGN_KEYS = {{
     {BankFormat::ofx, "OFX-SIGN"}, {BankFormat::qif, "QIF-SIGN"}, {BankFormat::csv, "CSV-SIGN"},
 }};
 
+// The masked id of the OFX account last imported: printable ASCII without blanks.
+constexpr std::string_view OFX_ACCOUNT_KEY = "OFX-ACCOUNT";
+constexpr std::size_t OFX_ACCOUNT_MOST = 40;
+
+bool account_value(std::string_view value) {
+    if (value.empty() || value.size() > OFX_ACCOUNT_MOST) return false;
+    for (char c : value)
+        if (c < '!' || c > '~') return false;
+    return true;
+}
+
 template <typename Value, std::size_t N>
 using NameTable = std::array<std::pair<Value, std::string_view>, N>;
 
@@ -92,6 +103,11 @@ bool read_line(std::string_view line, ImportAnswers& a) {
         std::optional<SignAnswer> sign = value_named(SIGN_NAMES, value);
         if (!sign) return false;
         format_answers(a, format).sign = sign;
+        return true;
+    }
+    if (key == OFX_ACCOUNT_KEY) {
+        if (!account_value(value)) return false;
+        a.ofx_account = value;
         return true;
     }
     return false;
@@ -157,6 +173,7 @@ std::string encode_import_answers(const ImportAnswersFile& file) {
     for (auto [format, key] : SIGN_KEYS)
         if (std::optional<SignAnswer> sign = format_answers(a, format).sign)
             put(out, key, name_of(SIGN_NAMES, *sign));
+    if (account_value(a.ofx_account)) put(out, OFX_ACCOUNT_KEY, a.ofx_account);
     for (const std::string& line : file.unread) {
         out += line;
         out.append(LINE_END);

@@ -1,5 +1,5 @@
 // The import answers NAME.IMR: what the first imports of an account asked (CSV columns,
-// date orders, signs turned), one KEY=VALUE line each, CR LF; a line that cannot be
+// date orders, signs turned, the OFX account taken), one KEY=VALUE line each, CR LF; a line that cannot be
 // read is kept as it stands (its number told). The form is in ledrik(5).
 #pragma once
 #include "bank/csv_columns.h"
@@ -24,6 +24,10 @@ struct FormatAnswers {
 struct ImportAnswers {
     CsvColumns csv_columns;   // all 0 until answered
     FormatAnswers ofx, qif, csv;
+    // The masked id (masked_account_id) of the OFX statement last imported, so a file
+    // for another account is asked about; never the whole id, which is the bank's
+    // account number. Empty until an OFX file was imported.
+    std::string ofx_account;
 
     friend bool operator==(const ImportAnswers&, const ImportAnswers&) = default;
 };

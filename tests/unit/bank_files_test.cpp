@@ -18,13 +18,15 @@ TEST(ImportAnswers, EveryAnswerReadAndWrittenBack) {
         "QIF-DATE-ORDER=DMY\r\n"
         "CSV-DATE-ORDER=MDY\r\n"
         "OFX-SIGN=AS-READ\r\n"
-        "CSV-SIGN=FLIPPED\r\n";
+        "CSV-SIGN=FLIPPED\r\n"
+        "OFX-ACCOUNT=****6789\r\n";
     ImportAnswersFile file = parse_import_answers(text);
     EXPECT_TRUE(file.damaged.empty());
     EXPECT_EQ(file.answers.csv_columns, (CsvColumns{.date = 1, .debit = 4, .credit = 5, .description = 3, .check = 2}));
     EXPECT_EQ(file.answers.qif, (FormatAnswers{DateOrder::dmy, std::nullopt}));
     EXPECT_EQ(file.answers.csv, (FormatAnswers{DateOrder::mdy, SignAnswer::flipped}));
     EXPECT_EQ(file.answers.ofx, (FormatAnswers{std::nullopt, SignAnswer::as_read}));
+    EXPECT_EQ(file.answers.ofx_account, "****6789");
     EXPECT_EQ(encode_import_answers(file), text);
 
     ImportAnswersFile fresh;
@@ -44,11 +46,12 @@ TEST(ImportAnswers, DamagedLinesAreToldAndKept) {
         "CSV-MEMO-COLUMN=3\r\n"         // no such key
         "OFX-DATE-ORDER=YMD\r\n"        // never asked of OFX
         "QIF-SIGN=flipped\r\n"          // upper case only
+        "OFX-ACCOUNT=**** 6789\r\n"     // no blanks in an id
         "\r\n"                          // an empty line is passed over
         "CSV-AMOUNT-COLUMN=1000\r\n"    // past the last column
         "QIF-DATE-ORDER=DMY";           // the last line without its end
     ImportAnswersFile file = parse_import_answers(text);
-    EXPECT_EQ(file.damaged, (std::vector<int>{2, 3, 4, 5, 6, 7, 9}));
+    EXPECT_EQ(file.damaged, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 10}));
     EXPECT_EQ(file.answers.csv_columns, (CsvColumns{.date = 1}));
     EXPECT_EQ(file.answers.qif.date_order, DateOrder::dmy);
     EXPECT_FALSE(file.answers.qif.sign);
@@ -61,6 +64,7 @@ TEST(ImportAnswers, DamagedLinesAreToldAndKept) {
               "CSV-MEMO-COLUMN=3\r\n"
               "OFX-DATE-ORDER=YMD\r\n"
               "QIF-SIGN=flipped\r\n"
+              "OFX-ACCOUNT=**** 6789\r\n"
               "CSV-AMOUNT-COLUMN=1000\r\n");
     // Written back and read again, the file says the same.
     ImportAnswersFile again = parse_import_answers(encode_import_answers(file));
