@@ -2,6 +2,7 @@
 // reads date, description, kind and amount, links the entry into date order, prints
 // its line and counts it against both budgets.
 #include "entry_loop.h"
+#include "import_session.h"
 
 #include "account_name.h"
 #include "console/terminal.h"
@@ -140,8 +141,11 @@ DateField new_entry_date(const LedrikState& s) {
 }
 
 // The date field; cursor-up in it visits browse mode and F6 the statement screen, and
-// both come back to it. False when the account was closed from it.
-bool read_date(LedrikState& s, int n) {
+// both come back to it. An import of the command line comes first, before any entry
+// is typed, and moves the line being typed past the entries it adds. False when the
+// account was closed from it.
+bool read_date(LedrikState& s, int& n) {
+    if (!s.import_file.empty() && run_import(s, n) == ImportExit::closed) return false;
     DateField field = new_entry_date(s);
     if (s.statement_first) {
         s.statement_first = false;

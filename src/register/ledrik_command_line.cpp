@@ -9,6 +9,7 @@
 const char LEDRIK_USAGE[] =
     "Usage: ledrik [ACCOUNT]\n"
     "       ledrik --statement ACCOUNT\n"
+    "       ledrik --import=FILE ACCOUNT\n"
     "A checkbook register for the text terminal.\n"
     "Opens ACCOUNT (for example HOUSE, or B:HOUSE on drive B), or creates it,\n"
     "in the current directory; without ACCOUNT it lists the accounts there.\n"
@@ -16,22 +17,31 @@ const char LEDRIK_USAGE[] =
     "  -h, --help     show this text\n"
     "  -V, --version  show the version\n"
     "  --statement    open ACCOUNT at its statement screen\n"
+    "  --import=FILE  import the bank's download FILE (OFX, QFX, QIF or CSV)\n"
+    "                 into ACCOUNT: review each line, then F4 applies it\n"
     "In the register, F6 in an empty date field opens the statement screen:\n"
     "type the bank statement's date and ending balance, mark the entries it\n"
     "shows with Space (X sets a mark), F2 finds what makes up a difference,\n"
     "F4 saves once it says BALANCED (F4 twice saves with the difference),\n"
-    "ESC goes back to the register.\n";
+    "ESC goes back to the register.\n"
+    "In the import review, Space changes a line's action (MATCH, NEW, SKIP),\n"
+    "Enter picks the entry it matches or edits the new entry, F1 gives a new\n"
+    "entry a category, F4 applies (matched and new entries marked X, nothing\n"
+    "saved until F4 in the register), ESC drops the import.\n";
 
 namespace {
 
 // A long option without a letter of its own: a code past every character.
 constexpr int OPTION_STATEMENT = 256;
+constexpr int OPTION_IMPORT = 257;
 constexpr char STATEMENT_OPTION[] = "--statement";
+constexpr char IMPORT_OPTION[] = "--import";
 
 const option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"statement", no_argument, nullptr, OPTION_STATEMENT},
+    {"import", required_argument, nullptr, OPTION_IMPORT},
     {nullptr, 0, nullptr, 0},
 };
 // The leading colon makes getopt_long tell a missing value from an unknown option.
@@ -58,6 +68,11 @@ LedrikCommand parse_ledrik_command_line(int argc, char** argv) {
         case 'h': command.action = LedrikAction::show_help; return command;
         case 'V': command.action = LedrikAction::show_version; return command;
         case OPTION_STATEMENT: command.statement = true; break;
+        case OPTION_IMPORT:
+            if (*optarg == '\0') return usage_error(std::string("option '") + IMPORT_OPTION + "' needs a FILE");
+            command.import_file = optarg;
+            break;
+        case ':': return usage_error(std::string("option '") + IMPORT_OPTION + "' needs a FILE");
         default: {
             // optopt is one of ours only for a long option given a value ("--help=x"),
             // another letter for an unknown short option, 0 for an unknown long one.
@@ -76,5 +91,13 @@ LedrikCommand parse_ledrik_command_line(int argc, char** argv) {
     // The statement is an account's: without one there is nothing to open.
     if (command.statement && command.words.empty())
         return usage_error(std::string("option '") + STATEMENT_OPTION + "' needs an ACCOUNT");
+    if (!command.import_file.empty()) {
+        if (command.statement)
+            return usage_error(std::string("options '") + IMPORT_OPTION + "' and '" + STATEMENT_OPTION +
+                               "' cannot be given together");
+        // The download goes into one account: a second word would be a slip of the hand.
+        if (command.words.size() != 1)
+            return usage_error(std::string("option '") + IMPORT_OPTION + "' needs one ACCOUNT");
+    }
     return command;
 }

@@ -1,5 +1,5 @@
 // ledrik's command line, read with getopt_long: -h/--help, -V/--version, --statement,
-// "--" ending the options, and the ACCOUNT words; a usage error is one line for
+// --import=FILE, "--" ending the options, and the ACCOUNT words; a usage error is one line for
 // standard error.
 #pragma once
 #include <string>
@@ -15,6 +15,7 @@ struct LedrikCommand {
     std::string error;                // bad_usage: the line for standard error, newline included
     std::vector<std::string> words;   // the arguments that are not options
     bool statement = false;           // --statement: the account opens into its statement
+    std::string import_file;          // --import=FILE: the bank download the account opens into; empty: none
 };
 
 LedrikCommand parse_ledrik_command_line(int argc, char** argv);

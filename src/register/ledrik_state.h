@@ -3,6 +3,7 @@
 // command-keys switch with the editors' push-back stack, and the open account.
 #pragma once
 #include "command_keys.h"
+#include "import_pending.h"
 #include "files/drive_lock.h"
 #include "files/drives.h"
 #include "files/records.h"
@@ -40,6 +41,7 @@ struct LedrikConfig {
     unsigned memory_bytes = ENTRY_TABLE_SLOTS * REGISTER_SLOT_BYTES + MEMORY_RESERVE_BYTES;
     std::optional<FreeSpace> free_space;   // what the drives report; empty: the real figure
     bool statement_first = false;          // --statement: the account opens into its statement
+    std::string import_file = {};          // --import=FILE: the account opens into its import
 };
 
 // The key bar texts of the status line: while typing entries, and in browse mode.
@@ -63,6 +65,7 @@ struct OpenAccount {
     Amount reconciled_balance_shown = 0;
     AccountHeader header;   // held in memory until the save writes it
     StatementSession statement;   // the bank statement being balanced, once given
+    PendingImport import;         // the import's files the next save writes
 };
 
 // One ledrik: main builds one and hands it down to the functions that use it, and each
@@ -95,6 +98,9 @@ struct LedrikState {
     bool told_no_lock_place = false;
     // The account named on the command line opens straight into the statement screen.
     bool statement_first = false;
+    // The bank download the account named on the command line opens into; empty once
+    // it was taken up (or when none was given).
+    std::string import_file;
 };
 
 // The slots of the state's register, by short names.

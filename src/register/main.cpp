@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
     LedrikState ledrik;
     LedrikConfig config;
     config.statement_first = command.statement;
+    config.import_file = command.import_file;
     return run_on_terminal("ledrik", [&] { ledrik_main(ledrik, command.words, config); });
 }

@@ -1,6 +1,6 @@
 // save_account: the reconciliation pass, then the category file, the current file and
-// the balance summary rewritten, all committed together; then what the summary has to
-// tell.
+// the balance summary rewritten, with the statement history and an import's files
+// when they changed, all committed together; then what the summary has to tell.
 #include "save.h"
 
 #include "account_name.h"
@@ -64,6 +64,16 @@ void tell_reconcile_notes(const std::vector<ReconcileNote>& notes) {
     }
 }
 
+std::vector<uint8_t> bytes_of(const std::string& text) { return {text.begin(), text.end()}; }
+
+// NAME.FIT and NAME.IMR, each only when the import changed it.
+void add_import_files(const PendingImport& import, const std::string& account, SaveCommit& commit) {
+    if (import.fit_changed)
+        commit.files.push_back({account + FITID_FILE_EXTENSION, bytes_of(encode_fitid_file(import.fit))});
+    if (import.answers_changed)
+        commit.files.push_back({account + IMPORT_ANSWERS_EXTENSION, bytes_of(encode_import_answers(import.answers))});
+}
+
 }  // namespace
 
 SaveOutcome save_account(LedrikState& s, int16_t n, StatementSave statement) {
@@ -119,6 +129,8 @@ SaveOutcome save_account(LedrikState& s, int16_t n, StatementSave statement) {
         }
         commit.files.push_back(std::move(*history));
     }
+    // So do the files of an import applied since the account was opened.
+    add_import_files(s.account.import, account_part(s.account_name), commit);
     commit.account = account_part(s.account_name);
     commit.removals.push_back(TEMP_FILE_NAME);
     FileResult<CommittedSave> committed = commit_locked(s, commit);
@@ -130,6 +142,8 @@ SaveOutcome save_account(LedrikState& s, int16_t n, StatementSave statement) {
     if (const std::optional<FileError>& left = committed->unfinished)
         report_file_failure(MSG_SAVE_PENDING, left->file, left->reason);
 
+    // The import's files are on the drive now, as the account is.
+    s.account.import.fit_changed = s.account.import.answers_changed = false;
     tell_summary_note(summary.note);
     return SaveOutcome::saved;
 }

@@ -8,6 +8,8 @@
 #include "save_room.h"
 
 #include "balance_summary.h"
+#include "bank/fitid_file.h"
+#include "bank/import_answers.h"
 #include "console/console.h"
 #include "exit/program_exit.h"
 #include "files/catalog.h"
@@ -71,7 +73,7 @@ YearSpan span_with(YearSpan span, int year) {
 }
 
 DriveRoom save_room_beyond_entries(std::string_view current_file_name, YearSpan years, uint64_t unit,
-                                   bool with_statement) {
+                                   bool with_statement, const ImportRoom& import) {
     std::string name(current_file_name);
     // The largest commit a save of this account makes: every year file of the span,
     // the catalog, the current file and the summary.
@@ -94,6 +96,15 @@ DriveRoom save_room_beyond_entries(std::string_view current_file_name, YearSpan 
         std::string history = statement_file_name(name);
         bytes = add(bytes, add(regular_file_size(history), STATEMENT_LINE_MOST));
         largest.files.push_back({history, {}});
+    }
+    const std::string account = largest.account;
+    if (import.fit_bytes) {
+        bytes = add(bytes, *import.fit_bytes);
+        largest.files.push_back({account + FITID_FILE_EXTENSION, {}});
+    }
+    if (import.answers_bytes) {
+        bytes = add(bytes, *import.answers_bytes);
+        largest.files.push_back({account + IMPORT_ANSWERS_EXTENSION, {}});
     }
     largest.removals.push_back(TEMP_FILE_NAME);
     bytes = add(bytes, commit_record_size(largest));
@@ -134,7 +145,7 @@ void disk_budget(LedrikState& s) {
     }
     FreeSpace usable{space.free_units - 2, space.unit_size, space.free_inodes};
     DiskBudget& b = s.budget;
-    b = DiskBudget{free_bytes(usable), usable.unit_size, usable.free_inodes, YearSpan{}, DriveRoom{}};
+    b = DiskBudget{free_bytes(usable), usable.unit_size, usable.free_inodes, YearSpan{}, DriveRoom{}, false, ImportRoom{}};
     // The drive's room alone, until the account's register is loaded and the room its
     // save needs is held back (budget_save_room).
     s.disk_records_left = records_beside(b.room, 0);
@@ -144,7 +155,7 @@ void disk_budget(LedrikState& s) {
 void budget_save_room(LedrikState& s) {
     DiskBudget& b = s.budget;
     b.years = register_year_span(s);
-    b.held = save_room_beyond_entries(s.account_name, b.years, b.unit, b.statement);
+    b.held = save_room_beyond_entries(s.account_name, b.years, b.unit, b.statement, b.import);
     s.disk_records_left = records_beside(b.room, b.held.bytes);
     s.disk_inodes_left = inodes_beside(b.free_inodes, b.held.inodes);
 }
@@ -154,7 +165,7 @@ void budget_years_to(LedrikState& s, int year) {
     // Until an account's save is counted there is no span to grow.
     if (b.years.empty() || b.years.holds(year)) return;
     YearSpan grown = span_with(b.years, year);
-    DriveRoom held = save_room_beyond_entries(s.account_name, grown, b.unit, b.statement);
+    DriveRoom held = save_room_beyond_entries(s.account_name, grown, b.unit, b.statement, b.import);
     hold_more(s, held);
     b.years = grown;
 }
@@ -164,7 +175,14 @@ void budget_statement_room(LedrikState& s) {
     // Until an account's save is counted there is nothing to add to.
     if (b.statement || b.years.empty()) return;
     b.statement = true;
-    hold_more(s, save_room_beyond_entries(s.account_name, b.years, b.unit, true));
+    hold_more(s, save_room_beyond_entries(s.account_name, b.years, b.unit, true, b.import));
+}
+
+void budget_import_room(LedrikState& s, const ImportRoom& import) {
+    DiskBudget& b = s.budget;
+    if (b.years.empty() || b.import == import) return;
+    b.import = import;
+    hold_more(s, save_room_beyond_entries(s.account_name, b.years, b.unit, b.statement, b.import));
 }
 
 DriveRoom remove_leftover_backup(uint64_t unit) {

@@ -6,6 +6,7 @@
 #include "files/drives.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 struct LedrikState;
@@ -30,6 +31,15 @@ struct DriveRoom {
     uint64_t inodes = 0;
 };
 
+// The import files a save writes once an import is applied: the size of each fresh
+// copy, none for a file the save leaves as it is.
+struct ImportRoom {
+    std::optional<uint64_t> fit_bytes;       // NAME.FIT
+    std::optional<uint64_t> answers_bytes;   // NAME.IMR
+
+    friend bool operator==(const ImportRoom&, const ImportRoom&) = default;
+};
+
 // What the disk budget counts from, and the save it holds room back for.
 struct DiskBudget {
     uint64_t room = 0;                          // free bytes beyond the units in reserve
@@ -38,6 +48,7 @@ struct DiskBudget {
     YearSpan years;                             // the year files the held room covers
     DriveRoom held;                             // the save's peak beyond its entries
     bool statement = false;                     // the held room covers the statement history
+    ImportRoom import;                          // and the import files
 };
 
 // What a save of the account (its current file name given) writing the year files of
@@ -45,9 +56,10 @@ struct DiskBudget {
 // `unit`-byte allocation units: the current file's header, the largest catalog, those
 // year files, the commit record, the largest balance summary, and up to a unit wasted
 // by each file; and a new file for each of them, all there at once. A save that
-// records a statement also writes the statement history afresh, a line longer.
+// records a statement also writes the statement history afresh, a line longer; one
+// after an import its import files.
 DriveRoom save_room_beyond_entries(std::string_view current_file_name, YearSpan years, uint64_t unit,
-                                   bool with_statement = false);
+                                   bool with_statement = false, const ImportRoom& import = {});
 
 // The entries that fit in `room` bytes beside `held` ones (none when they do not),
 // held in the 32-bit range.
@@ -78,8 +90,12 @@ void budget_years_to(LedrikState& s, int year);
 
 // A statement opened in the session: from now on a save may record it, so LEFT shrinks
 // by the room of the statement history's fresh copy and by its file. Held once.
-struct LedrikState;
 void budget_statement_room(LedrikState& s);
+
+// An import applied in the session: from now on a save writes its files too, so LEFT
+// holds back the room of their fresh copies (and a file each) instead of what it held
+// for them before.
+void budget_import_room(LedrikState& s, const ImportRoom& import);
 
 // Removes a "TEMP.$$$" that a save of an older kind left on the current drive; the
 // room it took (its bytes in whole units of `unit`, and its file), or none when there

@@ -43,6 +43,7 @@ void ledrik_start(LedrikState& s, const LedrikConfig& config) {
     s = LedrikState{};
     s.memory_bytes = config.memory_bytes;
     s.statement_first = config.statement_first;
+    s.import_file = config.import_file;
     drives_reset(config.start_dir.empty() ? std::filesystem::current_path() : std::filesystem::path(config.start_dir));
     drive_state.free_space_override = config.free_space;
 
@@ -69,7 +70,8 @@ void ledrik_main(LedrikState& s, const std::vector<std::string>& words, const Le
             show_illegal_filename();
         }
     }
-    // Only the account of the command line opens into its statement.
+    // Only the account of the command line opens into its statement or its import.
     s.statement_first = false;
+    s.import_file.clear();
     choose_account(s);
 }

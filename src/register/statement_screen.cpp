@@ -204,15 +204,20 @@ std::optional<Amount> ask_ending_balance(LedrikState& s, EntryDate date, std::op
     return negative ? -typed : typed;
 }
 
-// Both questions over the screen of the statement as it would list: the statement's
-// own values offered when one is open, else the date after the last one recorded.
-// True once both are given; the statement is then open with them.
-bool ask_statement(LedrikState& s, int n) {
+// Both questions over the screen of the statement as it would list: the values of an
+// offer, else the statement's own when one is open, else the date after the last one
+// recorded. True once both are given; the statement is then open with them.
+bool ask_statement(LedrikState& s, int n, const std::optional<StatementOffer>& offer = std::nullopt) {
     StatementSession& statement = s.account.statement;
     FileResult<StatementFile> history = read_statement_history(s.account_name);
     std::optional<StatementRecord> last = history ? last_statement(*history) : std::nullopt;
     StatementSession asked;
-    asked.date = statement.open ? statement.date : proposed_statement_date(s.account.header, last);
+    asked.date = offer ? offer->date : statement.open ? statement.date : proposed_statement_date(s.account.header, last);
+    std::optional<Amount> offered_ending;
+    if (offer)
+        offered_ending = offer->ending_balance;
+    else if (statement.open)
+        offered_ending = statement.ending_balance;
     draw_screen(s, n, view_for(s, n, asked.date), asked, KEY_BAR_STATEMENT_DATE);
 
     std::optional<EntryDate> date = ask_date(s, asked.date, last ? std::optional(last->statement_date) : std::nullopt);
@@ -220,8 +225,7 @@ bool ask_statement(LedrikState& s, int n) {
     asked.date = *date;
     draw_list(s, view_for(s, n, asked.date));
     draw_statement_figures(s, n, asked);
-    std::optional<Amount> ending =
-        ask_ending_balance(s, asked.date, statement.open ? std::optional(statement.ending_balance) : std::nullopt);
+    std::optional<Amount> ending = ask_ending_balance(s, asked.date, offered_ending);
     if (!ending) return false;
     statement = StatementSession{true, asked.date, *ending};
     budget_statement_room(s);
@@ -292,11 +296,13 @@ StatementExit list_statement(LedrikState& s, int n) {
 
 }  // namespace
 
-StatementExit run_statement(LedrikState& s, int n) {
+StatementExit run_statement(LedrikState& s, int n, const std::optional<StatementOffer>& offer) {
     // The screen's own keys: F4 is its save, and Ctrl-C and F5 are plain keys it refuses.
     s.commands_off = 1;
     StatementExit exit = StatementExit::back;
-    if (s.account.statement.open || ask_statement(s, n)) exit = list_statement(s, n);
+    // An offer is asked even over an open statement; ESC at it goes back to the register.
+    const bool asked = offer ? ask_statement(s, n, offer) : s.account.statement.open || ask_statement(s, n);
+    if (asked) exit = list_statement(s, n);
     s.commands_off = 0;
     return exit;
 }
