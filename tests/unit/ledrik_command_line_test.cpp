@@ -64,4 +64,28 @@ TEST(LedrikCommandLine, StatementOpensTheNamedAccountAtItsStatement) {
     }
 }
 
+// --import takes its FILE and needs the one account it goes into; it does not go
+// with --statement.
+TEST(LedrikCommandLine, ImportNamesItsFileAndOneAccount) {
+    EXPECT_EQ(ledrik({"--import=nov.ofx", "HOUSE"}).import_file, "nov.ofx");
+    LedrikCommand spaced = ledrik({"--import", "dir/nov 1.csv", "B:HOUSE"});
+    EXPECT_EQ(spaced.action, LedrikAction::run);
+    EXPECT_EQ(spaced.import_file, "dir/nov 1.csv");
+    EXPECT_EQ(spaced.words, std::vector<std::string>{"B:HOUSE"});
+    EXPECT_EQ(ledrik({"HOUSE"}).import_file, "");
+    const std::pair<std::vector<std::string>, const char*> refused[] = {
+        {{"--import=nov.ofx"}, "ledrik: option '--import' needs one ACCOUNT\n"},
+        {{"--import=nov.ofx", "HOUSE", "CAR"}, "ledrik: option '--import' needs one ACCOUNT\n"},
+        {{"HOUSE", "--import"}, "ledrik: option '--import' needs a FILE\n"},
+        {{"--import=", "HOUSE"}, "ledrik: option '--import' needs a FILE\n"},
+        {{"--statement", "--import=nov.ofx", "HOUSE"},
+         "ledrik: options '--import' and '--statement' cannot be given together\n"},
+    };
+    for (const auto& [args, error] : refused) {
+        LedrikCommand r = ledrik(args);
+        EXPECT_EQ(r.action, LedrikAction::bad_usage) << args[0];
+        EXPECT_EQ(r.error, error) << args[0];
+    }
+}
+
 }  // namespace
