@@ -61,7 +61,7 @@ std::vector<std::string> date_order(const LedrikState& s) {
 
 struct ImportApply : testing::Test {
     TempDrive drive;
-    void SetUp() override { put_home_account(drive); }
+    void SetUp() override { put_import_home(drive); }
 };
 
 // HOME opened with a table of `slots`, both budgets counted as the entry loop counts
@@ -151,7 +151,7 @@ TEST_F(ImportApply, RefusedWhenTheNewEntriesDoNotFitOrABalanceWouldLeaveTheRange
         EXPECT_EQ(slots_text(s), before);
         EXPECT_EQ(date_order(s), (std::vector<std::string>{"GROCER", "DEPOSIT", "WITHDRAWAL", "RENT"}));
         EXPECT_EQ(s.account.cleared_count, 0);
-        EXPECT_EQ(s.account.reconciled_balance_shown, HOME_OPENING);
+        EXPECT_EQ(s.account.reconciled_balance_shown, IMPORT_HOME_OPENING);
         EXPECT_FALSE(import_pending(s.account.import));
     }
 }
@@ -162,7 +162,7 @@ struct ImportSession : testing::Test {
     TempDrive drive;
     LedrikConfig config;
     void SetUp() override {
-        put_home_account(drive);
+        put_import_home(drive);
         put_text(drive, DOWNLOAD, home_november());
         config.start_dir = drive.dir.string();
         config.import_file = drive.file(DOWNLOAD).string();
@@ -209,13 +209,13 @@ TEST_F(ImportSession, AppliedTheSaveWritesTheAccountWithItsIdsAndAnswers) {
     ASSERT_EQ(run_headless([] { save_account(ledrik, ledrik.reg.next_slot); }).kind, ProgramEnd::Kind::normal);
     EXPECT_EQ(read_text_file(drive.file("HOME.FIT")), HOME_NOVEMBER_FIT);
     EXPECT_EQ(read_text_file(drive.file("HOME.IMR")), HOME_NOVEMBER_IMR);
-    const std::vector<EntryRecord> e = home_entries();
+    const std::vector<EntryRecord> e = import_home_entries();
     EXPECT_EQ(file_bytes(drive, "HOME.986"),
-              year_file(HOME_OPENING, {cleared(e[0]), cleared(e[1]),
+              year_file(IMPORT_HOME_OPENING, {cleared(e[0]), cleared(e[1]),
                                        cleared(make_entry(date_of(1986, 11, 10), FLAG_DEBIT_PLAIN, 0, "GAS STATION", -4500)),
                                        cleared(make_entry(date_of(1986, 11, 12), FLAG_CREDIT, 0, "INTEREST PAID", 123))}));
     EXPECT_EQ(file_bytes(drive, "HOME.CUR"),
-              encode_current_file(AccountHeader{1, 2, ACCOUNT_CHECKING, HOME_OPENING, 144389, 1986, 1986, date_of(1986, 12, 2)},
+              encode_current_file(AccountHeader{1, 2, ACCOUNT_CHECKING, IMPORT_HOME_OPENING, 144389, 1986, 1986, date_of(1986, 12, 2)},
                                   std::vector<EntryRecord>{e[2], e[3]}));
     EXPECT_EQ(read_text_file(drive.file("HOME.STM")),
               "1986-11-12,1443.89," + iso_date(today_date()) + ",F,4,0.00\r\n");
@@ -313,7 +313,7 @@ void apply_home_november() {
 // id whose entry is not in the account, nor misses one that is.
 TEST(ImportSaveKills, AKillAtEveryOperationLeavesTheIdsWithTheAccount) {
     TempDrive drive;
-    put_home_account(drive);
+    put_import_home(drive);
     const Snapshot before = snapshot(drive);
     apply_home_november();
     file_faults = FileFaults{};

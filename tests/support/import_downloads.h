@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
-inline constexpr Amount HOME_OPENING = 100000;
+inline constexpr Amount IMPORT_HOME_OPENING = 100000;
 
-inline std::vector<EntryRecord> home_entries() {
+inline std::vector<EntryRecord> import_home_entries() {
     return {make_entry(date_of(1986, 11, 3), FLAG_DEBIT_ITEM, 101, "GROCER", -1234),
             make_entry(date_of(1986, 11, 5), FLAG_CREDIT, 0, "DEPOSIT", 50000),
             make_entry(date_of(1986, 11, 20), FLAG_DEBIT_PLAIN, 0, "WITHDRAWAL", -2000),
             make_entry(date_of(1986, 12, 2), FLAG_DEBIT_ITEM, 102, "RENT", -30000)};
 }
 
-inline void put_home_account(const TempDrive& drive) {
+inline void put_import_home(const TempDrive& drive) {
     put_current_file(drive, "HOME",
-                     AccountHeader{1, 4, ACCOUNT_CHECKING, HOME_OPENING, HOME_OPENING, 0, 0, date_of(1986, 12, 2)},
-                     home_entries());
+                     AccountHeader{1, 4, ACCOUNT_CHECKING, IMPORT_HOME_OPENING, IMPORT_HOME_OPENING, 0, 0, date_of(1986, 12, 2)},
+                     import_home_entries());
 }
 
 // One OFX transaction.

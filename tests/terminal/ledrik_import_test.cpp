@@ -28,7 +28,7 @@ const std::string STATEMENT_LIST_KEYS =
 
 struct LedrikImportTerminal : testing::Test {
     TempDrive drive;
-    void SetUp() override { put_home_account(drive); }
+    void SetUp() override { put_import_home(drive); }
 
     std::unique_ptr<PtyTerminal> import(const std::string& file) {
         PtyOptions options;
@@ -85,14 +85,14 @@ TEST_F(LedrikImportTerminal, AnOfxDownloadAppliedOfferedToTheStatementAndSaved) 
     EXPECT_FALSE(fs::exists(drive.file("HOME.FIT"))) << "nothing is saved before F4";
     save_and_leave(*t);
 
-    const std::vector<EntryRecord> e = home_entries();
+    const std::vector<EntryRecord> e = import_home_entries();
     EXPECT_EQ(file_bytes(drive, "HOME.986"),
-              encode_year_file(ReconciledHeader{1, 4, ACCOUNT_CHECKING, HOME_OPENING},
+              encode_year_file(ReconciledHeader{1, 4, ACCOUNT_CHECKING, IMPORT_HOME_OPENING},
                                std::vector<EntryRecord>{cleared(e[0]), cleared(e[1]),
                                 cleared(make_entry(date_of(1986, 11, 10), FLAG_DEBIT_PLAIN, 0, "GAS STATION", -4500)),
                                 cleared(make_entry(date_of(1986, 11, 12), FLAG_CREDIT, 0, "INTEREST PAID", 123))}));
     EXPECT_EQ(file_bytes(drive, "HOME.CUR"),
-              encode_current_file(AccountHeader{1, 2, ACCOUNT_CHECKING, HOME_OPENING, 144389, 1986, 1986, date_of(1986, 12, 2)},
+              encode_current_file(AccountHeader{1, 2, ACCOUNT_CHECKING, IMPORT_HOME_OPENING, 144389, 1986, 1986, date_of(1986, 12, 2)},
                                   std::vector<EntryRecord>{e[2], e[3]}));
     EXPECT_EQ(text_of("HOME.FIT"), HOME_NOVEMBER_FIT);
     EXPECT_EQ(text_of("HOME.IMR"), HOME_NOVEMBER_IMR);
