@@ -14,7 +14,6 @@
 namespace {
 
 constexpr char UNSHOWN_CHARACTER = '?';
-constexpr uint8_t FIRST_PRINTABLE = ' ';
 constexpr char REVERSE_ON[] = "\x1bp";
 constexpr char REVERSE_OFF[] = "\x1bq";
 // The one column of an ask box, between its two rules.
@@ -100,7 +99,7 @@ std::string screen_text(std::string_view utf8, std::size_t width) {
     std::string out;
     for (size_t at = 0; at < text.size() && out.size() < width;) {
         const std::optional<uint8_t> byte = cp437_byte(next_character(text, at));
-        out += byte && *byte >= FIRST_PRINTABLE ? static_cast<char>(*byte) : UNSHOWN_CHARACTER;
+        out += byte ? static_cast<char>(*byte) : UNSHOWN_CHARACTER;
     }
     return out;
 }
@@ -108,7 +107,7 @@ std::string screen_text(std::string_view utf8, std::size_t width) {
 void draw_ask_box(std::span<const std::string> lines) {
     put_box_rule(ASK_BOX_TOP_ROW, ASK_BOX_WIDTHS, BOX_TOP_LEFT, BOX_DOWN_TEE, BOX_TOP_RIGHT);
     for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string texts[] = {" " + lines[i]};
+        const std::string texts[] = {lines[i]};
         scr_goto(ask_line_row(static_cast<int>(i)), FIRST_COL);
         scr_write(box_line(ASK_BOX_WIDTHS, texts));
     }
