@@ -174,7 +174,8 @@ TEST_F(ImportQuestions, ColumnKeysGiveRolesAndTheAnswer) {
 }
 
 TEST_F(ImportQuestions, SpaceStepsAColumnThroughTheFreeRoles) {
-    // The amount becomes a debit, then a credit; a lone credit is no answer.
+    // Space turns the amount into a debit at once on the screen; two more, a credit and
+    // then nothing, since the description and the check are held by other columns.
     const CsvTable table = header_table();
     show(KeyScript{}.key(TermKey::down).key(TermKey::down).text(" "), [&](LedrikState& s) {
         return ask_csv_columns(s, table, PROPOSED);
