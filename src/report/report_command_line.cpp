@@ -203,7 +203,7 @@ ReportCommand parse_report_command_line(int argc, char** argv) {
             command.mode = c == OPT_STATEMENTS ? ReportMode::statements : c == OPT_CHECK ? ReportMode::check : ReportMode::summary;
             break;
         case OPT_IMPORT_PREVIEW:
-            if (command.mode != ReportMode::interactive || preview_given) return usage_error(option_name(c) + " stands alone");
+            if (command.mode != ReportMode::interactive) return usage_error(option_name(c) + " stands alone");
             preview_given = true;
             command.mode = ReportMode::import_preview;
             command.import_file = value;
