@@ -123,7 +123,14 @@ struct PreviewWriter {
     IsoDates line_dates, entry_dates;
 };
 
+// A bank's id mostly needs no quotes: it is put as it is, without a copy.
 void put_id(ExportText& text, std::string_view id) {
+    const bool plain = id.size() <= ID_ROOM && id.find_first_of(",\"\r\n") == std::string_view::npos &&
+                       !(id.starts_with(' ') || id.ends_with(' '));
+    if (plain) {
+        text.put(id);
+        return;
+    }
     std::string field = csv_field(id);
     if (field.size() <= ID_ROOM) {
         text.put(field);
