@@ -10,7 +10,9 @@
 
 #include "bank/cp437_text.h"
 #include "bank/csv_reader.h"
+#include "bank/download.h"
 #include "bank/fitid_file.h"
+#include "bank/import_review.h"
 #include "bank/import_answers.h"
 #include "bank/matcher.h"
 #include "bank/ofx_reader.h"
@@ -88,6 +90,47 @@ inline std::string check_matching(const BankStatement& st, AccountType type) {
     return "";
 }
 
+// The lines Space is pressed on, so the check stays quick on a large statement.
+constexpr std::size_t REVIEW_CHECK_LINES = 40;
+
+// The review over the same lines and entries as check_matching: Space pressed round
+// each line keeps every entry matched to one line at most, a MATCH names one of its
+// line's candidates, and the plan holds exactly the MATCH and NEW lines.
+inline std::string check_review(const BankStatement& st, AccountType type) {
+    std::vector<MatchEntry> entries;
+    for (std::size_t i = 0; i < st.lines.size(); i += 2) {
+        MatchEntry e{static_cast<int>(i), {}, false};
+        set_entry_date(e.record, st.lines[i].date);
+        e.record.amount = st.lines[i].amount;
+        e.record.flags |= FLAG_DEBIT_PLAIN;
+        entries.push_back(e);
+    }
+    std::vector<ReviewLine> review = review_lines(st.lines, entries, FitFile{}, type);
+    if (review.size() != st.lines.size()) return "not one review line a line";
+    const auto sound = [&]() -> std::string {
+        std::set<int> taken;
+        for (const ReviewLine& r : review) {
+            if (r.action != ReviewAction::match) continue;
+            if (!taken.insert(r.slot).second) return "an entry matched to two lines";
+            std::vector<int> c = candidate_slots(r);
+            if (std::find(c.begin(), c.end(), r.slot) == c.end()) return "a match of no candidate";
+        }
+        ImportPlan plan = import_plan(review);
+        ReviewCounts n = review_counts(review);
+        if (plan.clear_slots.size() != static_cast<std::size_t>(n.match) ||
+            plan.new_entries.size() != static_cast<std::size_t>(n.new_entry) ||
+            plan.noted.size() != static_cast<std::size_t>(n.match + n.new_entry))
+            return "a plan that is not the actions";
+        return "";
+    };
+    for (std::size_t i = 0; i < std::min(review.size(), REVIEW_CHECK_LINES); ++i)
+        for (int press = 0; press < 4; ++press) {
+            cycle_action(review, i);
+            if (std::string why = sound(); !why.empty()) return why;
+        }
+    return "";
+}
+
 inline std::string check_read(const BankRead& r, int lines, const char* what) {
     const std::string w = std::string(what) + ": ";
     switch (r.status) {
@@ -127,6 +170,7 @@ inline std::string check_read(const BankRead& r, int lines, const char* what) {
             if (again.lines[i].record != fit.lines[i].record) return w + "an id read back otherwise";
         for (AccountType type : {ACCOUNT_CHECKING, ACCOUNT_SAVINGS, ACCOUNT_CREDIT_CARD})
             if (std::string why = check_matching(st, type); !why.empty()) return w + "matching: " + why;
+        if (std::string why = check_review(st, ACCOUNT_CHECKING); !why.empty()) return w + "review: " + why;
     }
     return "";
 }
@@ -161,6 +205,21 @@ inline std::string check_bank_readers(std::span<const uint8_t> bytes) {
     for (std::optional<DateOrder> answer : {std::optional<DateOrder>(), std::optional(DateOrder::mdy),
                                             std::optional(DateOrder::dmy), std::optional(DateOrder::ymd)})
         if (std::string why = check_read(read_qif(text, answer), lines, "qif"); !why.empty()) return why;
+    // The download as an account reads it: whatever the format, a status that agrees.
+    ImportAnswers answers;
+    answers.csv_columns = {.date = 1, .amount = 2, .description = 3};
+    for (StatementKind kind : {StatementKind::bank, StatementKind::credit_card}) {
+        Download d = read_download(text, answers, kind);
+        if (d.status == DownloadStatus::ready) {
+            if (d.statements.empty()) return "a download ready without a statement";
+            for (const BankStatement& st : d.statements)
+                if (st.kind != kind) return "a download not in the account's view";
+            std::optional<std::size_t> picked = remembered_statement(d.statements, answers);
+            if (picked && *picked >= d.statements.size()) return "a statement picked past the file's";
+        } else if (d.status == DownloadStatus::failed && d.error.message.empty()) {
+            return "a download failed without a message";
+        }
+    }
     CsvTableRead table = read_csv_table(text);
     if (table.failed) return check_read(*table.failed, lines, "csv table");
     int last = 0;
