@@ -5,6 +5,7 @@
 // writes the account BANK (its current file of the entries, its import answers) and
 // the same download as BANK.OFX and as BANK.CSV, for ledrep --import-preview
 // (bench/import_compare.sh).
+#include "bank/csv_reader.h"
 #include "bank/import_answers.h"
 #include "bank/import_review.h"
 #include "bank/matcher.h"
@@ -115,6 +116,28 @@ void Match(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(Match)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+
+// The CSV form of the download in the preview's steps: the table of cells, the
+// statement read from it by the columns, and the review of its lines.
+void ReadCsvTable(benchmark::State& state) {
+    const Download& d = download();
+    for (auto _ : state) benchmark::DoNotOptimize(read_csv_table(d.csv));
+}
+BENCHMARK(ReadCsvTable)->Unit(benchmark::kMillisecond);
+
+void ReadCsv(benchmark::State& state) {
+    const Download& d = download();
+    const CsvTable table = read_csv_table(d.csv).table;
+    for (auto _ : state) benchmark::DoNotOptimize(read_csv(table, CSV_COLUMNS, DateOrder::ymd, StatementKind::bank));
+}
+BENCHMARK(ReadCsv)->Unit(benchmark::kMillisecond);
+
+void ReviewLines(benchmark::State& state) {
+    const Download& d = download();
+    const std::vector<BankLine> lines = read_ofx(d.ofx).statements.at(0).lines;
+    for (auto _ : state) benchmark::DoNotOptimize(review_lines(lines, d.entries, {}, ACCOUNT_CHECKING));
+}
+BENCHMARK(ReviewLines)->Unit(benchmark::kMillisecond);
 
 // The preview's rows of the matched lines, handed to a sink that drops them.
 void PreviewCsv(benchmark::State& state) {
