@@ -111,7 +111,7 @@ std::string action_text(const LedrikState& s, const ReviewLine& line) {
         const int category = entry_category(line.entry.record);
         if (category != 0) text += "  " + category_text(s.category_table, category);
     }
-    return fitted(text, static_cast<std::size_t>(REVIEW_ACTION_WIDTH - 1));
+    return fitted(text, static_cast<std::size_t>(REVIEW_ACTION_WIDTH));
 }
 
 // The file's name as the heading shows it: one '?' for each character that is not
@@ -168,7 +168,7 @@ void draw_review_row(const LedrikState& s, int row, const ReviewLine* line) {
     text += static_cast<char>(COLUMN_BAR);
     text += statement_amount_text(line->line.amount) + " ";
     text += static_cast<char>(COLUMN_BAR);
-    text += " " + action_text(s, *line);
+    text += " " + action_text(s, *line) + " ";
     scr_write(text);
     scr_putc(COLUMN_BAR);
 }

@@ -38,9 +38,9 @@ constexpr int REVIEW_DESCRIPTION_WIDTH = 23;
 // The amount text in "%9s", in columns 44 to 52.
 constexpr int REVIEW_AMOUNT_COL = 44;
 // The action's word, and for a MATCH the entry's date and as much of its description
-// as fits, for a NEW its category; the cursor waits on the word.
+// as fits, for a NEW its category, in columns 56 to 78; the cursor waits on the word.
 constexpr int REVIEW_ACTION_COL = 56;
-constexpr int REVIEW_ACTION_WIDTH = REVIEW_BOX_LAST_COL - REVIEW_ACTION_COL;
+constexpr int REVIEW_ACTION_WIDTH = REVIEW_BOX_LAST_COL - REVIEW_ACTION_COL - 1;
 
 constexpr int REVIEW_COUNTS_COL = 2;
 constexpr int REVIEW_DETAIL_COL = 2;
