@@ -191,6 +191,7 @@ std::string review_detail_text(const LedrikState& s, const ReviewLine& line) {
     std::string text = full_date(line.line.date) + HEADING_GAP;
     switch (line.action) {
     case ReviewAction::match: {
+        if (line.slot < 1) break;
         const EntryRecord& e = entry_at(s, line.slot);
         text += DETAIL_MATCHES + full_date(entry_date(e)) + HEADING_GAP + std::string(entry_description(e));
         if (e.check_number > 0) text += DETAIL_CHECK + std::to_string(e.check_number);

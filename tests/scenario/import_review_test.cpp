@@ -109,8 +109,6 @@ struct ReviewScreen : ::testing::Test {
 };
 
 TEST_F(ReviewScreen, EachActionDrawsItsRow) {
-    run(KeyScript().enter());
-    std::printf("%s\n", screen_dump().c_str());
     run({});
     ASSERT_FALSE(returned);
     struct Case {
@@ -212,6 +210,22 @@ TEST_F(ReviewScreen, EnterOffersTheCandidatesAndTakesOne) {
     run(KeyScript(keys).enter());
     EXPECT_EQ(screen_row(FIRST_LINE_ROW), review_row("MAR  4", "", "SHOP", "-25.00", "MATCH MAR  2 MARKET"));
     EXPECT_EQ(lines[0].slot, 2);
+}
+
+TEST_F(ReviewScreen, TheCandidatesBoxScrolls) {
+    // Twelve more withdrawals of 25.00 on March 1: the first line has fourteen
+    // candidates, by date then slot, GROCER first and MARKET of March 2 last. The box
+    // shows ten; on the last the window shows the fifth to the fourteenth.
+    for (int k = 1; k <= 12; ++k)
+        type_entry(s, make_entry(date_of(1986, 3, 1), FLAG_DEBIT_PLAIN, 0, "SHOP " + std::to_string(k), -2500));
+    KeyScript keys = downs(13, KeyScript().enter());
+    run(keys);
+    EXPECT_EQ(cells(7, 10, 62), "│ MAR  1 │      │ SHOP 4                  │   -25.00 │       │");
+    EXPECT_EQ(cells(16, 10, 62), "│ MAR  2 │      │ MARKET                  │   -25.00 │       │");
+    EXPECT_EQ(cells(17, 10, 62), "└────────┴──────┴─────────────────────────┴──────────┴───────┘");
+    EXPECT_EQ(screen_state.row, 16);
+    run(keys.enter());
+    EXPECT_EQ(screen_row(FIRST_LINE_ROW), review_row("MAR  4", "", "SHOP", "-25.00", "MATCH MAR  2 MARKET"));
 }
 
 TEST_F(ReviewScreen, AnEntryAnotherLineTookRingsTheBell) {
@@ -394,6 +408,20 @@ TEST_F(ReviewScreen, NothingToImport) {
     ASSERT_TRUE(returned);
     EXPECT_EQ(exit, ReviewExit::apply);
     EXPECT_EQ(screen_state.bell_count, 2);
+}
+
+TEST_F(ReviewScreen, ABanksLongCheckNumberFitsItsColumn) {
+    // A new entry holds four digits at most, so a longer number shows once the line is
+    // the bank's again (skipped).
+    bank = {bank_line(3, 10, -100, "H", "Big", 12345), bank_line(3, 11, -200, "I", "Bigger", 1234567),
+            bank_line(3, 12, -300, "J", "Short", 42)};
+    run(KeyScript().text(" ").key(TermKey::down).text(" ").key(TermKey::down).text(" "));
+    EXPECT_EQ(screen_row(5), review_row("MAR 10", "12345", "BIG", "-1.00", "SKIP"));
+    EXPECT_EQ(screen_row(6), review_row("MAR 11", "<34567", "BIGGER", "-2.00", "SKIP"));
+    EXPECT_EQ(screen_row(7), review_row("MAR 12", "42 ", "SHORT", "-3.00", "SKIP"));
+    run({});
+    EXPECT_EQ(screen_row(5), review_row("MAR 10", "", "BIG", "-1.00", "NEW"));
+    EXPECT_EQ(screen_row(7), review_row("MAR 12", "42 ", "SHORT", "-3.00", "NEW"));
 }
 
 TEST_F(ReviewScreen, TheHeadingKeepsToTheRow) {
