@@ -9,6 +9,7 @@
 #include "export_account.h"
 #include "export_csv.h"
 #include "export_ledger.h"
+#include "import_preview.h"
 #include "console/keyboard.h"
 #include "files/catalog.h"
 #include "files/drives.h"
@@ -193,4 +194,25 @@ BatchResult run_summary(const ReportCommand& command, const ReportConfig& config
     std::optional<std::string> table;
     ProgramEnd end = run_program([&] { table = drive_summary_table(batch.rep); });
     return finish(batch, end, table.has_value(), table.value_or(""));
+}
+
+BatchResult run_import_preview(const ReportCommand& command, const ReportConfig& config, const ExportSink& out) {
+    BatchRun batch;
+    if (std::optional<BatchResult> failed = start_batch(batch, command, config)) return *failed;
+    PreviewAccount account;
+    bool read = false;
+    ProgramEnd end = run_program([&] { read = read_preview_account(batch.rep, account); });
+    if (end.kind != ProgramEnd::Kind::normal || !batch.message.empty() || !read) return finish(batch, end, read, {});
+    // The download is the user's own file, not the drive's: it is read after the
+    // account, and what stops the preview there is said before anything is handed out.
+    std::string problem = preview_import(command.import_file, account, out);
+    if (!problem.empty()) return unreadable(message_line(problem, ""));
+    return BatchResult{};
+}
+
+BatchResult run_import_preview(const ReportCommand& command, const ReportConfig& config) {
+    std::string gathered;
+    BatchResult r = run_import_preview(command, config, [&](std::string_view bytes) { gathered.append(bytes); });
+    if (r.status == BatchStatus::done) r.out = std::move(gathered);
+    return r;
 }

@@ -42,6 +42,13 @@ BatchResult run_statements(const ReportCommand& command, const ReportConfig& con
 BatchResult run_check(const ReportCommand& command, const ReportConfig& config = {});
 // --summary: every account of the drive (the one given, or C), a line each.
 BatchResult run_summary(const ReportCommand& command, const ReportConfig& config = {});
+// --import-preview: what importing the download would do with each of its lines, as
+// CSV handed out a buffer at a time once the account and the download are read;
+// nothing is handed out when a message ends the run, and nothing is written.
+BatchResult run_import_preview(const ReportCommand& command, const ReportConfig& config,
+                               const std::function<void(std::string_view bytes)>& out);
+// The same with the CSV gathered in the result's `out`.
+BatchResult run_import_preview(const ReportCommand& command, const ReportConfig& config = {});
 
 // Today's date as the title shows it by default: MM/DD/YY.
 std::string today_date_text();

@@ -30,17 +30,6 @@ CategoryFields category_fields(const CategoryTable& categories) {
     return fields;
 }
 
-// The description in UTF-8, put in place and quoted afterwards in the rare line
-// that needs it.
-void put_description(ExportText& text, std::string_view bytes) {
-    const std::size_t start = text.size;
-    const unsigned marks = put_utf8_of_cp437(text, bytes);
-    if (!(marks & MARK_QUOTED) && !blank_at_an_end(text.since(start))) return;
-    std::string quoted = csv_field(text.since(start));
-    text.size = start;
-    text.put(quoted);
-}
-
 // What the lines of an export share: the running balance, the category fields and the
 // date last written.
 struct CsvWriter {
@@ -60,7 +49,7 @@ void put_csv_line(ExportText& text, CsvWriter& w, const EntryRecord& e) {
     text.put(',');
     if (e.check_number != 0) put_number(text, e.check_number);
     text.put(',');
-    put_description(text, description_field(e));
+    put_csv_description(text, description_field(e));
     text.put(',');
     text.put(w.categories[static_cast<std::size_t>(entry_category(e))]);
     text.put((e.flags & FLAG_CLEARED) ? ",X," : ",,");
@@ -86,6 +75,16 @@ std::string csv_field(std::string_view text) {
         out += c;
     }
     return out + "\"";
+}
+
+// The description is put in place and quoted afterwards in the rare line that needs it.
+void put_csv_description(ExportText& text, std::string_view bytes) {
+    const std::size_t start = text.size;
+    const unsigned marks = put_utf8_of_cp437(text, bytes);
+    if (!(marks & MARK_QUOTED) && !blank_at_an_end(text.since(start))) return;
+    std::string quoted = csv_field(text.since(start));
+    text.size = start;
+    text.put(quoted);
 }
 
 void export_csv(const AccountExport& account, const CategoryTable& categories, const ExportSink& out) {

@@ -16,3 +16,6 @@ std::string export_csv(const AccountExport& account, const CategoryTable& catego
 
 // One field as it stands in a line: quoted when it must be.
 std::string csv_field(std::string_view text);
+// Code page 437 text (a description) put in the line as a field in UTF-8, quoted when
+// it must be.
+void put_csv_description(ExportText& text, std::string_view cp437);

@@ -1,6 +1,6 @@
 // ledrep's entry point: the command line, then the report program on the terminal,
-// or a report or an export for scripts without one; a report for scripts is written
-// to standard output as it is made.
+// or a report, an export or an import preview for scripts without one; a report for
+// scripts is written to standard output as it is made.
 #include "batch_report.h"
 #include "printer.h"
 #include "report_command_line.h"
@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     switch (command.mode) {
     case ReportMode::report: return stream_batch(run_batch_report, command);
     case ReportMode::export_entries: return stream_batch(run_export, command);
+    case ReportMode::import_preview: return stream_batch(run_import_preview, command);
     case ReportMode::statements: return finish_batch(run_statements(command));
     case ReportMode::check: return finish_batch(run_check(command));
     case ReportMode::summary: return finish_batch(run_summary(command));

@@ -14,6 +14,7 @@ const char LEDREP_USAGE[] =
     "       ledrep --report=current|all|category [--year=Y] [--category=N] [--date=TEXT] ACCOUNT\n"
     "       ledrep --export=csv|ledger [--year=Y] ACCOUNT\n"
     "       ledrep --statements ACCOUNT | --check ACCOUNT | --summary [DRIVE:]\n"
+    "       ledrep --import-preview=FILE ACCOUNT\n"
     "Reports of the checkbook registers in the current directory, on the screen\n"
     "or on the printer. With ACCOUNT (for example HOUSE, or B:HOUSE on drive B)\n"
     "a screen report of its current entries comes first.\n"
@@ -31,13 +32,18 @@ const char LEDREP_USAGE[] =
     "  --check          check ACCOUNT's files against each other: one line a fault\n"
     "  --summary        every account of the drive: balances, entries not yet\n"
     "                   reconciled and the last statement\n"
+    "  --import-preview=FILE\n"
+    "                   write as CSV what importing the bank's download FILE\n"
+    "                   (OFX, QFX, QIF or CSV) into ACCOUNT would do with each\n"
+    "                   of its lines; nothing is changed\n"
     "  -h, --help       show this text\n"
     "  -V, --version    show the version\n"
     "Exit status: 0 done, 1 an account or file that cannot be read, 2 bad usage.\n";
 
 namespace {
 
-enum OptionId { OPT_PRINTER = 256, OPT_REPORT, OPT_YEAR, OPT_CATEGORY, OPT_DATE, OPT_EXPORT, OPT_STATEMENTS, OPT_CHECK, OPT_SUMMARY };
+enum OptionId { OPT_PRINTER = 256, OPT_REPORT, OPT_YEAR, OPT_CATEGORY, OPT_DATE, OPT_EXPORT, OPT_STATEMENTS, OPT_CHECK, OPT_SUMMARY,
+                OPT_IMPORT_PREVIEW };
 
 const option LONG_OPTIONS[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -51,6 +57,7 @@ const option LONG_OPTIONS[] = {
     {"statements", no_argument, nullptr, OPT_STATEMENTS},
     {"check", no_argument, nullptr, OPT_CHECK},
     {"summary", no_argument, nullptr, OPT_SUMMARY},
+    {"import-preview", required_argument, nullptr, OPT_IMPORT_PREVIEW},
     {nullptr, 0, nullptr, 0},
 };
 // The leading colon makes getopt_long tell a missing value from an unknown option.
@@ -140,7 +147,11 @@ std::string combination_error(const ReportCommand& c, bool printer_given) {
             return "--summary takes at most a drive, such as B:";
         return {};
     }
-    const char* form = report ? "--report" : export_entries ? "--export" : c.mode == ReportMode::statements ? "--statements" : "--check";
+    const char* form = report                                 ? "--report"
+                       : export_entries                       ? "--export"
+                       : c.mode == ReportMode::statements     ? "--statements"
+                       : c.mode == ReportMode::import_preview ? "--import-preview"
+                                                              : "--check";
     if (c.words.empty()) return std::string(form) + " needs an ACCOUNT";
     if (c.words.size() > 1) return std::string(form) + " takes one ACCOUNT, and '" + shown(c.words[1]) + "' is one more";
     return {};
@@ -155,11 +166,12 @@ ReportCommand parse_report_command_line(int argc, char** argv) {
     optind = 0;   // a fresh scan, also when called again
     opterr = 0;   // the messages are ours
     ReportCommand command;
-    bool printer_given = false, report_given = false, export_given = false, tool_given = false;
+    bool printer_given = false, report_given = false, export_given = false, tool_given = false, preview_given = false;
     for (int c; (c = getopt_long(argc, args.data(), SHORT_OPTIONS, LONG_OPTIONS, nullptr)) != -1;) {
         const std::string value = optarg ? optarg : "";
         // An empty date is a title without a date, as Enter alone at the date prompt.
-        if (c >= OPT_PRINTER && c <= OPT_EXPORT && c != OPT_DATE && value.empty())
+        const bool takes_value = (c >= OPT_PRINTER && c <= OPT_EXPORT) || c == OPT_IMPORT_PREVIEW;
+        if (takes_value && c != OPT_DATE && value.empty())
             return usage_error("option '" + option_name(c) + "' needs a value");
         switch (c) {
         case 'h': command.action = ReportAction::show_help; return command;
@@ -189,6 +201,12 @@ ReportCommand parse_report_command_line(int argc, char** argv) {
             if (command.mode != ReportMode::interactive) return usage_error(option_name(c) + " stands alone");
             tool_given = true;
             command.mode = c == OPT_STATEMENTS ? ReportMode::statements : c == OPT_CHECK ? ReportMode::check : ReportMode::summary;
+            break;
+        case OPT_IMPORT_PREVIEW:
+            if (command.mode != ReportMode::interactive) return usage_error(option_name(c) + " stands alone");
+            preview_given = true;
+            command.mode = ReportMode::import_preview;
+            command.import_file = value;
             break;
         case OPT_YEAR:
             command.year = small_number(value, YEAR_DIGITS);
@@ -222,6 +240,7 @@ ReportCommand parse_report_command_line(int argc, char** argv) {
     }
     if (report_given && export_given) return usage_error("--report and --export cannot be given together");
     if (tool_given && (report_given || export_given)) return usage_error("--statements, --check and --summary stand alone");
+    if (preview_given && (report_given || export_given)) return usage_error("--import-preview stands alone");
     for (int i = optind; i < argc; ++i) command.words.emplace_back(args[static_cast<std::size_t>(i)]);
     if (std::string error = combination_error(command, printer_given); !error.empty()) return usage_error(error);
     return command;
