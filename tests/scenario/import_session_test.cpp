@@ -271,10 +271,11 @@ TEST_F(ImportSession, ADownloadThatCannotBeReadChangesNothing) {
         std::string row;
     };
     const std::string path = drive.file(DOWNLOAD).string();
+    static constexpr char JUNK[] = "\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe junk";
     const Case cases[] = {
         {"missing", std::nullopt, "CANNOT READ " + path + ": No such file or directory"},
         {"empty", std::string(), "THE FILE IS EMPTY"},
-        {"binary junk", std::string("\x7f" "ELF\x02\x01\x01\0\0\0\xff\xfe junk", 20), "THIS IS NOT A FILE OF THAT KIND"},
+        {"binary junk", std::string(JUNK, sizeof JUNK - 1), "THIS IS NOT A FILE OF THAT KIND"},
         {"truncated", home_november().substr(0, 700), "LINE 8: THE FILE ENDS EARLY"},
     };
     for (const Case& c : cases) {
