@@ -77,7 +77,9 @@ std::string bank_description(std::string_view utf8) {
     std::string out;
     bool blank_pending = false;
     for (std::size_t at = 0; at < utf8.size() && out.size() < DESCRIPTION_MAX_LENGTH;) {
-        char32_t ch = next_character(utf8, at);
+        // Bank text is mostly ASCII, a byte a character.
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const char32_t ch = lead < 0x80 ? (++at, lead) : next_character(utf8, at);
         if (blank(ch)) {
             blank_pending = !out.empty();
             continue;
