@@ -33,6 +33,24 @@ bool alike(const EntryRecord& a, const EntryRecord& b) {
            entry_description(a) == entry_description(b);
 }
 
+// An amount and a day as one number ordered as the pair is: every day of the calendar,
+// and the window's ends beyond it, lie well within 2^23 of day 0.
+constexpr int64_t DAY_SPAN = int64_t{1} << 24;
+constexpr int64_t amount_day_key(Amount amount, int64_t day) { return amount * DAY_SPAN + day; }
+
+// The first position whose key is not below `key` (std::lower_bound without a branch
+// to mispredict at each step).
+std::size_t first_not_below(const std::vector<int64_t>& keys, int64_t key) {
+    if (keys.empty()) return 0;
+    const int64_t* base = keys.data();
+    for (std::size_t n = keys.size(); n > 1;) {
+        const std::size_t half = n / 2;
+        base = base[half] < key ? base + half : base;
+        n -= half;
+    }
+    return static_cast<std::size_t>(base - keys.data()) + (*base < key ? 1 : 0);
+}
+
 constexpr std::size_t NO_LINE = static_cast<std::size_t>(-1);
 
 // The first line of each id in the file: line numbers in a table open-addressed by the
@@ -145,11 +163,12 @@ struct Matcher {
         bool operator()(const Key& k, const Indexed& x) const { return k < Key(x.check, x.amount); }
     };
 
-    // The candidates of a line still open, as positions in the index, into `open_ones`.
-    void open_candidates(const std::vector<Indexed>& index, Run run, std::vector<std::size_t>& open_ones) const {
+    // The candidates of a line still open, as positions in the index, into `open_ones`:
+    // the index holds only entries open when it was made, so those not taken since.
+    static void open_candidates(const std::vector<char>& untaken, Run run, std::vector<std::size_t>& open_ones) {
         open_ones.clear();
         for (std::size_t p = run.first; p < run.second; ++p)
-            if (open(index[p].entry)) open_ones.push_back(p);
+            if (untaken[p]) open_ones.push_back(p);
     }
 
     bool all_alike(const std::vector<Indexed>& index, const std::vector<std::size_t>& positions) const {
@@ -163,24 +182,25 @@ struct Matcher {
         index.reserve(entries.size());
         for (std::size_t k = 0; k < entries.size(); ++k)
             if (open(k)) index.push_back(indexed(k));
-        const auto key = [](const Indexed& x) { return std::tuple(x.amount, x.day, x.slot); };
-        std::sort(index.begin(), index.end(), [&](const Indexed& a, const Indexed& b) { return key(a) < key(b); });
+        const auto before = [](const Indexed& a, const Indexed& b) {
+            const int64_t ka = amount_day_key(a.amount, a.day), kb = amount_day_key(b.amount, b.day);
+            return ka < kb || (ka == kb && a.slot < b.slot);
+        };
+        std::sort(index.begin(), index.end(), before);
+        // The index's (amount, day) keys by themselves, where the window's ends are
+        // looked for.
+        std::vector<int64_t> keys(index.size());
+        for (std::size_t p = 0; p < index.size(); ++p) keys[p] = amount_day_key(index[p].amount, index[p].day);
 
         // Each waiting line's candidates are one run of the index.
         std::vector<Run> range(lines.size());
         std::vector<std::size_t> waiting;
+        waiting.reserve(lines.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (done[i]) continue;
             const int64_t day = day_number(lines[i].date);
-            const auto at = [&](int64_t d) {
-                return static_cast<std::size_t>(
-                    std::lower_bound(index.begin(), index.end(), std::pair(lines[i].amount, d),
-                                     [](const Indexed& x, const std::pair<Amount, int64_t>& k) {
-                                         return std::pair(x.amount, x.day) < k;
-                                     }) -
-                    index.begin());
-            };
-            range[i] = {at(day - MATCH_DAYS_AFTER), at(day + MATCH_DAYS_BEFORE + 1)};
+            range[i] = {first_not_below(keys, amount_day_key(lines[i].amount, day - MATCH_DAYS_AFTER)),
+                        first_not_below(keys, amount_day_key(lines[i].amount, day + MATCH_DAYS_BEFORE + 1))};
             waiting.push_back(i);
         }
         // The lines whose run holds each position, in file order, in one array: those
@@ -202,11 +222,12 @@ struct Matcher {
         std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> work(std::greater<>{},
                                                                                       std::move(waiting));
         std::vector<std::size_t> open_ones;
+        std::vector<char> untaken(index.size(), 1);   // by position, beside claimed by entry
         while (!work.empty()) {
             const std::size_t i = work.top();
             work.pop();
             if (done[i]) continue;
-            open_candidates(index, range[i], open_ones);
+            open_candidates(untaken, range[i], open_ones);
             if (open_ones.empty()) {
                 // No candidate, or every one went to another line: a new entry.
                 done[i] = true;
@@ -215,12 +236,13 @@ struct Matcher {
             if (open_ones.size() > 1 && !all_alike(index, open_ones)) continue;   // waits for others to claim
             const std::size_t taken = open_ones.front();
             claim(i, index[taken].entry, MatchRule::amount_and_date);
+            untaken[taken] = 0;
             for (std::size_t c = covered_from[taken]; c < covered_from[taken + 1]; ++c)
                 if (!done[covered_by[c]]) work.push(covered_by[c]);
         }
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (done[i]) continue;
-            open_candidates(index, range[i], open_ones);
+            open_candidates(untaken, range[i], open_ones);
             for (std::size_t p : open_ones) out[i].candidates.push_back(index[p].slot);
             decide(i, MatchVerdict::ambiguous, MatchRule::amount_and_date);
         }

@@ -1,8 +1,7 @@
 // Digest ids of lines without a bank id.
 #include "transaction_id.h"
 
-#include "files/iso_text.h"
-
+#include <algorithm>
 #include <charconv>
 #include <deque>
 #include <iterator>
@@ -52,6 +51,24 @@ bool already_squeezed(std::string_view text) {
     return true;
 }
 
+constexpr std::size_t ISO_LENGTH = 10;   // YYYY-MM-DD
+
+bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// A date as iso_date writes it (a day past its month's end as the month's last), in
+// place: the digest of every line starts with one.
+std::string_view iso_text(EntryDate date, char (&out)[ISO_LENGTH]) {
+    static constexpr int DAYS_IN_MONTH[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int year = date.full_year();
+    const int month = std::min(date.month(), 11);
+    const int days = DAYS_IN_MONTH[month] + (month == 1 && leap_year(year) ? 1 : 0);
+    const int day = std::clamp(date.day(), 1, days);
+    const int fields[] = {year / 1000, year / 100 % 10, year / 10 % 10, year % 10, -1, (month + 1) / 10,
+                          (month + 1) % 10, -1, day / 10, day % 10};
+    for (std::size_t k = 0; k < ISO_LENGTH; ++k) out[k] = fields[k] < 0 ? '-' : static_cast<char>('0' + fields[k]);
+    return {out, ISO_LENGTH};
+}
+
 void hash_field(uint64_t& h, std::string_view field) {
     hash_bytes(h, field);
     hash_bytes(h, std::string_view(&FIELD_SEPARATOR, 1));
@@ -67,7 +84,8 @@ void hash_number(uint64_t& h, int64_t n) {
 // tells lines alike, and where the digest goes on from.
 uint64_t fields_hash(EntryDate date, Amount amount, std::string_view name, std::string_view memo) {
     uint64_t h = FNV_OFFSET;
-    hash_field(h, iso_date(date));
+    char iso[ISO_LENGTH];
+    hash_field(h, iso_text(date, iso));
     hash_number(h, amount);
     hash_field(h, name);
     hash_field(h, memo);
