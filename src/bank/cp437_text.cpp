@@ -74,22 +74,26 @@ std::optional<uint8_t> cp437_byte(char32_t ch) {
 }
 
 std::string bank_description(std::string_view utf8) {
-    std::string out;
+    // Built in place: a description is short.
+    char out[DESCRIPTION_MAX_LENGTH];
+    std::size_t size = 0;
     bool blank_pending = false;
-    for (std::size_t at = 0; at < utf8.size() && out.size() < DESCRIPTION_MAX_LENGTH;) {
-        char32_t ch = next_character(utf8, at);
+    for (std::size_t at = 0; at < utf8.size() && size < DESCRIPTION_MAX_LENGTH;) {
+        // Bank text is mostly ASCII, a byte a character.
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const char32_t ch = lead < 0x80 ? (++at, lead) : next_character(utf8, at);
         if (blank(ch)) {
-            blank_pending = !out.empty();
+            blank_pending = size != 0;
             continue;
         }
         if (blank_pending) {
-            out += ' ';
+            out[size++] = ' ';
             blank_pending = false;
-            if (out.size() == DESCRIPTION_MAX_LENGTH) break;
+            if (size == DESCRIPTION_MAX_LENGTH) break;
         }
         std::optional<uint8_t> byte = cp437_byte(capital(ch));
-        out += byte ? static_cast<char>(*byte) : UNKNOWN_CHARACTER;
+        out[size++] = byte ? static_cast<char>(*byte) : UNKNOWN_CHARACTER;
     }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
+    while (size != 0 && out[size - 1] == ' ') --size;
+    return std::string(out, size);
 }

@@ -50,6 +50,7 @@ BankRead read_csv(const CsvTable& table, const CsvColumns& c, std::optional<Date
     if (!csv_columns_complete(c)) return read_failure(ReadFault::bad_columns);
     const int needed = std::max({c.date, c.amount, c.debit, c.credit, c.description, c.check});
     std::vector<const CsvRow*> rows;
+    rows.reserve(table.rows.size());
     for (const CsvRow& row : table.rows) {
         if (blank_row(row)) continue;
         if (static_cast<int>(row.cells.size()) < needed) return read_failure(ReadFault::missing_column, row.line);
@@ -57,7 +58,8 @@ BankRead read_csv(const CsvTable& table, const CsvColumns& c, std::optional<Date
     }
 
     DateOrderScan scan;
-    std::vector<std::string> amounts;
+    std::vector<std::string_view> amounts;
+    amounts.reserve(rows.size());
     for (const CsvRow* row : rows) {
         scan_date(scan, cell(*row, c.date), row->line);
         for (int column : {c.amount, c.debit, c.credit}) {
@@ -71,6 +73,7 @@ BankRead read_csv(const CsvTable& table, const CsvColumns& c, std::optional<Date
 
     BankStatement st;
     st.kind = kind;
+    st.lines.reserve(rows.size());
     for (const CsvRow* row : rows) {
         BankLine line;
         std::optional<DateParts> parts = date_parts(cell(*row, c.date));

@@ -19,21 +19,29 @@ constexpr int SEPARATOR_SAMPLE_LINES = 64;
 constexpr std::size_t CELLS_LEAST = 2;
 // libcsv's parser state inside a cell that has begun (libcsv.c's FIELD_BEGUN).
 constexpr int LIBCSV_FIELD_BEGUN = 2;
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+constexpr std::string_view UTF16LE_BOM = "\xFF\xFE";
+constexpr std::string_view UTF16BE_BOM = "\xFE\xFF";
 
 struct Collector {
     std::vector<CsvRow> rows;
     CsvRow row;
     int line = 1;
+    std::size_t width = 0;   // the cells of the last row, as room for the next one
 };
 
 void on_cell(void* data, std::size_t length, void* context) {
     auto* c = static_cast<Collector*>(context);
-    if (c->row.cells.empty()) c->row.line = c->line;
+    if (c->row.cells.empty()) {
+        c->row.line = c->line;
+        c->row.cells.reserve(c->width);
+    }
     c->row.cells.emplace_back(static_cast<const char*>(data), length);
 }
 
 void on_row_end(int, void* context) {
     auto* c = static_cast<Collector*>(context);
+    c->width = c->row.cells.size();
     c->rows.push_back(std::move(c->row));
     c->row = CsvRow{};
 }
@@ -54,6 +62,10 @@ Parsed parse(std::string_view text, char separator, int most_lines) {
     csv_set_delim(&parser, static_cast<unsigned char>(separator));
     csv_set_space_func(&parser, blank);
     Collector collector;
+    // A row to a line, mostly: the rows take their room at once.
+    const bool whole = most_lines == std::numeric_limits<int>::max();
+    collector.rows.reserve(whole ? static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1
+                                 : static_cast<std::size_t>(most_lines));
     bool failed = false;
     for (std::size_t from = 0; from < text.size() && collector.line <= most_lines && !failed;) {
         std::size_t end = text.find('\n', from);
@@ -107,7 +119,14 @@ bool blank_text(std::string_view text) { return trim_blanks(text).empty(); }
 
 CsvTableRead read_csv_table(std::string_view bytes) {
     CsvTableRead read;
-    const std::string text = text_as_utf8(bytes, Charset::undeclared);
+    // Most downloads are UTF-8 already, and are read where they stand.
+    std::string converted;
+    std::string_view text = bytes;
+    if (text.starts_with(UTF8_BOM)) text.remove_prefix(UTF8_BOM.size());
+    if (bytes.starts_with(UTF16LE_BOM) || bytes.starts_with(UTF16BE_BOM) || !valid_utf8(text)) {
+        converted = text_as_utf8(bytes, Charset::undeclared);
+        text = converted;
+    }
     if (blank_text(text)) {
         read.failed = read_failure(ReadFault::empty_file);
         return read;

@@ -94,19 +94,19 @@ std::string_view review_action_name(ReviewAction action) {
 
 std::vector<ReviewLine> review_lines(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
                                      const FitFile& fit, AccountType type) {
-    std::vector<LineMatch> matches = match_statement(lines, entries, fit, type);
+    // Every line gets its proposed entry, so the matcher proposes none and the votes
+    // are counted once for all of them.
+    std::vector<LineMatch> matches = match_verdicts(lines, entries, fit);
     const CategoryVotes votes = category_votes(entries);
-    std::vector<ReviewLine> out;
-    out.reserve(lines.size());
+    std::vector<ReviewLine> out(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        ReviewLine r;
+        ReviewLine& r = out[i];
         r.line = lines[i];
         r.action = first_action(matches[i].verdict);
         r.slot = matches[i].verdict == MatchVerdict::match ? matches[i].slot : -1;
-        r.entry = matches[i].verdict == MatchVerdict::new_entry ? matches[i].proposed
-                                                                : new_entry_for(lines[i], type, votes);
+        r.entry = new_entry_for(lines[i], type, votes);
+        if (matches[i].verdict == MatchVerdict::new_entry) matches[i].proposed = r.entry;
         r.match = std::move(matches[i]);
-        out.push_back(std::move(r));
     }
     return out;
 }

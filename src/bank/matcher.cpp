@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <queue>
 #include <string_view>
 #include <tuple>
@@ -32,6 +33,54 @@ bool alike(const EntryRecord& a, const EntryRecord& b) {
            entry_description(a) == entry_description(b);
 }
 
+// An amount and a day as one number ordered as the pair is: every day of the calendar,
+// and the window's ends beyond it, lie well within 2^23 of day 0.
+constexpr int64_t DAY_SPAN = int64_t{1} << 24;
+constexpr int64_t amount_day_key(Amount amount, int64_t day) { return amount * DAY_SPAN + day; }
+
+// The first position whose key is not below `key` (std::lower_bound without a branch
+// to mispredict at each step).
+std::size_t first_not_below(const std::vector<int64_t>& keys, int64_t key) {
+    if (keys.empty()) return 0;
+    const int64_t* base = keys.data();
+    for (std::size_t n = keys.size(); n > 1;) {
+        const std::size_t half = n / 2;
+        base = base[half] < key ? base + half : base;
+        n -= half;
+    }
+    return static_cast<std::size_t>(base - keys.data()) + (*base < key ? 1 : 0);
+}
+
+constexpr std::size_t NO_LINE = static_cast<std::size_t>(-1);
+
+// The first line of each id in the file: line numbers in a table open-addressed by the
+// id's hash, twice the lines in size, so a file of unique ids costs no allocation per line.
+struct FirstLines {
+    std::span<const BankLine> lines;
+    std::vector<std::size_t> table;   // a line, or NO_LINE where the place is free
+    std::size_t mask = 0;
+
+    explicit FirstLines(std::span<const BankLine> of) : lines(of) {
+        std::size_t size = 16;
+        while (size < 2 * lines.size()) size *= 2;
+        table.assign(size, NO_LINE);
+        mask = size - 1;
+    }
+
+    // The first line before `i` with its id; NO_LINE when there is none, and `i` is
+    // then noted as that id's first line.
+    std::size_t earlier_or_note(std::size_t i) {
+        const std::string_view id = lines[i].id;
+        for (std::size_t at = std::hash<std::string_view>{}(id) & mask;; at = (at + 1) & mask) {
+            if (table[at] == NO_LINE) {
+                table[at] = i;
+                return NO_LINE;
+            }
+            if (lines[table[at]].id == id) return table[at];
+        }
+    }
+};
+
 struct Matcher {
     std::span<const BankLine> lines;
     std::span<const MatchEntry> entries;
@@ -55,17 +104,18 @@ struct Matcher {
         std::unordered_map<std::string_view, std::vector<const FitRecord*>> imported;
         for (const FitLine& l : fit.lines)
             if (l.record) imported[l.record->id].push_back(&*l.record);
-        std::unordered_map<std::string_view, std::size_t> first_here;
+        FirstLines first_here(lines);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const BankLine& line = lines[i];
-            if (auto it = imported.find(line.id); it != imported.end()) {
+            auto it = imported.empty() ? imported.end() : imported.find(line.id);
+            if (it != imported.end()) {
                 auto same = std::find_if(it->second.begin(), it->second.end(), [&](const FitRecord* r) {
                     return r->date == line.date && r->amount == line.amount;
                 });
                 out[i].seen = **(same != it->second.end() ? same : it->second.begin());
                 decide(i, same != it->second.end() ? MatchVerdict::skip : MatchVerdict::reused, MatchRule::seen_id);
-            } else if (auto [earlier, first] = first_here.try_emplace(line.id, i); !first) {
-                const BankLine& e = lines[earlier->second];
+            } else if (const std::size_t earlier = first_here.earlier_or_note(i); earlier != NO_LINE) {
+                const BankLine& e = lines[earlier];
                 out[i].seen = FitRecord{e.date, e.amount, e.id};
                 decide(i, MatchVerdict::reused, MatchRule::seen_id);
             }
@@ -88,12 +138,13 @@ struct Matcher {
             if (open(k) && entries[k].record.check_number > 0) index.push_back(indexed(k));
         const auto key = [](const Indexed& x) { return std::tuple(x.check, x.amount, x.day, x.slot); };
         std::sort(index.begin(), index.end(), [&](const Indexed& a, const Indexed& b) { return key(a) < key(b); });
+        std::vector<std::size_t> open_ones;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const BankLine& line = lines[i];
             if (done[i] || line.check_number <= 0 || line.check_number > ENTRY_CHECK_MOST) continue;
             auto [lo, hi] = std::equal_range(index.begin(), index.end(), std::pair(line.check_number, line.amount),
                                              Compare{});
-            std::vector<std::size_t> open_ones;
+            open_ones.clear();
             for (auto it = lo; it != hi; ++it)
                 if (open(it->entry)) open_ones.push_back(it->entry);
             if (open_ones.size() == 1) {
@@ -112,12 +163,12 @@ struct Matcher {
         bool operator()(const Key& k, const Indexed& x) const { return k < Key(x.check, x.amount); }
     };
 
-    // The candidates of a line still open, as positions in the index.
-    std::vector<std::size_t> open_candidates(const std::vector<Indexed>& index, Run run) const {
-        std::vector<std::size_t> open_ones;
+    // The candidates of a line still open, as positions in the index, into `open_ones`:
+    // the index holds only entries open when it was made, so those not taken since.
+    static void open_candidates(const std::vector<char>& untaken, Run run, std::vector<std::size_t>& open_ones) {
+        open_ones.clear();
         for (std::size_t p = run.first; p < run.second; ++p)
-            if (open(index[p].entry)) open_ones.push_back(p);
-        return open_ones;
+            if (untaken[p]) open_ones.push_back(p);
     }
 
     bool all_alike(const std::vector<Indexed>& index, const std::vector<std::size_t>& positions) const {
@@ -128,52 +179,71 @@ struct Matcher {
 
     void amounts_in_window() {
         std::vector<Indexed> index;
+        index.reserve(entries.size());
         for (std::size_t k = 0; k < entries.size(); ++k)
             if (open(k)) index.push_back(indexed(k));
-        const auto key = [](const Indexed& x) { return std::tuple(x.amount, x.day, x.slot); };
-        std::sort(index.begin(), index.end(), [&](const Indexed& a, const Indexed& b) { return key(a) < key(b); });
+        const auto before = [](const Indexed& a, const Indexed& b) {
+            const int64_t ka = amount_day_key(a.amount, a.day), kb = amount_day_key(b.amount, b.day);
+            return ka < kb || (ka == kb && a.slot < b.slot);
+        };
+        std::sort(index.begin(), index.end(), before);
+        // The index's (amount, day) keys by themselves, where the window's ends are
+        // looked for.
+        std::vector<int64_t> keys(index.size());
+        for (std::size_t p = 0; p < index.size(); ++p) keys[p] = amount_day_key(index[p].amount, index[p].day);
 
-        // Each waiting line's candidates are one run of the index; covered_by tells,
-        // for each position, the lines whose run holds it.
+        // Each waiting line's candidates are one run of the index.
         std::vector<Run> range(lines.size());
-        std::vector<std::vector<std::size_t>> covered_by(index.size());
-        // The lines whose candidates changed since they were last looked at, first in
-        // file order: of the lines a single candidate is left to, the first one claims
-        // it, as a pass over the lines in order would have it.
-        std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> work;
+        std::vector<std::size_t> waiting;
+        waiting.reserve(lines.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (done[i]) continue;
             const int64_t day = day_number(lines[i].date);
-            const auto at = [&](int64_t d) {
-                return static_cast<std::size_t>(
-                    std::lower_bound(index.begin(), index.end(), std::pair(lines[i].amount, d),
-                                     [](const Indexed& x, const std::pair<Amount, int64_t>& k) {
-                                         return std::pair(x.amount, x.day) < k;
-                                     }) -
-                    index.begin());
-            };
-            range[i] = {at(day - MATCH_DAYS_AFTER), at(day + MATCH_DAYS_BEFORE + 1)};
-            for (std::size_t p = range[i].first; p < range[i].second; ++p) covered_by[p].push_back(i);
-            work.push(i);
+            range[i] = {first_not_below(keys, amount_day_key(lines[i].amount, day - MATCH_DAYS_AFTER)),
+                        first_not_below(keys, amount_day_key(lines[i].amount, day + MATCH_DAYS_BEFORE + 1))};
+            waiting.push_back(i);
         }
+        // The lines whose run holds each position, in file order, in one array: those
+        // of position p from covered_from[p] to covered_from[p + 1].
+        std::vector<std::size_t> covered_from(index.size() + 1, 0);
+        for (std::size_t i : waiting)
+            for (std::size_t p = range[i].first; p < range[i].second; ++p) ++covered_from[p + 1];
+        for (std::size_t p = 0; p < index.size(); ++p) covered_from[p + 1] += covered_from[p];
+        std::vector<std::size_t> covered_by(covered_from.back());
+        {
+            std::vector<std::size_t> fill(covered_from.begin(), covered_from.end() - 1);
+            for (std::size_t i : waiting)
+                for (std::size_t p = range[i].first; p < range[i].second; ++p) covered_by[fill[p]++] = i;
+        }
+        // The lines whose candidates changed since they were last looked at, first in
+        // file order: of the lines a single candidate is left to, the first one claims
+        // it, as a pass over the lines in order would have it. Every waiting line is
+        // looked at once to begin with.
+        std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> work(std::greater<>{},
+                                                                                      std::move(waiting));
+        std::vector<std::size_t> open_ones;
+        std::vector<char> untaken(index.size(), 1);   // by position, beside claimed by entry
         while (!work.empty()) {
             const std::size_t i = work.top();
             work.pop();
             if (done[i]) continue;
-            std::vector<std::size_t> open_ones = open_candidates(index, range[i]);
+            open_candidates(untaken, range[i], open_ones);
             if (open_ones.empty()) {
                 // No candidate, or every one went to another line: a new entry.
                 done[i] = true;
                 continue;
             }
             if (open_ones.size() > 1 && !all_alike(index, open_ones)) continue;   // waits for others to claim
-            claim(i, index[open_ones.front()].entry, MatchRule::amount_and_date);
-            for (std::size_t other : covered_by[open_ones.front()])
-                if (!done[other]) work.push(other);
+            const std::size_t taken = open_ones.front();
+            claim(i, index[taken].entry, MatchRule::amount_and_date);
+            untaken[taken] = 0;
+            for (std::size_t c = covered_from[taken]; c < covered_from[taken + 1]; ++c)
+                if (!done[covered_by[c]]) work.push(covered_by[c]);
         }
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (done[i]) continue;
-            for (std::size_t p : open_candidates(index, range[i])) out[i].candidates.push_back(index[p].slot);
+            open_candidates(untaken, range[i], open_ones);
+            for (std::size_t p : open_ones) out[i].candidates.push_back(index[p].slot);
             decide(i, MatchVerdict::ambiguous, MatchRule::amount_and_date);
         }
     }
@@ -181,15 +251,25 @@ struct Matcher {
 
 }  // namespace
 
-std::vector<LineMatch> match_statement(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
-                                       const FitFile& fit, AccountType type) {
+std::vector<LineMatch> match_verdicts(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
+                                      const FitFile& fit) {
     Matcher m{lines, entries, std::vector<LineMatch>(lines.size()), std::vector<bool>(lines.size(), false),
               std::vector<bool>(entries.size(), false)};
     m.seen_ids(fit);
     m.check_numbers();
     m.amounts_in_window();
-    const CategoryVotes votes = category_votes(entries);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        if (m.out[i].verdict == MatchVerdict::new_entry) m.out[i].proposed = new_entry_for(lines[i], type, votes);
     return std::move(m.out);
+}
+
+std::vector<LineMatch> match_statement(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
+                                       const FitFile& fit, AccountType type) {
+    std::vector<LineMatch> out = match_verdicts(lines, entries, fit);
+    // The votes are counted only when some line is to be a new entry.
+    std::optional<CategoryVotes> votes;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (out[i].verdict != MatchVerdict::new_entry) continue;
+        if (!votes) votes = category_votes(entries);
+        out[i].proposed = new_entry_for(lines[i], type, *votes);
+    }
+    return out;
 }

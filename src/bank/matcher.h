@@ -41,3 +41,7 @@ struct LineMatch {
 // entries: entries are indexed by amount, and NAME.FIT's ids are hashed.
 std::vector<LineMatch> match_statement(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
                                        const FitFile& fit, AccountType type);
+// The verdicts alone, as match_statement gives them but with no entry proposed for a
+// new line: for a caller that proposes the entries of every line itself.
+std::vector<LineMatch> match_verdicts(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
+                                      const FitFile& fit);

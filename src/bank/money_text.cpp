@@ -109,17 +109,29 @@ std::optional<int64_t> cents_of(std::string_view s, char decimal, char group) {
     return cents;
 }
 
+void count_mark(std::string_view amount, int& points, int& commas) {
+    std::optional<char> m = mark_told(amount);
+    if (m == '.') ++points;
+    if (m == ',') ++commas;
+}
+
+DecimalMark mark_of_counts(int points, int commas) {
+    if (points == 0 && commas == 0) return DecimalMark::undecided;
+    return commas > points ? DecimalMark::comma : DecimalMark::point;
+}
+
 }  // namespace
 
 DecimalMark decimal_mark_of(std::span<const std::string> amounts) {
     int points = 0, commas = 0;
-    for (const std::string& a : amounts) {
-        std::optional<char> m = mark_told(a);
-        if (m == '.') ++points;
-        if (m == ',') ++commas;
-    }
-    if (points == 0 && commas == 0) return DecimalMark::undecided;
-    return commas > points ? DecimalMark::comma : DecimalMark::point;
+    for (const std::string& a : amounts) count_mark(a, points, commas);
+    return mark_of_counts(points, commas);
+}
+
+DecimalMark decimal_mark_of(std::span<const std::string_view> amounts) {
+    int points = 0, commas = 0;
+    for (std::string_view a : amounts) count_mark(a, points, commas);
+    return mark_of_counts(points, commas);
 }
 
 std::optional<int64_t> parse_money(std::string_view text, DecimalMark mark) {

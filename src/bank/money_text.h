@@ -18,6 +18,7 @@ enum class DecimalMark { undecided, point, comma };
 // both, the one a single mark is when fewer or more than three digits follow it, the
 // other one when a mark stands more than once (it groups thousands).
 DecimalMark decimal_mark_of(std::span<const std::string> amounts);
+DecimalMark decimal_mark_of(std::span<const std::string_view> amounts);
 
 // Cents from an amount of a CSV or QIF file: blanks around it; a sign in front, a
 // minus at the end or parentheses round it; one of $, €, £ before or after; digits,

@@ -55,7 +55,10 @@ CategoryVotes category_votes(std::span<const MatchEntry> entries) {
     for (const MatchEntry& e : entries) {
         const int category = entry_category(e.record);
         if (category == 0 || (e.record.flags & FLAG_DELETED)) continue;
-        CategoryTally& tally = votes[std::string(entry_description(e.record))][static_cast<std::size_t>(category)];
+        const std::string_view description = entry_description(e.record);
+        auto it = votes.find(description);
+        if (it == votes.end()) it = votes.emplace(std::string(description), CategoryVotes::mapped_type{}).first;
+        CategoryTally& tally = it->second[static_cast<std::size_t>(category)];
         ++tally.count;
         if (later(entry_date(e.record), e.slot, tally)) {
             tally.latest_date = entry_date(e.record);
@@ -66,7 +69,7 @@ CategoryVotes category_votes(std::span<const MatchEntry> entries) {
 }
 
 int voted_category(const CategoryVotes& votes, std::string_view description) {
-    auto it = votes.find(std::string(description));
+    auto it = votes.find(description);
     if (it == votes.end()) return 0;
     int best = 0;
     for (int k = 1; k < static_cast<int>(CATEGORY_SLOTS); ++k) {

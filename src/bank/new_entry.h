@@ -6,6 +6,7 @@
 #include "files/records.h"
 
 #include <array>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,7 +40,13 @@ struct CategoryTally {
     EntryDate latest_date;
     int latest_slot = -1;
 };
-using CategoryVotes = std::unordered_map<std::string, std::array<CategoryTally, CATEGORY_SLOTS>>;
+// Looked up by a description's text as it stands, without a string made of it.
+struct DescriptionHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using CategoryVotes =
+    std::unordered_map<std::string, std::array<CategoryTally, CATEGORY_SLOTS>, DescriptionHash, std::equal_to<>>;
 
 // The votes of the entries given (deleted ones and those without a category aside).
 CategoryVotes category_votes(std::span<const MatchEntry> entries);

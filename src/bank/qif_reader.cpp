@@ -118,7 +118,7 @@ BankRead read_qif(std::string_view bytes, std::optional<DateOrder> answer) {
     if (g.statements.empty()) return read_failure(ReadFault::no_statement);
 
     DateOrderScan scan;
-    std::vector<std::string> amounts;
+    std::vector<std::string_view> amounts;
     for (const std::vector<Record>& records : g.records)
         for (const Record& r : records) {
             if (r.date.line == 0) return read_failure(ReadFault::bad_date, r.line);

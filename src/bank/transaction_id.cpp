@@ -1,10 +1,10 @@
 // Digest ids of lines without a bank id.
 #include "transaction_id.h"
 
-#include "files/iso_text.h"
-
-#include <map>
-#include <tuple>
+#include <algorithm>
+#include <charconv>
+#include <deque>
+#include <iterator>
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr uint64_t FNV_OFFSET = 0xcbf29ce484222325ULL;
 constexpr uint64_t FNV_PRIME = 0x100000001b3ULL;
 constexpr char DIGEST_PREFIX = 'H';
 constexpr char FIELD_SEPARATOR = '\x1F';
-constexpr int HASH_HEX_DIGITS = 16;
+constexpr std::size_t HASH_HEX_DIGITS = 16;
 
 void hash_bytes(uint64_t& h, std::string_view bytes) {
     for (char c : bytes) {
@@ -40,27 +40,128 @@ std::string squeezed(std::string_view text) {
     return out;
 }
 
-}  // namespace
-
-std::string line_digest_id(EntryDate date, Amount amount, std::string_view name, std::string_view memo, int repeat) {
-    uint64_t h = FNV_OFFSET;
-    const std::string fields[] = {iso_date(date), std::to_string(amount), squeezed(name), squeezed(memo),
-                                  std::to_string(repeat)};
-    for (const std::string& f : fields) {
-        hash_bytes(h, f);
-        hash_bytes(h, std::string_view(&FIELD_SEPARATOR, 1));
+// True when the text is as squeezed would give it: most bank text already is.
+bool already_squeezed(std::string_view text) {
+    if (text.empty()) return true;
+    if (text.front() == ' ' || text.back() == ' ') return false;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (c == ' ' ? text[k + 1] == ' ' : blank(c)) return false;
     }
+    return true;
+}
+
+constexpr std::size_t ISO_LENGTH = 10;   // YYYY-MM-DD
+
+bool leap_year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// A date as iso_date writes it (a day past its month's end as the month's last), in
+// place: the digest of every line starts with one.
+std::string_view iso_text(EntryDate date, char (&out)[ISO_LENGTH]) {
+    static constexpr int DAYS_IN_MONTH[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int year = date.full_year();
+    const int month = std::min(date.month(), 11);
+    const int days = DAYS_IN_MONTH[month] + (month == 1 && leap_year(year) ? 1 : 0);
+    const int day = std::clamp(date.day(), 1, days);
+    const int fields[] = {year / 1000, year / 100 % 10, year / 10 % 10, year % 10, -1, (month + 1) / 10,
+                          (month + 1) % 10, -1, day / 10, day % 10};
+    for (std::size_t k = 0; k < ISO_LENGTH; ++k) out[k] = fields[k] < 0 ? '-' : static_cast<char>('0' + fields[k]);
+    return {out, ISO_LENGTH};
+}
+
+void hash_field(uint64_t& h, std::string_view field) {
+    hash_bytes(h, field);
+    hash_bytes(h, std::string_view(&FIELD_SEPARATOR, 1));
+}
+
+void hash_number(uint64_t& h, int64_t n) {
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), n).ptr;
+    hash_field(h, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+}
+
+// The hash of a line's fields but the repeat count, its text squeezed already: what
+// tells lines alike, and where the digest goes on from.
+uint64_t fields_hash(EntryDate date, Amount amount, std::string_view name, std::string_view memo) {
+    uint64_t h = FNV_OFFSET;
+    char iso[ISO_LENGTH];
+    hash_field(h, iso_text(date, iso));
+    hash_number(h, amount);
+    hash_field(h, name);
+    hash_field(h, memo);
+    return h;
+}
+
+std::string digest_id(uint64_t fields, int repeat) {
+    uint64_t h = fields;
+    hash_number(h, repeat);
     static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string id(1, DIGEST_PREFIX);
-    for (int shift = (HASH_HEX_DIGITS - 1) * 4; shift >= 0; shift -= 4) id += HEX[(h >> shift) & 15];
+    std::string id(1 + HASH_HEX_DIGITS, DIGEST_PREFIX);
+    for (std::size_t k = 1; k <= HASH_HEX_DIGITS; ++k, h <<= 4) id[k] = HEX[h >> 60];
     return id;
 }
 
+// What tells lines alike: date, amount and the squeezed name and memo, the text
+// viewed in the line itself or in squeezed copies kept beside.
+struct AlikeKey {
+    EntryDate date;
+    Amount amount;
+    std::string_view name, memo;
+    uint64_t hash;
+    int count;
+};
+
+// The lines alike so far, by key: places in `keys` open-addressed by the key's hash.
+struct AlikeCounts {
+    std::vector<AlikeKey> keys;
+    std::vector<std::size_t> table;   // into keys, or NO_KEY where the place is free
+    std::size_t mask = 0;
+    static constexpr std::size_t NO_KEY = static_cast<std::size_t>(-1);
+
+    explicit AlikeCounts(std::size_t lines) {
+        std::size_t size = 16;
+        while (size < 2 * lines) size *= 2;
+        table.assign(size, NO_KEY);
+        mask = size - 1;
+        keys.reserve(lines);
+    }
+
+    // The count of lines alike, this one included.
+    int count(const AlikeKey& key) {
+        for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
+            if (table[at] == NO_KEY) {
+                table[at] = keys.size();
+                keys.push_back(key);
+                keys.back().count = 1;
+                return 1;
+            }
+            AlikeKey& k = keys[table[at]];
+            if (k.hash == key.hash && k.date == key.date && k.amount == key.amount && k.name == key.name &&
+                k.memo == key.memo)
+                return ++k.count;
+        }
+    }
+};
+
+}  // namespace
+
+std::string line_digest_id(EntryDate date, Amount amount, std::string_view name, std::string_view memo, int repeat) {
+    return digest_id(fields_hash(date, amount, squeezed(name), squeezed(memo)), repeat);
+}
+
 void assign_line_ids(std::vector<BankLine>& lines) {
-    std::map<std::tuple<EntryDate, Amount, std::string, std::string>, int> seen;
+    AlikeCounts alike(lines.size());
+    // Squeezed copies of text that was not squeezed already; a deque keeps each one
+    // where it is, as the keys view them.
+    std::deque<std::string> copies;
+    const auto view = [&](const std::string& text) -> std::string_view {
+        if (already_squeezed(text)) return text;
+        return copies.emplace_back(squeezed(text));
+    };
     for (BankLine& line : lines) {
         if (!line.id.empty()) continue;
-        int& count = seen[{line.date, line.amount, squeezed(line.name), squeezed(line.memo)}];
-        line.id = line_digest_id(line.date, line.amount, line.name, line.memo, ++count);
+        AlikeKey key{line.date, line.amount, view(line.name), view(line.memo), 0, 0};
+        key.hash = fields_hash(key.date, key.amount, key.name, key.memo);
+        line.id = digest_id(key.hash, alike.count(key));
     }
 }
