@@ -143,11 +143,11 @@ BENCHMARK(ReviewLines)->Unit(benchmark::kMillisecond);
 void PreviewCsv(benchmark::State& state) {
     const Download& d = download();
     const std::vector<BankLine> lines = read_ofx(d.ofx).statements.at(0).lines;
-    const std::vector<ReviewLine> review = review_lines(lines, d.entries, {}, ACCOUNT_CHECKING);
+    const std::vector<LineMatch> verdicts = match_verdicts(lines, d.entries, {});
     std::size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;
-        write_import_preview(review, d.entries, [&](std::string_view text) { bytes += text.size(); });
+        write_import_preview(lines, verdicts, d.entries, [&](std::string_view text) { bytes += text.size(); });
         benchmark::DoNotOptimize(bytes);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));

@@ -24,17 +24,6 @@ Place place_of(ReviewAction action) {
     return Place::new_entry;
 }
 
-ReviewAction first_action(MatchVerdict verdict) {
-    switch (verdict) {
-    case MatchVerdict::skip: return ReviewAction::skip;
-    case MatchVerdict::reused: return ReviewAction::reused;
-    case MatchVerdict::match: return ReviewAction::match;
-    case MatchVerdict::ambiguous: return ReviewAction::ambiguous;
-    case MatchVerdict::new_entry: return ReviewAction::new_entry;
-    }
-    return ReviewAction::new_entry;
-}
-
 // Another line's MATCH has the entry.
 bool taken(std::span<const ReviewLine> lines, std::size_t index, int slot) {
     for (std::size_t j = 0; j < lines.size(); ++j)
@@ -80,6 +69,17 @@ void take(std::span<ReviewLine> lines, std::size_t index, Place place) {
 }
 
 }  // namespace
+
+ReviewAction first_action(MatchVerdict verdict) {
+    switch (verdict) {
+    case MatchVerdict::skip: return ReviewAction::skip;
+    case MatchVerdict::reused: return ReviewAction::reused;
+    case MatchVerdict::match: return ReviewAction::match;
+    case MatchVerdict::ambiguous: return ReviewAction::ambiguous;
+    case MatchVerdict::new_entry: return ReviewAction::new_entry;
+    }
+    return ReviewAction::new_entry;
+}
 
 std::string_view review_action_name(ReviewAction action) {
     switch (action) {

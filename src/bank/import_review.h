@@ -19,6 +19,8 @@ enum class ReviewAction {
 
 // "MATCH", "NEW", "SKIP", "AMBIGUOUS", "REUSED": the screen's and the preview's words.
 std::string_view review_action_name(ReviewAction action);
+// The action a verdict starts a line with.
+ReviewAction first_action(MatchVerdict verdict);
 
 struct ReviewLine {
     BankLine line;

@@ -140,8 +140,8 @@ void put_id(ExportText& text, std::string_view id) {
     text.sink(field);
 }
 
-void put_row(ExportText& text, PreviewWriter& w, const ReviewLine& r, std::span<const MatchEntry> entries) {
-    const BankLine& line = r.line;
+void put_row(ExportText& text, PreviewWriter& w, const BankLine& line, const LineMatch& verdict,
+             std::span<const MatchEntry> entries) {
     text.start_line();
     put_number(text, line.source_line);
     text.put(',');
@@ -155,11 +155,12 @@ void put_row(ExportText& text, PreviewWriter& w, const ReviewLine& r, std::span<
     text.put(',');
     put_id(text, line.id);
     text.put(',');
-    text.put(review_action_name(r.action));
+    text.put(review_action_name(first_action(verdict.verdict)));
     text.put(',');
-    const bool matched = r.action == ReviewAction::match && r.slot >= 1 && static_cast<std::size_t>(r.slot) <= entries.size();
+    const bool matched = verdict.verdict == MatchVerdict::match && verdict.slot >= 1 &&
+                         static_cast<std::size_t>(verdict.slot) <= entries.size();
     if (matched) {
-        const EntryRecord& e = entries[static_cast<std::size_t>(r.slot - 1)].record;
+        const EntryRecord& e = entries[static_cast<std::size_t>(verdict.slot - 1)].record;
         text.put(w.entry_dates.of(entry_date(e)));
         text.put(',');
         put_check(text, e.check_number);
@@ -216,16 +217,17 @@ std::string preview_import(const std::string& path, const PreviewAccount& accoun
     std::string problem;
     std::optional<BankStatement> statement = preview_statement(path, account, problem);
     if (!statement) return problem;
-    std::vector<ReviewLine> lines = review_lines(statement->lines, account.entries, account.fit, account.type);
-    write_import_preview(lines, account.entries, out);
+    const std::vector<LineMatch> verdicts = match_verdicts(statement->lines, account.entries, account.fit);
+    write_import_preview(statement->lines, verdicts, account.entries, out);
     return {};
 }
 
-void write_import_preview(std::span<const ReviewLine> lines, std::span<const MatchEntry> entries, const ExportSink& out) {
+void write_import_preview(std::span<const BankLine> lines, std::span<const LineMatch> verdicts,
+                          std::span<const MatchEntry> entries, const ExportSink& out) {
     ExportText text(out);
     text.put(IMPORT_PREVIEW_HEADER);
     text.put(CSV_LINE_END);
     PreviewWriter w;
-    for (const ReviewLine& r : lines) put_row(text, w, r, entries);
+    for (std::size_t i = 0; i < lines.size(); ++i) put_row(text, w, lines[i], verdicts[i], entries);
     text.flush();
 }

@@ -36,6 +36,8 @@ bool read_preview_account(Ledrep& rep, PreviewAccount& out);
 // the one line (without its end) saying why nothing was handed out.
 std::string preview_import(const std::string& path, const PreviewAccount& account, const ExportSink& out);
 
-// The CSV of the review's lines: the header, then one row a line in file order, the
-// matched entry's fields only on a MATCH.
-void write_import_preview(std::span<const ReviewLine> lines, std::span<const MatchEntry> entries, const ExportSink& out);
+// The CSV of the matcher's verdicts, one for each line: the header, then one row a
+// line in file order, the matched entry's fields only on a MATCH. The verdicts alone
+// are what an import starts from, so no entry is proposed for the new lines.
+void write_import_preview(std::span<const BankLine> lines, std::span<const LineMatch> verdicts,
+                          std::span<const MatchEntry> entries, const ExportSink& out);
