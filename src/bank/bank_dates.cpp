@@ -112,18 +112,25 @@ std::optional<EntryDate> date_in_order(const DateParts& p, DateOrder order) {
     return calendar_date(*year, p.second, p.first);
 }
 
-void scan_date(DateOrderScan& scan, std::string_view text, int line) {
+DatesByOrder scan_date_orders(DateOrderScan& scan, std::string_view text, int line) {
     ++scan.dates;
+    DatesByOrder dates;
     std::optional<DateParts> parts = date_parts(text);
     bool any_before = std::any_of(scan.fits.begin(), scan.fits.end(), [](bool f) { return f; });
-    for (int k = 0; k < 3; ++k)
-        if (scan.fits[k] && (!parts || !date_in_order(*parts, static_cast<DateOrder>(k)))) scan.fits[k] = false;
+    for (int k = 0; k < 3; ++k) {
+        if (!scan.fits[k]) continue;
+        if (parts) dates[k] = date_in_order(*parts, static_cast<DateOrder>(k));
+        if (!dates[k]) scan.fits[k] = false;
+    }
     bool any_after = std::any_of(scan.fits.begin(), scan.fits.end(), [](bool f) { return f; });
     if (any_before && !any_after) {
         scan.line_left_none = line;
         scan.quoted = std::string(text);
     }
+    return dates;
 }
+
+void scan_date(DateOrderScan& scan, std::string_view text, int line) { scan_date_orders(scan, text, line); }
 
 DateOrderChoice choose_date_order(const DateOrderScan& scan, std::optional<DateOrder> answer) {
     DateOrderChoice choice;

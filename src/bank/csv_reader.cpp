@@ -13,13 +13,14 @@
 namespace {
 
 bool blank_row(const CsvRow& row) {
-    return std::all_of(row.cells.begin(), row.cells.end(),
-                       [](const std::string& c) { return trim_blanks(c).empty(); });
+    for (std::string_view c : row.cells)
+        if (!trim_blanks(c).empty()) return false;
+    return true;
 }
 
 // A row's cell in a column counted from 1; empty for column 0.
 std::string_view cell(const CsvRow& row, int column) {
-    return column == 0 ? std::string_view() : std::string_view(row.cells[static_cast<std::size_t>(column - 1)]);
+    return column == 0 ? std::string_view() : row.cells[static_cast<std::size_t>(column - 1)];
 }
 
 // The amount of a row, in cents as the file signs it, or the text that did not read.
@@ -43,41 +44,49 @@ std::optional<int64_t> row_cents(const CsvRow& row, const CsvColumns& c, Decimal
     return cents;
 }
 
+// A row to read, with the dates its date cell gave in each order while they were
+// looked at: the order chosen, its date is there.
+struct RowDates {
+    const CsvRow* row;
+    DatesByOrder dates;
+};
+
 }  // namespace
 
 BankRead read_csv(const CsvTable& table, const CsvColumns& c, std::optional<DateOrder> answer,
                   StatementKind kind) {
     if (!csv_columns_complete(c)) return read_failure(ReadFault::bad_columns);
     const int needed = std::max({c.date, c.amount, c.debit, c.credit, c.description, c.check});
-    std::vector<const CsvRow*> rows;
+    std::vector<RowDates> rows;
     rows.reserve(table.rows.size());
     for (const CsvRow& row : table.rows) {
         if (blank_row(row)) continue;
         if (static_cast<int>(row.cells.size()) < needed) return read_failure(ReadFault::missing_column, row.line);
-        rows.push_back(&row);
+        rows.push_back({&row, {}});
     }
 
     DateOrderScan scan;
     std::vector<std::string_view> amounts;
     amounts.reserve(rows.size());
-    for (const CsvRow* row : rows) {
-        scan_date(scan, cell(*row, c.date), row->line);
+    for (RowDates& r : rows) {
+        r.dates = scan_date_orders(scan, cell(*r.row, c.date), r.row->line);
         for (int column : {c.amount, c.debit, c.credit}) {
-            std::string_view amount = column == 0 ? std::string_view() : trim_blanks(cell(*row, column));
+            std::string_view amount = column == 0 ? std::string_view() : trim_blanks(cell(*r.row, column));
             if (!amount.empty()) amounts.emplace_back(amount);
         }
     }
     DateOrderChoice order = choose_date_order(scan, answer);
     if (!order.order) return order.instead;
     const DecimalMark mark = decimal_mark_of(amounts);
+    const auto chosen = static_cast<std::size_t>(*order.order);
 
     BankStatement st;
     st.kind = kind;
     st.lines.reserve(rows.size());
-    for (const CsvRow* row : rows) {
+    for (const RowDates& r : rows) {
+        const CsvRow* row = r.row;
         BankLine line;
-        std::optional<DateParts> parts = date_parts(cell(*row, c.date));
-        std::optional<EntryDate> date = parts ? date_in_order(*parts, *order.order) : std::nullopt;
+        const std::optional<EntryDate> date = r.dates[chosen];
         if (!date) return read_failure(ReadFault::bad_date, row->line, cell(*row, c.date));
         std::string_view bad;
         std::optional<int64_t> cents = row_cents(*row, c, mark, bad);
