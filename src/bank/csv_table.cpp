@@ -1,5 +1,6 @@
-// libcsv fed one line at a time, so every row knows its line; the separator and the
-// header found from the first lines.
+// libcsv fed one line at a time, so every row knows its line, and the plain lines
+// that make up most downloads split by hand as libcsv would split them; the separator
+// and the header found from the first lines.
 #include "csv_table.h"
 
 #include "bank/bank_dates.h"
@@ -8,6 +9,7 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <map>
 
@@ -17,8 +19,12 @@ constexpr char SEPARATORS[] = {',', ';', '\t'};
 // The lines looked at to find the separator.
 constexpr int SEPARATOR_SAMPLE_LINES = 64;
 constexpr std::size_t CELLS_LEAST = 2;
-// libcsv's parser state inside a cell that has begun (libcsv.c's FIELD_BEGUN).
+// libcsv's parser states between rows and inside a cell that has begun (libcsv.c's
+// ROW_NOT_BEGUN and FIELD_BEGUN).
+constexpr int LIBCSV_ROW_NOT_BEGUN = 0;
 constexpr int LIBCSV_FIELD_BEGUN = 2;
+constexpr char QUOTE = '"';
+constexpr char BLANK = ' ';
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 constexpr std::string_view UTF16LE_BOM = "\xFF\xFE";
 constexpr std::string_view UTF16BE_BOM = "\xFE\xFF";
@@ -60,6 +66,45 @@ void on_row_end(int, void* context) {
 // Only the blank is trimmed from unquoted cells: a tab may be the separator.
 int blank(unsigned char c) { return c == ' '; }
 
+// A plain line's row, as libcsv gives it from between rows: none for a line of blanks
+// alone, else its cells between separators, each without the blanks around it. A
+// line is plain when it has its line feed (a carriage return only just before it)
+// and no quote; false, with nothing handed over, for any other.
+bool split_plain(std::string_view line, const char separator, Collector& c) {
+    if (!line.ends_with('\n')) return false;
+    line.remove_suffix(1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const char* const bytes = line.data();
+    const std::size_t size = line.size();
+    bool blanks_only = true;
+    for (std::size_t k = 0; k < size; ++k) {
+        if (bytes[k] == QUOTE || bytes[k] == '\r') return false;
+        blanks_only = blanks_only && bytes[k] == BLANK;
+    }
+    if (blanks_only) return true;
+    for (std::size_t from = 0;;) {
+        std::size_t end = from;
+        while (end < size && bytes[end] != separator) ++end;
+        std::size_t first = from, last = end;
+        while (first < last && bytes[first] == BLANK) ++first;
+        while (last > first && bytes[last - 1] == BLANK) --last;
+        on_cell(const_cast<char*>(bytes + first), last - first, &c);
+        if (end == size) break;
+        from = end + 1;
+    }
+    on_row_end('\n', &c);
+    return true;
+}
+
+// std::count goes a byte at a time; memchr leaps to each line feed.
+std::size_t line_feeds(std::string_view text) {
+    std::size_t count = 0;
+    for (const char *at = text.data(), *end = at + text.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr; ++at)
+        ++count;
+    return count;
+}
+
 struct Parsed {
     std::vector<CsvRow> rows;
     std::vector<std::size_t> widths;   // counted only
@@ -68,8 +113,9 @@ struct Parsed {
 };
 
 // The rows of the text, their cells kept in `store`, or (without one) the first
-// `most_lines` lines' rows only counted.
-Parsed parse(std::string_view text, char separator, int most_lines, CsvCellStore* store) {
+// `most_lines` lines' rows only counted; plain lines split by hand unless every line
+// is to go through libcsv.
+Parsed parse(std::string_view text, char separator, int most_lines, CsvCellStore* store, bool by_hand) {
     csv_parser parser;
     Parsed out;
     if (csv_init(&parser, 0) != 0) return out;
@@ -79,7 +125,7 @@ Parsed parse(std::string_view text, char separator, int most_lines, CsvCellStore
     collector.store = store;
     // A row to a line, mostly: the rows take their room at once.
     if (store) {
-        collector.lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+        collector.lines = line_feeds(text) + 1;
         collector.rows.reserve(collector.lines);
         store->text.reserve(text.size());
     } else {
@@ -89,7 +135,9 @@ Parsed parse(std::string_view text, char separator, int most_lines, CsvCellStore
     for (std::size_t from = 0; from < text.size() && collector.line <= most_lines && !failed;) {
         std::size_t end = text.find('\n', from);
         std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (csv_parse(&parser, text.data() + from, next - from, on_cell, on_row_end, &collector) != next - from)
+        const std::string_view line = text.substr(from, next - from);
+        const bool split = by_hand && parser.pstate == LIBCSV_ROW_NOT_BEGUN && split_plain(line, separator, collector);
+        if (!split && csv_parse(&parser, line.data(), line.size(), on_cell, on_row_end, &collector) != line.size())
             failed = true;
         from = next;
         if (end != std::string_view::npos) ++collector.line;
@@ -135,9 +183,7 @@ bool reads_as_date(std::string_view cell) {
 
 bool blank_text(std::string_view text) { return trim_blanks(text).empty(); }
 
-}  // namespace
-
-CsvTableRead read_csv_table(std::string_view bytes) {
+CsvTableRead read_table(std::string_view bytes, bool by_hand) {
     CsvTableRead read;
     // Most downloads are UTF-8 already, and are read where they stand.
     std::string converted;
@@ -153,7 +199,7 @@ CsvTableRead read_csv_table(std::string_view bytes) {
     }
     SeparatorScore best;
     for (char s : SEPARATORS) {
-        SeparatorScore sc = score(parse(text, s, SEPARATOR_SAMPLE_LINES, nullptr).widths);
+        SeparatorScore sc = score(parse(text, s, SEPARATOR_SAMPLE_LINES, nullptr, by_hand).widths);
         if (better(sc, best)) {
             best = sc;
             read.table.separator = s;
@@ -164,7 +210,7 @@ CsvTableRead read_csv_table(std::string_view bytes) {
         return read;
     }
     CsvCellStore& store = *read.table.cells;
-    Parsed all = parse(text, read.table.separator, std::numeric_limits<int>::max(), &store);
+    Parsed all = parse(text, read.table.separator, std::numeric_limits<int>::max(), &store, by_hand);
     if (all.cut_short) {
         read.failed = read_failure(ReadFault::truncated, all.last_line);
         return read;
@@ -188,6 +234,12 @@ CsvTableRead read_csv_table(std::string_view bytes) {
     }
     return read;
 }
+
+}  // namespace
+
+CsvTableRead read_csv_table(std::string_view bytes) { return read_table(bytes, true); }
+
+CsvTableRead read_csv_table_by_libcsv(std::string_view bytes) { return read_table(bytes, false); }
 
 void add_csv_row(CsvTable& table, const std::vector<std::string>& cells, int line) {
     // A copy that shares the store keeps its rows as they were: cells are only added

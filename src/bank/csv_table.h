@@ -79,3 +79,6 @@ struct CsvTableRead {
 // file, one of a single column, one that ends inside a quoted cell, and one whose
 // last row lacks its line end and has fewer cells than the first.
 CsvTableRead read_csv_table(std::string_view bytes);
+// read_csv_table with every line read by libcsv itself, none of the plain ones split
+// by hand: the reading the quicker one is held to.
+CsvTableRead read_csv_table_by_libcsv(std::string_view bytes);

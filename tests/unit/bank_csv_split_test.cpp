@@ -1,0 +1,60 @@
+// Plain CSV lines are split by hand: every table read so must be the one libcsv gives
+// when it reads each line itself, on the lines banks write and on random ones mixing
+// quotes, blanks, carriage returns and every separator.
+#include "bank/csv_table.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+// A table as text that tells every difference: the separator, the header, and each
+// row's line and cells with their lengths.
+std::string shown(const CsvTableRead& read) {
+    if (read.failed) return "failed at " + std::to_string(read.failed->error.line) + ": " + read.failed->error.message;
+    const CsvTable& t = read.table;
+    std::string out = std::string("sep ") + t.separator + "\nheader";
+    for (const std::string& cell : t.header) out += " [" + cell + "]";
+    for (const CsvRow& row : t.rows) {
+        out += "\n" + std::to_string(row.line) + ":";
+        for (std::string_view cell : row.cells) out += " " + std::to_string(cell.size()) + "[" + std::string(cell) + "]";
+    }
+    return out;
+}
+
+TEST(CsvSplit, PlainLinesAsLibcsvSplitsThem) {
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"header, line ends of both kinds", "Date,Amount,Memo\r\n2024-01-02,-1.00,A\n2024-01-03,2.00,B\r\n"},
+        {"blanks around cells, blank cells", "d,a,m\n 2024-01-02 ,  -1.00,   \n2024-01-03,,x y \n"},
+        {"lines of blanks and empty lines", "d,a\n\n   \n2024-01-02,1\n\r\n2024-01-03,2\n"},
+        {"separators at the ends", ",d,a,\n,2024-01-02,1,\n"},
+        {"quoted cell over two lines", "d,t\n2024-01-02,\"a\nb\",c\n2024-01-03,plain\n"},
+        {"a quote inside a plain cell", "d,t\n2024-01-02,12\" TV\n2024-01-03,x\n"},
+        {"a carriage return inside a line", "d,t\n2024-01-02,a\rb,c\n2024-01-03,x\n"},
+        {"no line end at the last line", "d;t\n2024-01-02;a\n2024-01-03;b"},
+        {"tabs as separator, blanks kept inside", "d\tt\n2024-01-02\t a  b \n"},
+        {"tabs inside comma cells", "d,t\n2024-01-02,\ta\t\n"},
+        {"a quote left open", "d,t\n2024-01-02,\"open\n2024-01-03,x\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shown(read_csv_table(c.text)), shown(read_csv_table_by_libcsv(c.text))) << c.what;
+}
+
+TEST(CsvSplit, RandomLinesAsLibcsvSplitsThem) {
+    std::mt19937 random(437);
+    static constexpr char PIECES[] = {'a', '1', '-', ' ', ' ', ',', ',', ';', '\t', '"', '\r', '\n', '\n', '.', '/'};
+    for (int round = 0; round < 3000; ++round) {
+        // A first line of dates, so most tables have rows after their header, then noise.
+        std::string text = round % 2 ? "2024-01-02,1.00,x\n" : "Date;Amount\n";
+        const int length = static_cast<int>(random() % 60);
+        for (int k = 0; k < length; ++k) text += PIECES[random() % sizeof PIECES];
+        if (random() % 3 == 0) text += "\n";
+        ASSERT_EQ(shown(read_csv_table(text)), shown(read_csv_table_by_libcsv(text))) << "text: " << text;
+    }
+}
+
+}  // namespace
