@@ -65,9 +65,10 @@ struct PreviewFiles {
 };
 
 // The bank's text of a line as the review shows it: its name, else its memo.
-std::string bank_text(const BankLine& line) {
-    std::string text = bank_description(line.name);
-    return text.empty() ? bank_description(line.memo) : text;
+std::string_view bank_text(const BankLine& line, char (&out)[DESCRIPTION_MAX_LENGTH]) {
+    std::size_t size = bank_description_into(line.name, out);
+    if (size == 0) size = bank_description_into(line.memo, out);
+    return {out, size};
 }
 
 // The statement the import would take without asking; empty with the line that says
@@ -123,10 +124,13 @@ struct PreviewWriter {
     IsoDates line_dates, entry_dates;
 };
 
+bool is_csv_special(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
+
 // A bank's id mostly needs no quotes: it is put as it is, without a copy.
 void put_id(ExportText& text, std::string_view id) {
-    const bool plain = id.size() <= ID_ROOM && id.find_first_of(",\"\r\n") == std::string_view::npos &&
-                       !(id.starts_with(' ') || id.ends_with(' '));
+    // A loop of its own: find_first_of looks each byte up in the set with a call.
+    bool plain = id.size() <= ID_ROOM && !(id.starts_with(' ') || id.ends_with(' '));
+    for (std::size_t k = 0; plain && k < id.size(); ++k) plain = !is_csv_special(id[k]);
     if (plain) {
         text.put(id);
         return;
@@ -151,7 +155,8 @@ void put_row(ExportText& text, PreviewWriter& w, const BankLine& line, const Lin
     text.put(',');
     put_check(text, line.check_number);
     text.put(',');
-    put_csv_description(text, bank_text(line));
+    char description[DESCRIPTION_MAX_LENGTH];
+    put_csv_description(text, bank_text(line, description));
     text.put(',');
     put_id(text, line.id);
     text.put(',');
