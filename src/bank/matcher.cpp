@@ -81,22 +81,32 @@ struct FirstLines {
     }
 };
 
+// A line's verdict as the rules reach it: the id's earlier date and amount as a place
+// in NAME.FIT or in the file, not a copy.
+struct Decided {
+    LineVerdict verdict;
+    const FitRecord* seen_record = nullptr;   // skip and reused: imported before
+    std::size_t seen_line = NO_LINE;          // reused: an earlier line of the file
+};
+
 struct Matcher {
     std::span<const BankLine> lines;
     std::span<const MatchEntry> entries;
-    std::vector<LineMatch> out;
+    std::vector<Decided> decided;
     std::vector<bool> done;
     std::vector<bool> claimed;   // by entry
+    // The ambiguous lines' candidates, each line's in its order: (line, slot).
+    std::vector<std::pair<std::size_t, int>> candidates;
 
     void decide(std::size_t i, MatchVerdict verdict, MatchRule rule) {
-        out[i].verdict = verdict;
-        out[i].rule = rule;
+        decided[i].verdict.verdict = verdict;
+        decided[i].verdict.rule = rule;
         done[i] = true;
     }
 
     void claim(std::size_t i, std::size_t entry, MatchRule rule) {
         claimed[entry] = true;
-        out[i].slot = entries[entry].slot;
+        decided[i].verdict.slot = entries[entry].slot;
         decide(i, MatchVerdict::match, rule);
     }
 
@@ -112,11 +122,10 @@ struct Matcher {
                 auto same = std::find_if(it->second.begin(), it->second.end(), [&](const FitRecord* r) {
                     return r->date == line.date && r->amount == line.amount;
                 });
-                out[i].seen = **(same != it->second.end() ? same : it->second.begin());
+                decided[i].seen_record = *(same != it->second.end() ? same : it->second.begin());
                 decide(i, same != it->second.end() ? MatchVerdict::skip : MatchVerdict::reused, MatchRule::seen_id);
             } else if (const std::size_t earlier = first_here.earlier_or_note(i); earlier != NO_LINE) {
-                const BankLine& e = lines[earlier];
-                out[i].seen = FitRecord{e.date, e.amount, e.id};
+                decided[i].seen_line = earlier;
                 decide(i, MatchVerdict::reused, MatchRule::seen_id);
             }
         }
@@ -150,7 +159,7 @@ struct Matcher {
             if (open_ones.size() == 1) {
                 claim(i, open_ones.front(), MatchRule::check_number);
             } else if (open_ones.size() > 1) {
-                for (std::size_t e : open_ones) out[i].candidates.push_back(entries[e].slot);
+                for (std::size_t e : open_ones) candidates.emplace_back(i, entries[e].slot);
                 decide(i, MatchVerdict::ambiguous, MatchRule::check_number);
             }
         }
@@ -243,22 +252,50 @@ struct Matcher {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (done[i]) continue;
             open_candidates(untaken, range[i], open_ones);
-            for (std::size_t p : open_ones) out[i].candidates.push_back(index[p].slot);
+            for (std::size_t p : open_ones) candidates.emplace_back(i, index[p].slot);
             decide(i, MatchVerdict::ambiguous, MatchRule::amount_and_date);
         }
     }
 };
 
-}  // namespace
-
-std::vector<LineMatch> match_verdicts(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
-                                      const FitFile& fit) {
-    Matcher m{lines, entries, std::vector<LineMatch>(lines.size()), std::vector<bool>(lines.size(), false),
-              std::vector<bool>(entries.size(), false)};
+Matcher run_matcher(std::span<const BankLine> lines, std::span<const MatchEntry> entries, const FitFile& fit) {
+    Matcher m{lines, entries, std::vector<Decided>(lines.size()), std::vector<bool>(lines.size(), false),
+              std::vector<bool>(entries.size(), false), {}};
     m.seen_ids(fit);
     m.check_numbers();
     m.amounts_in_window();
-    return std::move(m.out);
+    return m;
+}
+
+}  // namespace
+
+std::vector<LineVerdict> line_verdicts(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
+                                       const FitFile& fit) {
+    const Matcher m = run_matcher(lines, entries, fit);
+    std::vector<LineVerdict> out;
+    out.reserve(lines.size());
+    for (const Decided& d : m.decided) out.push_back(d.verdict);
+    return out;
+}
+
+std::vector<LineMatch> match_verdicts(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
+                                      const FitFile& fit) {
+    const Matcher m = run_matcher(lines, entries, fit);
+    std::vector<LineMatch> out(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Decided& d = m.decided[i];
+        out[i].verdict = d.verdict.verdict;
+        out[i].rule = d.verdict.rule;
+        out[i].slot = d.verdict.slot;
+        if (d.seen_record) {
+            out[i].seen = *d.seen_record;
+        } else if (d.seen_line != NO_LINE) {
+            const BankLine& e = lines[d.seen_line];
+            out[i].seen = FitRecord{e.date, e.amount, e.id};
+        }
+    }
+    for (auto [line, slot] : m.candidates) out[line].candidates.push_back(slot);
+    return out;
 }
 
 std::vector<LineMatch> match_statement(std::span<const BankLine> lines, std::span<const MatchEntry> entries,

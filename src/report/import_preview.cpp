@@ -144,7 +144,7 @@ void put_id(ExportText& text, std::string_view id) {
     text.sink(field);
 }
 
-void put_row(ExportText& text, PreviewWriter& w, const BankLine& line, const LineMatch& verdict,
+void put_row(ExportText& text, PreviewWriter& w, const BankLine& line, const LineVerdict& verdict,
              std::span<const MatchEntry> entries) {
     text.start_line();
     put_number(text, line.source_line);
@@ -222,12 +222,12 @@ std::string preview_import(const std::string& path, const PreviewAccount& accoun
     std::string problem;
     std::optional<BankStatement> statement = preview_statement(path, account, problem);
     if (!statement) return problem;
-    const std::vector<LineMatch> verdicts = match_verdicts(statement->lines, account.entries, account.fit);
+    const std::vector<LineVerdict> verdicts = line_verdicts(statement->lines, account.entries, account.fit);
     write_import_preview(statement->lines, verdicts, account.entries, out);
     return {};
 }
 
-void write_import_preview(std::span<const BankLine> lines, std::span<const LineMatch> verdicts,
+void write_import_preview(std::span<const BankLine> lines, std::span<const LineVerdict> verdicts,
                           std::span<const MatchEntry> entries, const ExportSink& out) {
     ExportText text(out);
     text.put(IMPORT_PREVIEW_HEADER);
