@@ -81,6 +81,47 @@ struct FirstLines {
     }
 };
 
+// The amounts of the lines still waiting, as a set open-addressed by a hash of the
+// amount: an entry of another amount is no line's candidate, and a short download
+// indexes only the few entries it could take.
+struct AmountSet {
+    std::vector<Amount> amounts;
+    std::vector<char> used;
+    std::size_t mask = 0;
+
+    static std::size_t place(Amount amount) {
+        return static_cast<std::size_t>((static_cast<uint64_t>(amount) * 0x9E3779B97F4A7C15ULL) >> 20);
+    }
+
+    AmountSet(std::span<const BankLine> lines, const std::vector<bool>& done) {
+        std::size_t size = 16;
+        while (size < 2 * lines.size()) size *= 2;
+        amounts.assign(size, 0);
+        used.assign(size, 0);
+        mask = size - 1;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (!done[i]) add(lines[i].amount);
+    }
+
+    void add(Amount amount) {
+        for (std::size_t at = place(amount) & mask;; at = (at + 1) & mask) {
+            if (!used[at]) {
+                used[at] = 1;
+                amounts[at] = amount;
+                return;
+            }
+            if (amounts[at] == amount) return;
+        }
+    }
+
+    bool has(Amount amount) const {
+        for (std::size_t at = place(amount) & mask;; at = (at + 1) & mask) {
+            if (!used[at]) return false;
+            if (amounts[at] == amount) return true;
+        }
+    }
+};
+
 // A line's verdict as the rules reach it: the id's earlier date and amount as a place
 // in NAME.FIT or in the file, not a copy.
 struct Decided {
@@ -142,9 +183,11 @@ struct Matcher {
     }
 
     void check_numbers() {
+        const AmountSet wanted(lines, done);
         std::vector<Indexed> index;
         for (std::size_t k = 0; k < entries.size(); ++k)
-            if (open(k) && entries[k].record.check_number > 0) index.push_back(indexed(k));
+            if (open(k) && entries[k].record.check_number > 0 && wanted.has(entries[k].record.amount))
+                index.push_back(indexed(k));
         const auto key = [](const Indexed& x) { return std::tuple(x.check, x.amount, x.day, x.slot); };
         std::sort(index.begin(), index.end(), [&](const Indexed& a, const Indexed& b) { return key(a) < key(b); });
         std::vector<std::size_t> open_ones;
@@ -187,10 +230,11 @@ struct Matcher {
     }
 
     void amounts_in_window() {
+        const AmountSet wanted(lines, done);
         std::vector<Indexed> index;
-        index.reserve(entries.size());
+        index.reserve(std::min(entries.size(), 2 * lines.size()));
         for (std::size_t k = 0; k < entries.size(); ++k)
-            if (open(k)) index.push_back(indexed(k));
+            if (open(k) && wanted.has(entries[k].record.amount)) index.push_back(indexed(k));
         const auto before = [](const Indexed& a, const Indexed& b) {
             const int64_t ka = amount_day_key(a.amount, a.day), kb = amount_day_key(b.amount, b.day);
             return ka < kb || (ka == kb && a.slot < b.slot);
