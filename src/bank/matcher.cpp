@@ -268,17 +268,25 @@ struct Matcher {
             for (std::size_t i : waiting)
                 for (std::size_t p = range[i].first; p < range[i].second; ++p) covered_by[fill[p]++] = i;
         }
-        // The lines whose candidates changed since they were last looked at, first in
-        // file order: of the lines a single candidate is left to, the first one claims
-        // it, as a pass over the lines in order would have it. Every waiting line is
-        // looked at once to begin with.
-        std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> work(std::greater<>{},
-                                                                                      std::move(waiting));
+        // Every waiting line is looked at in file order, and a line already looked at
+        // again when its candidates change, before any later one: of the lines a
+        // single candidate is left to, the first one claims it, as a pass over the
+        // lines in order would have it. A line not looked at yet needs no place in the
+        // queue, so the queue holds only the few looked at again.
+        std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> again;
+        std::size_t next = 0;   // the first waiting line not looked at yet
         std::vector<std::size_t> open_ones;
         std::vector<char> untaken(index.size(), 1);   // by position, beside claimed by entry
-        while (!work.empty()) {
-            const std::size_t i = work.top();
-            work.pop();
+        for (;;) {
+            std::size_t i = 0;
+            if (!again.empty() && (next == waiting.size() || again.top() < waiting[next])) {
+                i = again.top();
+                again.pop();
+            } else if (next < waiting.size()) {
+                i = waiting[next++];
+            } else {
+                break;
+            }
             if (done[i]) continue;
             open_candidates(untaken, range[i], open_ones);
             if (open_ones.empty()) {
@@ -290,8 +298,10 @@ struct Matcher {
             const std::size_t taken = open_ones.front();
             claim(i, index[taken].entry, MatchRule::amount_and_date);
             untaken[taken] = 0;
-            for (std::size_t c = covered_from[taken]; c < covered_from[taken + 1]; ++c)
-                if (!done[covered_by[c]]) work.push(covered_by[c]);
+            for (std::size_t c = covered_from[taken]; c < covered_from[taken + 1]; ++c) {
+                const std::size_t other = covered_by[c];
+                if (!done[other] && (next == waiting.size() || other < waiting[next])) again.push(other);
+            }
         }
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (done[i]) continue;
