@@ -57,13 +57,14 @@ constexpr std::size_t NO_LINE = static_cast<std::size_t>(-1);
 // id's hash, twice the lines in size, so a file of unique ids costs no allocation per line.
 struct FirstLines {
     std::span<const BankLine> lines;
-    std::vector<std::size_t> table;   // a line, or NO_LINE where the place is free
+    std::vector<uint32_t> table;   // a line, or FREE where the place is free
     std::size_t mask = 0;
+    static constexpr uint32_t FREE = static_cast<uint32_t>(-1);
 
     explicit FirstLines(std::span<const BankLine> of) : lines(of) {
         std::size_t size = 16;
         while (size < 2 * lines.size()) size *= 2;
-        table.assign(size, NO_LINE);
+        table.assign(size, FREE);
         mask = size - 1;
     }
 
@@ -72,8 +73,8 @@ struct FirstLines {
     std::size_t earlier_or_note(std::size_t i) {
         const std::string_view id = lines[i].id;
         for (std::size_t at = std::hash<std::string_view>{}(id) & mask;; at = (at + 1) & mask) {
-            if (table[at] == NO_LINE) {
-                table[at] = i;
+            if (table[at] == FREE) {
+                table[at] = static_cast<uint32_t>(i);
                 return NO_LINE;
             }
             if (lines[table[at]].id == id) return table[at];
@@ -81,9 +82,9 @@ struct FirstLines {
     }
 };
 
-// The amounts of the lines still waiting, as a set open-addressed by a hash of the
-// amount: an entry of another amount is no line's candidate, and a short download
-// indexes only the few entries it could take.
+// The amounts of the lines waiting after their ids were looked at, as a set
+// open-addressed by a hash of the amount: an entry of another amount is no line's
+// candidate, and a short download indexes only the few entries it could take.
 struct AmountSet {
     std::vector<Amount> amounts;
     std::vector<char> used;
@@ -95,7 +96,7 @@ struct AmountSet {
 
     AmountSet(std::span<const BankLine> lines, const std::vector<bool>& done) {
         std::size_t size = 16;
-        while (size < 2 * lines.size()) size *= 2;
+        while (size < lines.size() + lines.size() / 2) size *= 2;
         amounts.assign(size, 0);
         used.assign(size, 0);
         mask = size - 1;
@@ -122,32 +123,34 @@ struct AmountSet {
     }
 };
 
-// A line's verdict as the rules reach it: the id's earlier date and amount as a place
-// in NAME.FIT or in the file, not a copy.
-struct Decided {
-    LineVerdict verdict;
-    const FitRecord* seen_record = nullptr;   // skip and reused: imported before
-    std::size_t seen_line = NO_LINE;          // reused: an earlier line of the file
+// What a skipped or reused line's id was seen with: a record of NAME.FIT, or an
+// earlier line of the file; noted by place for the few lines seen, not copied.
+struct SeenAt {
+    std::size_t line;
+    const FitRecord* record;    // or none
+    std::size_t earlier_line;   // when there is no record
 };
 
 struct Matcher {
     std::span<const BankLine> lines;
     std::span<const MatchEntry> entries;
-    std::vector<Decided> decided;
+    std::vector<LineVerdict> decided;
     std::vector<bool> done;
     std::vector<bool> claimed;   // by entry
+    std::vector<SeenAt> seen;
+    std::optional<AmountSet> wanted;   // once the ids have been looked at
     // The ambiguous lines' candidates, each line's in its order: (line, slot).
     std::vector<std::pair<std::size_t, int>> candidates;
 
     void decide(std::size_t i, MatchVerdict verdict, MatchRule rule) {
-        decided[i].verdict.verdict = verdict;
-        decided[i].verdict.rule = rule;
+        decided[i].verdict = verdict;
+        decided[i].rule = rule;
         done[i] = true;
     }
 
     void claim(std::size_t i, std::size_t entry, MatchRule rule) {
         claimed[entry] = true;
-        decided[i].verdict.slot = entries[entry].slot;
+        decided[i].slot = entries[entry].slot;
         decide(i, MatchVerdict::match, rule);
     }
 
@@ -163,10 +166,10 @@ struct Matcher {
                 auto same = std::find_if(it->second.begin(), it->second.end(), [&](const FitRecord* r) {
                     return r->date == line.date && r->amount == line.amount;
                 });
-                decided[i].seen_record = *(same != it->second.end() ? same : it->second.begin());
+                seen.push_back({i, *(same != it->second.end() ? same : it->second.begin()), NO_LINE});
                 decide(i, same != it->second.end() ? MatchVerdict::skip : MatchVerdict::reused, MatchRule::seen_id);
             } else if (const std::size_t earlier = first_here.earlier_or_note(i); earlier != NO_LINE) {
-                decided[i].seen_line = earlier;
+                seen.push_back({i, nullptr, earlier});
                 decide(i, MatchVerdict::reused, MatchRule::seen_id);
             }
         }
@@ -183,10 +186,10 @@ struct Matcher {
     }
 
     void check_numbers() {
-        const AmountSet wanted(lines, done);
+        wanted.emplace(lines, done);
         std::vector<Indexed> index;
         for (std::size_t k = 0; k < entries.size(); ++k)
-            if (open(k) && entries[k].record.check_number > 0 && wanted.has(entries[k].record.amount))
+            if (open(k) && entries[k].record.check_number > 0 && wanted->has(entries[k].record.amount))
                 index.push_back(indexed(k));
         const auto key = [](const Indexed& x) { return std::tuple(x.check, x.amount, x.day, x.slot); };
         std::sort(index.begin(), index.end(), [&](const Indexed& a, const Indexed& b) { return key(a) < key(b); });
@@ -230,11 +233,10 @@ struct Matcher {
     }
 
     void amounts_in_window() {
-        const AmountSet wanted(lines, done);
         std::vector<Indexed> index;
         index.reserve(std::min(entries.size(), 2 * lines.size()));
         for (std::size_t k = 0; k < entries.size(); ++k)
-            if (open(k) && wanted.has(entries[k].record.amount)) index.push_back(indexed(k));
+            if (open(k) && wanted->has(entries[k].record.amount)) index.push_back(indexed(k));
         const auto before = [](const Indexed& a, const Indexed& b) {
             const int64_t ka = amount_day_key(a.amount, a.day), kb = amount_day_key(b.amount, b.day);
             return ka < kb || (ka == kb && a.slot < b.slot);
@@ -313,8 +315,8 @@ struct Matcher {
 };
 
 Matcher run_matcher(std::span<const BankLine> lines, std::span<const MatchEntry> entries, const FitFile& fit) {
-    Matcher m{lines, entries, std::vector<Decided>(lines.size()), std::vector<bool>(lines.size(), false),
-              std::vector<bool>(entries.size(), false), {}};
+    Matcher m{lines, entries, std::vector<LineVerdict>(lines.size()), std::vector<bool>(lines.size(), false),
+              std::vector<bool>(entries.size(), false), {}, {}, {}};
     m.seen_ids(fit);
     m.check_numbers();
     m.amounts_in_window();
@@ -325,11 +327,7 @@ Matcher run_matcher(std::span<const BankLine> lines, std::span<const MatchEntry>
 
 std::vector<LineVerdict> line_verdicts(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
                                        const FitFile& fit) {
-    const Matcher m = run_matcher(lines, entries, fit);
-    std::vector<LineVerdict> out;
-    out.reserve(lines.size());
-    for (const Decided& d : m.decided) out.push_back(d.verdict);
-    return out;
+    return run_matcher(lines, entries, fit).decided;
 }
 
 std::vector<LineMatch> match_verdicts(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
@@ -337,15 +335,16 @@ std::vector<LineMatch> match_verdicts(std::span<const BankLine> lines, std::span
     const Matcher m = run_matcher(lines, entries, fit);
     std::vector<LineMatch> out(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Decided& d = m.decided[i];
-        out[i].verdict = d.verdict.verdict;
-        out[i].rule = d.verdict.rule;
-        out[i].slot = d.verdict.slot;
-        if (d.seen_record) {
-            out[i].seen = *d.seen_record;
-        } else if (d.seen_line != NO_LINE) {
-            const BankLine& e = lines[d.seen_line];
-            out[i].seen = FitRecord{e.date, e.amount, e.id};
+        out[i].verdict = m.decided[i].verdict;
+        out[i].rule = m.decided[i].rule;
+        out[i].slot = m.decided[i].slot;
+    }
+    for (const SeenAt& at : m.seen) {
+        if (at.record) {
+            out[at.line].seen = *at.record;
+        } else {
+            const BankLine& e = lines[at.earlier_line];
+            out[at.line].seen = FitRecord{e.date, e.amount, e.id};
         }
     }
     for (auto [line, slot] : m.candidates) out[line].candidates.push_back(slot);
