@@ -142,7 +142,27 @@ DecimalMark decimal_mark_of(std::span<const std::string_view> amounts) {
     return mark_of_counts(points, commas);
 }
 
+// The form most amounts take, a minus perhaps, whole digits, a point and two
+// decimals, read at once; none for any other, which the rules read.
+std::optional<int64_t> plain_point_amount(std::string_view s) {
+    const bool negative = !s.empty() && s.front() == '-';
+    if (negative) s.remove_prefix(1);
+    if (s.size() < CENT_DIGITS + 2 || s.size() > WHOLE_DIGITS_MOST + CENT_DIGITS + 1) return std::nullopt;
+    const std::size_t point = s.size() - CENT_DIGITS - 1;
+    if (s[point] != '.') return std::nullopt;
+    int64_t cents = 0;
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        if (k == point) continue;
+        if (!digit(s[k])) return std::nullopt;
+        cents = cents * 10 + (s[k] - '0');
+    }
+    return negative ? -cents : cents;
+}
+
 std::optional<int64_t> parse_money(std::string_view text, DecimalMark mark) {
+    // A point is the decimal mark of a plain amount unless the file's mark is the comma.
+    if (mark != DecimalMark::comma)
+        if (std::optional<int64_t> cents = plain_point_amount(text)) return cents;
     std::string_view s = trimmed(text);
     bool negative = false;
     // A sign and a currency sign, in either order, each at most once.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <optional>
 #include <span>
 
 namespace {
@@ -82,10 +83,23 @@ void hash_number(uint64_t& h, int64_t n) {
 
 // The hash of a line's fields but the repeat count, its text squeezed already: what
 // tells lines alike, and where the digest goes on from.
-uint64_t fields_hash(EntryDate date, Amount amount, std::string_view name, std::string_view memo) {
+uint64_t date_hash(EntryDate date) {
     uint64_t h = FNV_OFFSET;
     char iso[ISO_LENGTH];
     hash_field(h, iso_text(date, iso));
+    return h;
+}
+
+// fields_hash gone on from the hash of the date: lines of one day share it.
+uint64_t fields_hash_after(uint64_t h, Amount amount, std::string_view name, std::string_view memo) {
+    hash_number(h, amount);
+    hash_field(h, name);
+    hash_field(h, memo);
+    return h;
+}
+
+uint64_t fields_hash(EntryDate date, Amount amount, std::string_view name, std::string_view memo) {
+    uint64_t h = date_hash(date);
     hash_number(h, amount);
     hash_field(h, name);
     hash_field(h, memo);
@@ -165,10 +179,17 @@ void assign_line_ids(std::vector<BankLine>& lines) {
         copy = squeezed(text);
         return copy;
     };
+    // Downloads run in date order: the date's hash is reused while the day stays.
+    std::optional<EntryDate> day;
+    uint64_t day_hash = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         BankLine& line = lines[i];
         if (!line.id.empty()) continue;
-        const uint64_t hash = fields_hash(line.date, line.amount, view(line.name, name_copy), view(line.memo, memo_copy));
+        if (day != line.date) {
+            day = line.date;
+            day_hash = date_hash(line.date);
+        }
+        const uint64_t hash = fields_hash_after(day_hash, line.amount, view(line.name, name_copy), view(line.memo, memo_copy));
         line.id = digest_id(hash, alike.count(i, hash));
     }
 }

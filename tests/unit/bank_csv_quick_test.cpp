@@ -1,7 +1,9 @@
-// Plain CSV lines are split by hand: every table read so must be the one libcsv gives
-// when it reads each line itself, on the lines banks write and on random ones mixing
-// quotes, blanks, carriage returns and every separator.
+// The quick readings of a CSV download held to the full ones: plain lines split by
+// hand against libcsv reading each line itself, on the lines banks write and on
+// random ones mixing quotes, blanks, carriage returns and every separator; plain
+// amounts read at once against the rules that read any amount.
 #include "bank/csv_table.h"
+#include "bank/money_text.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,7 @@ std::string shown(const CsvTableRead& read) {
     return out;
 }
 
-TEST(CsvSplit, PlainLinesAsLibcsvSplitsThem) {
+TEST(CsvQuickReading, PlainLinesAsLibcsvSplitsThem) {
     const struct {
         const char* what;
         std::string text;
@@ -44,7 +46,7 @@ TEST(CsvSplit, PlainLinesAsLibcsvSplitsThem) {
     for (const auto& c : cases) EXPECT_EQ(shown(read_csv_table(c.text)), shown(read_csv_table_by_libcsv(c.text))) << c.what;
 }
 
-TEST(CsvSplit, RandomLinesAsLibcsvSplitsThem) {
+TEST(CsvQuickReading, RandomLinesAsLibcsvSplitsThem) {
     std::mt19937 random(437);
     static constexpr char PIECES[] = {'a', '1', '-', ' ', ' ', ',', ',', ';', '\t', '"', '\r', '\n', '\n', '.', '/'};
     for (int round = 0; round < 3000; ++round) {
@@ -55,6 +57,30 @@ TEST(CsvSplit, RandomLinesAsLibcsvSplitsThem) {
         if (random() % 3 == 0) text += "\n";
         ASSERT_EQ(shown(read_csv_table(text)), shown(read_csv_table_by_libcsv(text))) << "text: " << text;
     }
+}
+
+// A blank in front keeps an amount from the quick reading: the rules trim it and read
+// the rest, so both readings meet on every text.
+TEST(CsvQuickReading, PlainAmountsAsTheRulesReadThem) {
+    std::mt19937 random(1252);
+    static constexpr char PIECES[] = {'0', '1', '9', '5', '.', '.', ',', '-', '+', '$', '(', ')'};
+    int read = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        const int length = 1 + static_cast<int>(random() % 9);
+        for (int k = 0; k < length; ++k) text += PIECES[random() % sizeof PIECES];
+        if (round % 4 == 0) text = std::to_string(random() % 100000) + "." + std::to_string(10 + random() % 90);
+        if (round % 8 == 0) text = "-" + text;
+        for (DecimalMark mark : {DecimalMark::undecided, DecimalMark::point, DecimalMark::comma}) {
+            const std::optional<int64_t> quick = parse_money(text, mark);
+            ASSERT_EQ(quick, parse_money(" " + text, mark)) << text << " mark " << static_cast<int>(mark);
+            read += quick.has_value();
+        }
+    }
+    EXPECT_GT(read, 10000);
+    EXPECT_EQ(parse_money("-1234.56", DecimalMark::point), -123456);
+    EXPECT_EQ(parse_money("0012.30", DecimalMark::undecided), 1230);
+    EXPECT_EQ(parse_money("12.30", DecimalMark::comma), std::nullopt);
 }
 
 }  // namespace
