@@ -8,10 +8,12 @@
 #include "bank/statement_sign.h"
 #include "console/console.h"
 #include "export_csv.h"
+#include "files/iso_text.h"
 #include "report_message.h"
 #include "report_names.h"
 #include "report_run.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -118,10 +120,36 @@ void put_check(ExportText& text, int number) {
     if (number != 0) put_number(text, number);
 }
 
-// What the rows share: the ISO text of the date last written, for the bank's dates
-// and the entries' each.
+constexpr std::size_t ISO_LENGTH = 10;   // YYYY-MM-DD: every year an entry holds has four digits
+
+// The ISO text of the date last written, as iso_date writes it (a day past its
+// month's end as the month's last), kept in place: most rows' dates differ from the
+// row before's only now and then, and none needs a string.
+struct IsoDay {
+    EntryDate date;
+    bool written = false;
+    char text[ISO_LENGTH];
+
+    std::string_view of(EntryDate d) {
+        if (!written || d != date) {
+            date = d;
+            written = true;
+            const int year = d.full_year();
+            const int month = std::min(d.month(), 11);
+            const int day = std::clamp(d.day(), 1, days_in_month(year, month));
+            const int fields[] = {year / 1000, year / 100 % 10, year / 10 % 10, year % 10, -1, (month + 1) / 10,
+                                  (month + 1) % 10, -1, day / 10, day % 10};
+            for (std::size_t k = 0; k < ISO_LENGTH; ++k)
+                text[k] = fields[k] < 0 ? '-' : static_cast<char>('0' + fields[k]);
+        }
+        return {text, ISO_LENGTH};
+    }
+};
+
+// What the rows share: the date last written, for the bank's dates and the entries'
+// each.
 struct PreviewWriter {
-    IsoDates line_dates, entry_dates;
+    IsoDay line_dates, entry_dates;
 };
 
 bool is_csv_special(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
