@@ -66,18 +66,17 @@ BankRead read_csv(const CsvTable& table, const CsvColumns& c, std::optional<Date
     }
 
     DateOrderScan scan;
-    std::vector<std::string_view> amounts;
-    amounts.reserve(rows.size());
+    DecimalMarkCount marks;
     for (RowDates& r : rows) {
         r.dates = scan_date_orders(scan, cell(*r.row, c.date), r.row->line);
         for (int column : {c.amount, c.debit, c.credit}) {
             std::string_view amount = column == 0 ? std::string_view() : trim_blanks(cell(*r.row, column));
-            if (!amount.empty()) amounts.emplace_back(amount);
+            if (!amount.empty()) marks.add(amount);
         }
     }
     DateOrderChoice order = choose_date_order(scan, answer);
     if (!order.order) return order.instead;
-    const DecimalMark mark = decimal_mark_of(amounts);
+    const DecimalMark mark = marks.mark();
     const auto chosen = static_cast<std::size_t>(*order.order);
 
     BankStatement st;
@@ -85,7 +84,7 @@ BankRead read_csv(const CsvTable& table, const CsvColumns& c, std::optional<Date
     st.lines.reserve(rows.size());
     for (const RowDates& r : rows) {
         const CsvRow* row = r.row;
-        BankLine line;
+        BankLine& line = st.lines.emplace_back();
         const std::optional<EntryDate> date = r.dates[chosen];
         if (!date) return read_failure(ReadFault::bad_date, row->line, cell(*row, c.date));
         std::string_view bad;
@@ -97,7 +96,6 @@ BankRead read_csv(const CsvTable& table, const CsvColumns& c, std::optional<Date
         line.name = std::string(trim_blanks(cell(*row, c.description)));
         line.check_number = bank_check_number(cell(*row, c.check));
         line.source_line = row->line;
-        st.lines.push_back(std::move(line));
     }
     assign_line_ids(st.lines);
     to_account_view(st);

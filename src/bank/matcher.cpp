@@ -226,26 +226,34 @@ struct Matcher {
             if (untaken[p]) open_ones.push_back(p);
     }
 
-    bool all_alike(const std::vector<Indexed>& index, const std::vector<std::size_t>& positions) const {
+    // An open entry in the window's index: its (amount, day) key made once, small
+    // enough that the sort moves little.
+    struct WindowItem {
+        int64_t key;
+        int slot;
+        uint32_t entry;   // into the entries given
+    };
+
+    bool all_alike(const std::vector<WindowItem>& index, const std::vector<std::size_t>& positions) const {
         const EntryRecord& first = entries[index[positions.front()].entry].record;
         return std::all_of(positions.begin(), positions.end(),
                            [&](std::size_t p) { return alike(entries[index[p].entry].record, first); });
     }
 
     void amounts_in_window() {
-        std::vector<Indexed> index;
+        std::vector<WindowItem> index;
         index.reserve(std::min(entries.size(), 2 * lines.size()));
-        for (std::size_t k = 0; k < entries.size(); ++k)
-            if (open(k) && wanted->has(entries[k].record.amount)) index.push_back(indexed(k));
-        const auto before = [](const Indexed& a, const Indexed& b) {
-            const int64_t ka = amount_day_key(a.amount, a.day), kb = amount_day_key(b.amount, b.day);
-            return ka < kb || (ka == kb && a.slot < b.slot);
-        };
-        std::sort(index.begin(), index.end(), before);
-        // The index's (amount, day) keys by themselves, where the window's ends are
-        // looked for.
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            if (!open(k) || !wanted->has(entries[k].record.amount)) continue;
+            const EntryRecord& r = entries[k].record;
+            index.push_back({amount_day_key(r.amount, day_number(entry_date(r))), entries[k].slot, static_cast<uint32_t>(k)});
+        }
+        std::sort(index.begin(), index.end(), [](const WindowItem& a, const WindowItem& b) {
+            return a.key < b.key || (a.key == b.key && a.slot < b.slot);
+        });
+        // The index's keys by themselves, where the window's ends are looked for.
         std::vector<int64_t> keys(index.size());
-        for (std::size_t p = 0; p < index.size(); ++p) keys[p] = amount_day_key(index[p].amount, index[p].day);
+        for (std::size_t p = 0; p < index.size(); ++p) keys[p] = index[p].key;
 
         // Each waiting line's candidates are one run of the index.
         std::vector<Run> range(lines.size());

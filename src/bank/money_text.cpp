@@ -159,6 +159,10 @@ std::optional<int64_t> plain_point_amount(std::string_view s) {
     return negative ? -cents : cents;
 }
 
+void DecimalMarkCount::add(std::string_view amount) { count_mark(amount, points, commas); }
+
+DecimalMark DecimalMarkCount::mark() const { return mark_of_counts(points, commas); }
+
 std::optional<int64_t> parse_money(std::string_view text, DecimalMark mark) {
     // A point is the decimal mark of a plain amount unless the file's mark is the comma.
     if (mark != DecimalMark::comma)
