@@ -1,7 +1,8 @@
 // The quick readings of a CSV download held to the full ones: plain lines split by
 // hand against libcsv reading each line itself, on the lines banks write and on
 // random ones mixing quotes, blanks, carriage returns and every separator; plain
-// amounts read at once against the rules that read any amount.
+// amounts and the common dates read at once against the rules that read any.
+#include "bank/bank_dates.h"
 #include "bank/csv_table.h"
 #include "bank/money_text.h"
 
@@ -81,6 +82,33 @@ TEST(CsvQuickReading, PlainAmountsAsTheRulesReadThem) {
     EXPECT_EQ(parse_money("-1234.56", DecimalMark::point), -123456);
     EXPECT_EQ(parse_money("0012.30", DecimalMark::undecided), 1230);
     EXPECT_EQ(parse_money("12.30", DecimalMark::comma), std::nullopt);
+}
+
+std::string parts_text(const std::optional<DateParts>& p) {
+    if (!p) return "none";
+    return std::to_string(p->first) + " " + std::to_string(p->second) + " " + std::to_string(p->third) + " " +
+           std::to_string(p->first_digits) + " " + std::to_string(p->third_digits) + (p->apostrophe ? " '" : "");
+}
+
+// As with amounts, a blank in front sends a date to the rules.
+TEST(CsvQuickReading, CommonDatesAsTheRulesReadThem) {
+    std::mt19937 random(1986);
+    static constexpr char PIECES[] = {'0', '1', '2', '9', '-', '/', '.', ' ', 'T', ':'};
+    int read = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string text;
+        for (int k = 0; k < 10; ++k) text += PIECES[random() % sizeof PIECES];
+        // Most rounds take a common form, a character or two changed perhaps.
+        if (round % 3 == 0) text = round % 2 ? "2024-12-31" : "12/31/2024";
+        if (round % 3 == 0 && random() % 2) text[random() % text.size()] = PIECES[random() % sizeof PIECES];
+        if (round % 5 == 0) text += PIECES[random() % sizeof PIECES];
+        const std::optional<DateParts> quick = date_parts(text);
+        ASSERT_EQ(parts_text(quick), parts_text(date_parts(" " + text))) << text;
+        read += quick.has_value();
+    }
+    EXPECT_GT(read, 3000);
+    EXPECT_EQ(parts_text(date_parts("2024-01-15")), "2024 1 15 4 2");
+    EXPECT_EQ(parts_text(date_parts("01/15/2024")), "1 15 2024 2 4");
 }
 
 }  // namespace
