@@ -9,6 +9,8 @@
 #include "bank/transaction_id.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -44,11 +46,21 @@ std::optional<int64_t> row_cents(const CsvRow& row, const CsvColumns& c, Decimal
     return cents;
 }
 
-// A row to read, with the dates its date cell gave in each order while they were
-// looked at: the order chosen, its date is there.
-struct RowDates {
-    const CsvRow* row;
-    DatesByOrder dates;
+// The dates of the rows read in each order, row after row while the order still fits
+// every row; an order ruled out keeps none, so a file whose first rows tell its
+// order keeps one date a row.
+struct DatesKept {
+    std::array<std::vector<EntryDate>, 3> by_order;
+
+    void add(const DatesByOrder& dates) {
+        for (std::size_t k = 0; k < by_order.size(); ++k) {
+            if (dates[k]) {
+                by_order[k].push_back(*dates[k]);
+            } else if (!by_order[k].empty()) {
+                by_order[k] = {};
+            }
+        }
+    }
 };
 
 }  // namespace
@@ -57,41 +69,43 @@ BankRead read_csv(const CsvTable& table, const CsvColumns& c, std::optional<Date
                   StatementKind kind) {
     if (!csv_columns_complete(c)) return read_failure(ReadFault::bad_columns);
     const int needed = std::max({c.date, c.amount, c.debit, c.credit, c.description, c.check});
-    std::vector<RowDates> rows;
+    std::vector<const CsvRow*> rows;
     rows.reserve(table.rows.size());
     for (const CsvRow& row : table.rows) {
         if (blank_row(row)) continue;
         if (static_cast<int>(row.cells.size()) < needed) return read_failure(ReadFault::missing_column, row.line);
-        rows.push_back({&row, {}});
+        rows.push_back(&row);
     }
 
     DateOrderScan scan;
     DecimalMarkCount marks;
-    for (RowDates& r : rows) {
-        r.dates = scan_date_orders(scan, cell(*r.row, c.date), r.row->line);
+    DatesKept dates;
+    for (const CsvRow* row : rows) {
+        dates.add(scan_date_orders(scan, cell(*row, c.date), row->line));
         for (int column : {c.amount, c.debit, c.credit}) {
-            std::string_view amount = column == 0 ? std::string_view() : trim_blanks(cell(*r.row, column));
+            std::string_view amount = column == 0 ? std::string_view() : trim_blanks(cell(*row, column));
             if (!amount.empty()) marks.add(amount);
         }
     }
     DateOrderChoice order = choose_date_order(scan, answer);
     if (!order.order) return order.instead;
     const DecimalMark mark = marks.mark();
-    const auto chosen = static_cast<std::size_t>(*order.order);
+    // The order chosen read every row's date.
+    const std::vector<EntryDate>& chosen = dates.by_order[static_cast<std::size_t>(*order.order)];
+    if (chosen.size() != rows.size()) return read_failure(ReadFault::no_date_order);
 
     BankStatement st;
     st.kind = kind;
     st.lines.reserve(rows.size());
-    for (const RowDates& r : rows) {
-        const CsvRow* row = r.row;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const CsvRow* row = rows[r];
         BankLine& line = st.lines.emplace_back();
-        const std::optional<EntryDate> date = r.dates[chosen];
-        if (!date) return read_failure(ReadFault::bad_date, row->line, cell(*row, c.date));
+        const EntryDate date = chosen[r];
         std::string_view bad;
         std::optional<int64_t> cents = row_cents(*row, c, mark, bad);
         std::optional<Amount> amount = cents ? entry_amount(*cents) : std::nullopt;
         if (!amount) return read_failure(ReadFault::bad_amount, row->line, bad);
-        line.date = *date;
+        line.date = date;
         line.amount = *amount;
         line.name = std::string(trim_blanks(cell(*row, c.description)));
         line.check_number = bank_check_number(cell(*row, c.check));
