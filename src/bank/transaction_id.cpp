@@ -128,38 +128,33 @@ bool alike(const BankLine& a, const BankLine& b) {
 
 // A line already counted and how many lines alike it there are so far.
 struct AlikeKey {
-    uint64_t hash;
     uint32_t line;
-    uint32_t count;
+    uint32_t count;   // 0: the place is free
 };
 
-// The lines alike so far, by the hash of what tells them alike: places in `keys`
-// open-addressed by it, the lines themselves compared when two hashes are the same.
+// The lines alike so far, open-addressed by the hash of what tells them alike; the
+// lines themselves are compared where two meet, so a place takes eight bytes.
 struct AlikeCounts {
     std::span<const BankLine> lines;
-    std::vector<AlikeKey> keys;
-    std::vector<uint32_t> table;   // into keys, or NO_KEY where the place is free
+    std::vector<AlikeKey> table;
     std::size_t mask = 0;
-    static constexpr uint32_t NO_KEY = static_cast<uint32_t>(-1);
 
     explicit AlikeCounts(std::span<const BankLine> of) : lines(of) {
         std::size_t size = 16;
-        while (size < 2 * lines.size()) size *= 2;
-        table.assign(size, NO_KEY);
+        while (size < lines.size() + lines.size() / 2) size *= 2;
+        table.assign(size, AlikeKey{0, 0});
         mask = size - 1;
-        keys.reserve(lines.size());
     }
 
     // The count of lines alike line i, it included.
     int count(std::size_t i, uint64_t hash) {
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-            if (table[at] == NO_KEY) {
-                table[at] = static_cast<uint32_t>(keys.size());
-                keys.push_back({hash, static_cast<uint32_t>(i), 1});
+            AlikeKey& k = table[at];
+            if (k.count == 0) {
+                k = {static_cast<uint32_t>(i), 1};
                 return 1;
             }
-            AlikeKey& k = keys[table[at]];
-            if (k.hash == hash && alike(lines[k.line], lines[i])) return static_cast<int>(++k.count);
+            if (alike(lines[k.line], lines[i])) return static_cast<int>(++k.count);
         }
     }
 };
