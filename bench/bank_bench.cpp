@@ -143,7 +143,7 @@ BENCHMARK(ReviewLines)->Unit(benchmark::kMillisecond);
 void PreviewCsv(benchmark::State& state) {
     const Download& d = download();
     const std::vector<BankLine> lines = read_ofx(d.ofx).statements.at(0).lines;
-    const std::vector<LineMatch> verdicts = match_verdicts(lines, d.entries, {});
+    const std::vector<LineVerdict> verdicts = line_verdicts(lines, d.entries, {});
     std::size_t bytes = 0;
     for (auto _ : state) {
         bytes = 0;

@@ -66,9 +66,37 @@ std::optional<int> full_year(int year, int digits, bool apostrophe) {
     return year >= TWO_DIGIT_YEAR_PIVOT ? 1900 + year : 2000 + year;
 }
 
+// The two forms most files write, YYYY-MM-DD and MM/DD/YYYY, read at once; none for
+// any other, which the rules read.
+std::optional<DateParts> common_date_parts(std::string_view text) {
+    constexpr std::size_t LENGTH = 10;
+    if (text.size() != LENGTH) return std::nullopt;
+    const auto digits = [&](std::size_t from, std::size_t n, int& value) {
+        value = 0;
+        for (std::size_t k = from; k < from + n; ++k) {
+            if (!digit(text[k])) return false;
+            value = value * 10 + (text[k] - '0');
+        }
+        return true;
+    };
+    DateParts p;
+    if (text[4] == '-' && text[7] == '-') {
+        if (!digits(0, 4, p.first) || !digits(5, 2, p.second) || !digits(8, 2, p.third)) return std::nullopt;
+        p.first_digits = FULL_YEAR_DIGITS, p.third_digits = 2;
+        return p;
+    }
+    if (text[2] == '/' && text[5] == '/') {
+        if (!digits(0, 2, p.first) || !digits(3, 2, p.second) || !digits(6, 4, p.third)) return std::nullopt;
+        p.first_digits = 2, p.third_digits = FULL_YEAR_DIGITS;
+        return p;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<DateParts> date_parts(std::string_view text) {
+    if (std::optional<DateParts> common = common_date_parts(text)) return common;
     text = trimmed(text);
     DateParts p;
     if (text.size() >= OFX_DATE_DIGITS && std::all_of(text.begin(), text.begin() + OFX_DATE_DIGITS, digit) &&
@@ -112,18 +140,25 @@ std::optional<EntryDate> date_in_order(const DateParts& p, DateOrder order) {
     return calendar_date(*year, p.second, p.first);
 }
 
-void scan_date(DateOrderScan& scan, std::string_view text, int line) {
+DatesByOrder scan_date_orders(DateOrderScan& scan, std::string_view text, int line) {
     ++scan.dates;
+    DatesByOrder dates;
     std::optional<DateParts> parts = date_parts(text);
     bool any_before = std::any_of(scan.fits.begin(), scan.fits.end(), [](bool f) { return f; });
-    for (int k = 0; k < 3; ++k)
-        if (scan.fits[k] && (!parts || !date_in_order(*parts, static_cast<DateOrder>(k)))) scan.fits[k] = false;
+    for (int k = 0; k < 3; ++k) {
+        if (!scan.fits[k]) continue;
+        if (parts) dates[k] = date_in_order(*parts, static_cast<DateOrder>(k));
+        if (!dates[k]) scan.fits[k] = false;
+    }
     bool any_after = std::any_of(scan.fits.begin(), scan.fits.end(), [](bool f) { return f; });
     if (any_before && !any_after) {
         scan.line_left_none = line;
         scan.quoted = std::string(text);
     }
+    return dates;
 }
+
+void scan_date(DateOrderScan& scan, std::string_view text, int line) { scan_date_orders(scan, text, line); }
 
 DateOrderChoice choose_date_order(const DateOrderScan& scan, std::optional<DateOrder> answer) {
     DateOrderChoice choice;

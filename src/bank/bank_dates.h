@@ -38,6 +38,10 @@ struct DateOrderScan {
     std::string quoted;       // the text of that line's date
 };
 void scan_date(DateOrderScan& scan, std::string_view text, int line);
+// scan_date that gives back the date the text reads as in each order still fitting
+// after it (none in the others), so a reader that keeps them reads no date twice.
+using DatesByOrder = std::array<std::optional<EntryDate>, 3>;
+DatesByOrder scan_date_orders(DateOrderScan& scan, std::string_view text, int line);
 
 // The order a file's dates are read in: the one order that reads every date; of
 // several, the user's earlier answer when it is one of them; otherwise no order and

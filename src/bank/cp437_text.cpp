@@ -63,9 +63,26 @@ char32_t capital(char32_t ch) {
     return ch;
 }
 
-}  // namespace
+std::optional<uint8_t> byte_of(char32_t ch);
 
-std::optional<uint8_t> cp437_byte(char32_t ch) {
+// What each ASCII character becomes in a description: 0 for a blank, else its
+// capital's byte, '?' for a control character.
+std::array<char, 128> make_ascii_description_bytes() {
+    std::array<char, 128> bytes{};
+    for (char32_t ch = 0; ch < 128; ++ch) {
+        if (blank(ch)) continue;
+        std::optional<uint8_t> b = byte_of(capital(ch));
+        bytes[ch] = b ? static_cast<char>(*b) : UNKNOWN_CHARACTER;
+    }
+    return bytes;
+}
+
+const std::array<char, 128>& ascii_description_bytes() {
+    static const std::array<char, 128> bytes = make_ascii_description_bytes();
+    return bytes;
+}
+
+std::optional<uint8_t> byte_of(char32_t ch) {
     if (ch >= PRINTABLE_FIRST && ch <= PRINTABLE_LAST) return static_cast<uint8_t>(ch);
     auto it = std::lower_bound(std::begin(CP437_HIGH), std::end(CP437_HIGH), ch,
                                [](const Cp437Pair& p, char32_t c) { return p.ch < c; });
@@ -73,16 +90,29 @@ std::optional<uint8_t> cp437_byte(char32_t ch) {
     return std::nullopt;
 }
 
-std::string bank_description(std::string_view utf8) {
-    // Built in place: a description is short.
-    char out[DESCRIPTION_MAX_LENGTH];
+}  // namespace
+
+std::optional<uint8_t> cp437_byte(char32_t ch) { return byte_of(ch); }
+
+std::size_t bank_description_into(std::string_view utf8, char (&out)[DESCRIPTION_MAX_LENGTH]) {
+    const std::array<char, 128>& ascii = ascii_description_bytes();
     std::size_t size = 0;
     bool blank_pending = false;
     for (std::size_t at = 0; at < utf8.size() && size < DESCRIPTION_MAX_LENGTH;) {
-        // Bank text is mostly ASCII, a byte a character.
+        // Bank text is mostly ASCII, a byte a character, looked up at once.
         const auto lead = static_cast<unsigned char>(utf8[at]);
-        const char32_t ch = lead < 0x80 ? (++at, lead) : next_character(utf8, at);
-        if (blank(ch)) {
+        char byte = 0;
+        if (lead < 0x80) {
+            ++at;
+            byte = ascii[lead];
+        } else {
+            const char32_t ch = next_character(utf8, at);
+            if (!blank(ch)) {
+                std::optional<uint8_t> b = cp437_byte(capital(ch));
+                byte = b ? static_cast<char>(*b) : UNKNOWN_CHARACTER;
+            }
+        }
+        if (byte == 0) {
             blank_pending = size != 0;
             continue;
         }
@@ -91,9 +121,13 @@ std::string bank_description(std::string_view utf8) {
             blank_pending = false;
             if (size == DESCRIPTION_MAX_LENGTH) break;
         }
-        std::optional<uint8_t> byte = cp437_byte(capital(ch));
-        out[size++] = byte ? static_cast<char>(*byte) : UNKNOWN_CHARACTER;
+        out[size++] = byte;
     }
     while (size != 0 && out[size - 1] == ' ') --size;
-    return std::string(out, size);
+    return size;
+}
+
+std::string bank_description(std::string_view utf8) {
+    char out[DESCRIPTION_MAX_LENGTH];
+    return std::string(out, bank_description_into(utf8, out));
 }

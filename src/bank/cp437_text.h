@@ -2,6 +2,8 @@
 // characters. The table from characters back to code page 437 is a copy of the
 // console's (its reverse half only), so this library stands without the console.
 #pragma once
+#include "files/records.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,3 +18,5 @@ std::optional<uint8_t> cp437_byte(char32_t ch);
 // capital it lacks stays as it is), every character code page 437 lacks, and every
 // control character, as '?', cut to the 23 characters a description holds.
 std::string bank_description(std::string_view utf8);
+// bank_description into a buffer of the caller's, without a string made; its size.
+std::size_t bank_description_into(std::string_view utf8, char (&out)[DESCRIPTION_MAX_LENGTH]);

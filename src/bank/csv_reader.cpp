@@ -9,17 +9,20 @@
 #include "bank/transaction_id.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 namespace {
 
 bool blank_row(const CsvRow& row) {
-    return std::all_of(row.cells.begin(), row.cells.end(),
-                       [](const std::string& c) { return trim_blanks(c).empty(); });
+    for (std::string_view c : row.cells)
+        if (!trim_blanks(c).empty()) return false;
+    return true;
 }
 
 // A row's cell in a column counted from 1; empty for column 0.
 std::string_view cell(const CsvRow& row, int column) {
-    return column == 0 ? std::string_view() : std::string_view(row.cells[static_cast<std::size_t>(column - 1)]);
+    return column == 0 ? std::string_view() : row.cells[static_cast<std::size_t>(column - 1)];
 }
 
 // The amount of a row, in cents as the file signs it, or the text that did not read.
@@ -43,6 +46,23 @@ std::optional<int64_t> row_cents(const CsvRow& row, const CsvColumns& c, Decimal
     return cents;
 }
 
+// The dates of the rows read in each order, row after row while the order still fits
+// every row; an order ruled out keeps none, so a file whose first rows tell its
+// order keeps one date a row.
+struct DatesKept {
+    std::array<std::vector<EntryDate>, 3> by_order;
+
+    void add(const DatesByOrder& dates) {
+        for (std::size_t k = 0; k < by_order.size(); ++k) {
+            if (dates[k]) {
+                by_order[k].push_back(*dates[k]);
+            } else if (!by_order[k].empty()) {
+                by_order[k] = {};
+            }
+        }
+    }
+};
+
 }  // namespace
 
 BankRead read_csv(const CsvTable& table, const CsvColumns& c, std::optional<DateOrder> answer,
@@ -58,37 +78,38 @@ BankRead read_csv(const CsvTable& table, const CsvColumns& c, std::optional<Date
     }
 
     DateOrderScan scan;
-    std::vector<std::string_view> amounts;
-    amounts.reserve(rows.size());
+    DecimalMarkCount marks;
+    DatesKept dates;
     for (const CsvRow* row : rows) {
-        scan_date(scan, cell(*row, c.date), row->line);
+        dates.add(scan_date_orders(scan, cell(*row, c.date), row->line));
         for (int column : {c.amount, c.debit, c.credit}) {
             std::string_view amount = column == 0 ? std::string_view() : trim_blanks(cell(*row, column));
-            if (!amount.empty()) amounts.emplace_back(amount);
+            if (!amount.empty()) marks.add(amount);
         }
     }
     DateOrderChoice order = choose_date_order(scan, answer);
     if (!order.order) return order.instead;
-    const DecimalMark mark = decimal_mark_of(amounts);
+    const DecimalMark mark = marks.mark();
+    // The order chosen read every row's date.
+    const std::vector<EntryDate>& chosen = dates.by_order[static_cast<std::size_t>(*order.order)];
+    if (chosen.size() != rows.size()) return read_failure(ReadFault::no_date_order);
 
     BankStatement st;
     st.kind = kind;
     st.lines.reserve(rows.size());
-    for (const CsvRow* row : rows) {
-        BankLine line;
-        std::optional<DateParts> parts = date_parts(cell(*row, c.date));
-        std::optional<EntryDate> date = parts ? date_in_order(*parts, *order.order) : std::nullopt;
-        if (!date) return read_failure(ReadFault::bad_date, row->line, cell(*row, c.date));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const CsvRow* row = rows[r];
+        BankLine& line = st.lines.emplace_back();
+        const EntryDate date = chosen[r];
         std::string_view bad;
         std::optional<int64_t> cents = row_cents(*row, c, mark, bad);
         std::optional<Amount> amount = cents ? entry_amount(*cents) : std::nullopt;
         if (!amount) return read_failure(ReadFault::bad_amount, row->line, bad);
-        line.date = *date;
+        line.date = date;
         line.amount = *amount;
         line.name = std::string(trim_blanks(cell(*row, c.description)));
         line.check_number = bank_check_number(cell(*row, c.check));
         line.source_line = row->line;
-        st.lines.push_back(std::move(line));
     }
     assign_line_ids(st.lines);
     to_account_view(st);

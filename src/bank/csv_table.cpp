@@ -1,5 +1,6 @@
-// libcsv fed one line at a time, so every row knows its line; the separator and the
-// header found from the first lines.
+// libcsv fed one line at a time, so every row knows its line, and the plain lines
+// that make up most downloads split by hand as libcsv would split them; the separator
+// and the header found from the first lines.
 #include "csv_table.h"
 
 #include "bank/bank_dates.h"
@@ -8,6 +9,7 @@
 #include <csv.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <map>
 
@@ -17,60 +19,125 @@ constexpr char SEPARATORS[] = {',', ';', '\t'};
 // The lines looked at to find the separator.
 constexpr int SEPARATOR_SAMPLE_LINES = 64;
 constexpr std::size_t CELLS_LEAST = 2;
-// libcsv's parser state inside a cell that has begun (libcsv.c's FIELD_BEGUN).
+// libcsv's parser states between rows and inside a cell that has begun (libcsv.c's
+// ROW_NOT_BEGUN and FIELD_BEGUN).
+constexpr int LIBCSV_ROW_NOT_BEGUN = 0;
 constexpr int LIBCSV_FIELD_BEGUN = 2;
+constexpr char QUOTE = '"';
+constexpr char BLANK = ' ';
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 constexpr std::string_view UTF16LE_BOM = "\xFF\xFE";
 constexpr std::string_view UTF16BE_BOM = "\xFE\xFF";
 
+// The rows as libcsv hands their cells over: into the store, or, while the separator
+// is looked for, only counted.
 struct Collector {
+    CsvCellStore* store = nullptr;     // none: the cells are counted, not kept
     std::vector<CsvRow> rows;
-    CsvRow row;
+    std::vector<std::size_t> widths;   // the cells of each row, when they are only counted
+    uint32_t row_first = 0;            // the first cell of the row being read
+    std::size_t row_cells = 0;
+    int row_line = 0;
     int line = 1;
-    std::size_t width = 0;   // the cells of the last row, as room for the next one
+    std::size_t lines = 0;             // the lines of the text, as room for the cells
 };
 
 void on_cell(void* data, std::size_t length, void* context) {
     auto* c = static_cast<Collector*>(context);
-    if (c->row.cells.empty()) {
-        c->row.line = c->line;
-        c->row.cells.reserve(c->width);
-    }
-    c->row.cells.emplace_back(static_cast<const char*>(data), length);
+    if (c->row_cells++ == 0) c->row_line = c->line;
+    if (!c->store) return;
+    c->store->text.append(static_cast<const char*>(data), length);
+    c->store->starts.push_back(static_cast<uint32_t>(c->store->text.size()));
 }
 
 void on_row_end(int, void* context) {
     auto* c = static_cast<Collector*>(context);
-    c->width = c->row.cells.size();
-    c->rows.push_back(std::move(c->row));
-    c->row = CsvRow{};
+    if (!c->store) {
+        c->widths.push_back(c->row_cells);
+    } else {
+        // The first row's width is taken as every row's, for the room of the cells.
+        if (c->rows.empty()) c->store->starts.reserve(c->row_cells * c->lines + 1);
+        c->rows.push_back({CsvCells(c->store, c->row_first, static_cast<uint32_t>(c->row_cells)), c->row_line});
+        c->row_first += static_cast<uint32_t>(c->row_cells);
+    }
+    c->row_cells = 0;
 }
 
 // Only the blank is trimmed from unquoted cells: a tab may be the separator.
 int blank(unsigned char c) { return c == ' '; }
 
+// A plain line's row, as libcsv gives it from between rows: none for a line of blanks
+// alone, else its cells between separators, each without the blanks around it. A
+// line is plain when it has its line feed (a carriage return only just before it)
+// and no quote; false, with nothing handed over, for any other.
+bool split_plain(std::string_view line, const char separator, Collector& c) {
+    if (!line.ends_with('\n')) return false;
+    line.remove_suffix(1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const char* const bytes = line.data();
+    const std::size_t size = line.size();
+    bool blanks_only = true;
+    for (std::size_t k = 0; k < size; ++k) {
+        if (bytes[k] == QUOTE || bytes[k] == '\r') return false;
+        blanks_only = blanks_only && bytes[k] == BLANK;
+    }
+    if (blanks_only) return true;
+    for (std::size_t from = 0;;) {
+        std::size_t end = from;
+        while (end < size && bytes[end] != separator) ++end;
+        std::size_t first = from, last = end;
+        while (first < last && bytes[first] == BLANK) ++first;
+        while (last > first && bytes[last - 1] == BLANK) --last;
+        on_cell(const_cast<char*>(bytes + first), last - first, &c);
+        if (end == size) break;
+        from = end + 1;
+    }
+    on_row_end('\n', &c);
+    return true;
+}
+
+// std::count goes a byte at a time; memchr leaps to each line feed.
+std::size_t line_feeds(std::string_view text) {
+    std::size_t count = 0;
+    for (const char *at = text.data(), *end = at + text.size();
+         (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr; ++at)
+        ++count;
+    return count;
+}
+
 struct Parsed {
     std::vector<CsvRow> rows;
+    std::vector<std::size_t> widths;   // counted only
     bool cut_short = false;
     int last_line = 1;
 };
 
-Parsed parse(std::string_view text, char separator, int most_lines) {
+// The rows of the text, their cells kept in `store`, or (without one) the first
+// `most_lines` lines' rows only counted; plain lines split by hand unless every line
+// is to go through libcsv.
+Parsed parse(std::string_view text, char separator, int most_lines, CsvCellStore* store, bool by_hand) {
     csv_parser parser;
     Parsed out;
     if (csv_init(&parser, 0) != 0) return out;
     csv_set_delim(&parser, static_cast<unsigned char>(separator));
     csv_set_space_func(&parser, blank);
     Collector collector;
+    collector.store = store;
     // A row to a line, mostly: the rows take their room at once.
-    const bool whole = most_lines == std::numeric_limits<int>::max();
-    collector.rows.reserve(whole ? static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1
-                                 : static_cast<std::size_t>(most_lines));
+    if (store) {
+        collector.lines = line_feeds(text) + 1;
+        collector.rows.reserve(collector.lines);
+        store->text.reserve(text.size());
+    } else {
+        collector.widths.reserve(static_cast<std::size_t>(most_lines));
+    }
     bool failed = false;
     for (std::size_t from = 0; from < text.size() && collector.line <= most_lines && !failed;) {
         std::size_t end = text.find('\n', from);
         std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (csv_parse(&parser, text.data() + from, next - from, on_cell, on_row_end, &collector) != next - from)
+        const std::string_view line = text.substr(from, next - from);
+        const bool split = by_hand && parser.pstate == LIBCSV_ROW_NOT_BEGUN && split_plain(line, separator, collector);
+        if (!split && csv_parse(&parser, line.data(), line.size(), on_cell, on_row_end, &collector) != line.size())
             failed = true;
         from = next;
         if (end != std::string_view::npos) ++collector.line;
@@ -81,6 +148,7 @@ Parsed parse(std::string_view text, char separator, int most_lines) {
     if (csv_fini(&parser, on_cell, on_row_end, &collector) != 0 || failed) out.cut_short = true;
     csv_free(&parser);
     out.rows = std::move(collector.rows);
+    out.widths = std::move(collector.widths);
     // The line counter stands past a last line feed.
     out.last_line = std::max(1, collector.line - (text.ends_with('\n') ? 1 : 0));
     return out;
@@ -96,16 +164,16 @@ bool better(const SeparatorScore& a, const SeparatorScore& b) {
     return a.alike > b.alike || (a.alike == b.alike && a.cells > b.cells);
 }
 
-SeparatorScore score(const std::vector<CsvRow>& rows) {
+SeparatorScore score(const std::vector<std::size_t>& widths) {
     std::map<std::size_t, std::size_t> counts;
-    for (const CsvRow& r : rows) ++counts[r.cells.size()];
+    for (std::size_t w : widths) ++counts[w];
     SeparatorScore best;
     for (auto [cells, alike] : counts)
         if (cells >= CELLS_LEAST && better(SeparatorScore{alike, cells}, best)) best = {alike, cells};
     return best;
 }
 
-bool reads_as_date(const std::string& cell) {
+bool reads_as_date(std::string_view cell) {
     std::optional<DateParts> parts = date_parts(cell);
     if (!parts) return false;
     for (DateOrder order : {DateOrder::mdy, DateOrder::dmy, DateOrder::ymd})
@@ -115,9 +183,7 @@ bool reads_as_date(const std::string& cell) {
 
 bool blank_text(std::string_view text) { return trim_blanks(text).empty(); }
 
-}  // namespace
-
-CsvTableRead read_csv_table(std::string_view bytes) {
+CsvTableRead read_table(std::string_view bytes, bool by_hand) {
     CsvTableRead read;
     // Most downloads are UTF-8 already, and are read where they stand.
     std::string converted;
@@ -133,7 +199,7 @@ CsvTableRead read_csv_table(std::string_view bytes) {
     }
     SeparatorScore best;
     for (char s : SEPARATORS) {
-        SeparatorScore sc = score(parse(text, s, SEPARATOR_SAMPLE_LINES).rows);
+        SeparatorScore sc = score(parse(text, s, SEPARATOR_SAMPLE_LINES, nullptr, by_hand).widths);
         if (better(sc, best)) {
             best = sc;
             read.table.separator = s;
@@ -143,7 +209,8 @@ CsvTableRead read_csv_table(std::string_view bytes) {
         read.failed = read_failure(ReadFault::foreign);
         return read;
     }
-    Parsed all = parse(text, read.table.separator, std::numeric_limits<int>::max());
+    CsvCellStore& store = *read.table.cells;
+    Parsed all = parse(text, read.table.separator, std::numeric_limits<int>::max(), &store, by_hand);
     if (all.cut_short) {
         read.failed = read_failure(ReadFault::truncated, all.last_line);
         return read;
@@ -156,10 +223,32 @@ CsvTableRead read_csv_table(std::string_view bytes) {
         return read;
     }
     read.table.rows = std::move(all.rows);
-    if (!read.table.rows.empty() &&
-        std::none_of(read.table.rows.front().cells.begin(), read.table.rows.front().cells.end(), reads_as_date)) {
-        read.table.header = std::move(read.table.rows.front().cells);
-        read.table.rows.erase(read.table.rows.begin());
+    if (!read.table.rows.empty()) {
+        const CsvCells& first = read.table.rows.front().cells;
+        bool dated = false;
+        for (std::string_view cell : first) dated = dated || reads_as_date(cell);
+        if (!dated) {
+            for (std::string_view cell : first) read.table.header.emplace_back(cell);
+            read.table.rows.erase(read.table.rows.begin());
+        }
     }
     return read;
+}
+
+}  // namespace
+
+CsvTableRead read_csv_table(std::string_view bytes) { return read_table(bytes, true); }
+
+CsvTableRead read_csv_table_by_libcsv(std::string_view bytes) { return read_table(bytes, false); }
+
+void add_csv_row(CsvTable& table, const std::vector<std::string>& cells, int line) {
+    // A copy that shares the store keeps its rows as they were: cells are only added
+    // after the others, and a row finds its cells by their place.
+    CsvCellStore& store = *table.cells;
+    const auto first = static_cast<uint32_t>(store.starts.size() - 1);
+    for (const std::string& cell : cells) {
+        store.text += cell;
+        store.starts.push_back(static_cast<uint32_t>(store.text.size()));
+    }
+    table.rows.push_back({CsvCells(&store, first, static_cast<uint32_t>(cells.size())), line});
 }

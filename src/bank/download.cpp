@@ -66,10 +66,10 @@ Download from_read(Download d, BankRead read, StatementKind kind) {
 }  // namespace
 
 FileResult<std::string> read_download_file(const std::string& path) {
-    FileResult<std::vector<uint8_t>> bytes = read_whole_file(path, DOWNLOAD_MOST_BYTES + 1);
-    if (!bytes) return bytes.error();
-    if (bytes->size() > DOWNLOAD_MOST_BYTES) return FileError{path, std::error_code(EFBIG, std::generic_category())};
-    return std::string(bytes->begin(), bytes->end());
+    FileResult<std::string> text = read_whole_text(path, DOWNLOAD_MOST_BYTES + 1);
+    if (!text) return text.error();
+    if (text->size() > DOWNLOAD_MOST_BYTES) return FileError{path, std::error_code(EFBIG, std::generic_category())};
+    return text;
 }
 
 BankFormat download_format(std::string_view bytes) {

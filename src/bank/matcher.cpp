@@ -57,13 +57,14 @@ constexpr std::size_t NO_LINE = static_cast<std::size_t>(-1);
 // id's hash, twice the lines in size, so a file of unique ids costs no allocation per line.
 struct FirstLines {
     std::span<const BankLine> lines;
-    std::vector<std::size_t> table;   // a line, or NO_LINE where the place is free
+    std::vector<uint32_t> table;   // a line, or FREE where the place is free
     std::size_t mask = 0;
+    static constexpr uint32_t FREE = static_cast<uint32_t>(-1);
 
     explicit FirstLines(std::span<const BankLine> of) : lines(of) {
         std::size_t size = 16;
         while (size < 2 * lines.size()) size *= 2;
-        table.assign(size, NO_LINE);
+        table.assign(size, FREE);
         mask = size - 1;
     }
 
@@ -72,8 +73,8 @@ struct FirstLines {
     std::size_t earlier_or_note(std::size_t i) {
         const std::string_view id = lines[i].id;
         for (std::size_t at = std::hash<std::string_view>{}(id) & mask;; at = (at + 1) & mask) {
-            if (table[at] == NO_LINE) {
-                table[at] = i;
+            if (table[at] == FREE) {
+                table[at] = static_cast<uint32_t>(i);
                 return NO_LINE;
             }
             if (lines[table[at]].id == id) return table[at];
@@ -81,22 +82,75 @@ struct FirstLines {
     }
 };
 
+// The amounts of the lines waiting after their ids were looked at, as a set
+// open-addressed by a hash of the amount: an entry of another amount is no line's
+// candidate, and a short download indexes only the few entries it could take.
+struct AmountSet {
+    std::vector<Amount> amounts;
+    std::vector<char> used;
+    std::size_t mask = 0;
+
+    static std::size_t place(Amount amount) {
+        return static_cast<std::size_t>((static_cast<uint64_t>(amount) * 0x9E3779B97F4A7C15ULL) >> 20);
+    }
+
+    AmountSet(std::span<const BankLine> lines, const std::vector<bool>& done) {
+        std::size_t size = 16;
+        while (size < lines.size() + lines.size() / 2) size *= 2;
+        amounts.assign(size, 0);
+        used.assign(size, 0);
+        mask = size - 1;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (!done[i]) add(lines[i].amount);
+    }
+
+    void add(Amount amount) {
+        for (std::size_t at = place(amount) & mask;; at = (at + 1) & mask) {
+            if (!used[at]) {
+                used[at] = 1;
+                amounts[at] = amount;
+                return;
+            }
+            if (amounts[at] == amount) return;
+        }
+    }
+
+    bool has(Amount amount) const {
+        for (std::size_t at = place(amount) & mask;; at = (at + 1) & mask) {
+            if (!used[at]) return false;
+            if (amounts[at] == amount) return true;
+        }
+    }
+};
+
+// What a skipped or reused line's id was seen with: a record of NAME.FIT, or an
+// earlier line of the file; noted by place for the few lines seen, not copied.
+struct SeenAt {
+    std::size_t line;
+    const FitRecord* record;    // or none
+    std::size_t earlier_line;   // when there is no record
+};
+
 struct Matcher {
     std::span<const BankLine> lines;
     std::span<const MatchEntry> entries;
-    std::vector<LineMatch> out;
+    std::vector<LineVerdict> decided;
     std::vector<bool> done;
     std::vector<bool> claimed;   // by entry
+    std::vector<SeenAt> seen;
+    std::optional<AmountSet> wanted;   // once the ids have been looked at
+    // The ambiguous lines' candidates, each line's in its order: (line, slot).
+    std::vector<std::pair<std::size_t, int>> candidates;
 
     void decide(std::size_t i, MatchVerdict verdict, MatchRule rule) {
-        out[i].verdict = verdict;
-        out[i].rule = rule;
+        decided[i].verdict = verdict;
+        decided[i].rule = rule;
         done[i] = true;
     }
 
     void claim(std::size_t i, std::size_t entry, MatchRule rule) {
         claimed[entry] = true;
-        out[i].slot = entries[entry].slot;
+        decided[i].slot = entries[entry].slot;
         decide(i, MatchVerdict::match, rule);
     }
 
@@ -112,11 +166,10 @@ struct Matcher {
                 auto same = std::find_if(it->second.begin(), it->second.end(), [&](const FitRecord* r) {
                     return r->date == line.date && r->amount == line.amount;
                 });
-                out[i].seen = **(same != it->second.end() ? same : it->second.begin());
+                seen.push_back({i, *(same != it->second.end() ? same : it->second.begin()), NO_LINE});
                 decide(i, same != it->second.end() ? MatchVerdict::skip : MatchVerdict::reused, MatchRule::seen_id);
             } else if (const std::size_t earlier = first_here.earlier_or_note(i); earlier != NO_LINE) {
-                const BankLine& e = lines[earlier];
-                out[i].seen = FitRecord{e.date, e.amount, e.id};
+                seen.push_back({i, nullptr, earlier});
                 decide(i, MatchVerdict::reused, MatchRule::seen_id);
             }
         }
@@ -133,9 +186,11 @@ struct Matcher {
     }
 
     void check_numbers() {
+        wanted.emplace(lines, done);
         std::vector<Indexed> index;
         for (std::size_t k = 0; k < entries.size(); ++k)
-            if (open(k) && entries[k].record.check_number > 0) index.push_back(indexed(k));
+            if (open(k) && entries[k].record.check_number > 0 && wanted->has(entries[k].record.amount))
+                index.push_back(indexed(k));
         const auto key = [](const Indexed& x) { return std::tuple(x.check, x.amount, x.day, x.slot); };
         std::sort(index.begin(), index.end(), [&](const Indexed& a, const Indexed& b) { return key(a) < key(b); });
         std::vector<std::size_t> open_ones;
@@ -150,7 +205,7 @@ struct Matcher {
             if (open_ones.size() == 1) {
                 claim(i, open_ones.front(), MatchRule::check_number);
             } else if (open_ones.size() > 1) {
-                for (std::size_t e : open_ones) out[i].candidates.push_back(entries[e].slot);
+                for (std::size_t e : open_ones) candidates.emplace_back(i, entries[e].slot);
                 decide(i, MatchVerdict::ambiguous, MatchRule::check_number);
             }
         }
@@ -171,26 +226,34 @@ struct Matcher {
             if (untaken[p]) open_ones.push_back(p);
     }
 
-    bool all_alike(const std::vector<Indexed>& index, const std::vector<std::size_t>& positions) const {
+    // An open entry in the window's index: its (amount, day) key made once, small
+    // enough that the sort moves little.
+    struct WindowItem {
+        int64_t key;
+        int slot;
+        uint32_t entry;   // into the entries given
+    };
+
+    bool all_alike(const std::vector<WindowItem>& index, const std::vector<std::size_t>& positions) const {
         const EntryRecord& first = entries[index[positions.front()].entry].record;
         return std::all_of(positions.begin(), positions.end(),
                            [&](std::size_t p) { return alike(entries[index[p].entry].record, first); });
     }
 
     void amounts_in_window() {
-        std::vector<Indexed> index;
-        index.reserve(entries.size());
-        for (std::size_t k = 0; k < entries.size(); ++k)
-            if (open(k)) index.push_back(indexed(k));
-        const auto before = [](const Indexed& a, const Indexed& b) {
-            const int64_t ka = amount_day_key(a.amount, a.day), kb = amount_day_key(b.amount, b.day);
-            return ka < kb || (ka == kb && a.slot < b.slot);
-        };
-        std::sort(index.begin(), index.end(), before);
-        // The index's (amount, day) keys by themselves, where the window's ends are
-        // looked for.
+        std::vector<WindowItem> index;
+        index.reserve(std::min(entries.size(), 2 * lines.size()));
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            if (!open(k) || !wanted->has(entries[k].record.amount)) continue;
+            const EntryRecord& r = entries[k].record;
+            index.push_back({amount_day_key(r.amount, day_number(entry_date(r))), entries[k].slot, static_cast<uint32_t>(k)});
+        }
+        std::sort(index.begin(), index.end(), [](const WindowItem& a, const WindowItem& b) {
+            return a.key < b.key || (a.key == b.key && a.slot < b.slot);
+        });
+        // The index's keys by themselves, where the window's ends are looked for.
         std::vector<int64_t> keys(index.size());
-        for (std::size_t p = 0; p < index.size(); ++p) keys[p] = amount_day_key(index[p].amount, index[p].day);
+        for (std::size_t p = 0; p < index.size(); ++p) keys[p] = index[p].key;
 
         // Each waiting line's candidates are one run of the index.
         std::vector<Run> range(lines.size());
@@ -215,17 +278,25 @@ struct Matcher {
             for (std::size_t i : waiting)
                 for (std::size_t p = range[i].first; p < range[i].second; ++p) covered_by[fill[p]++] = i;
         }
-        // The lines whose candidates changed since they were last looked at, first in
-        // file order: of the lines a single candidate is left to, the first one claims
-        // it, as a pass over the lines in order would have it. Every waiting line is
-        // looked at once to begin with.
-        std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> work(std::greater<>{},
-                                                                                      std::move(waiting));
+        // Every waiting line is looked at in file order, and a line already looked at
+        // again when its candidates change, before any later one: of the lines a
+        // single candidate is left to, the first one claims it, as a pass over the
+        // lines in order would have it. A line not looked at yet needs no place in the
+        // queue, so the queue holds only the few looked at again.
+        std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> again;
+        std::size_t next = 0;   // the first waiting line not looked at yet
         std::vector<std::size_t> open_ones;
         std::vector<char> untaken(index.size(), 1);   // by position, beside claimed by entry
-        while (!work.empty()) {
-            const std::size_t i = work.top();
-            work.pop();
+        for (;;) {
+            std::size_t i = 0;
+            if (!again.empty() && (next == waiting.size() || again.top() < waiting[next])) {
+                i = again.top();
+                again.pop();
+            } else if (next < waiting.size()) {
+                i = waiting[next++];
+            } else {
+                break;
+            }
             if (done[i]) continue;
             open_candidates(untaken, range[i], open_ones);
             if (open_ones.empty()) {
@@ -237,28 +308,55 @@ struct Matcher {
             const std::size_t taken = open_ones.front();
             claim(i, index[taken].entry, MatchRule::amount_and_date);
             untaken[taken] = 0;
-            for (std::size_t c = covered_from[taken]; c < covered_from[taken + 1]; ++c)
-                if (!done[covered_by[c]]) work.push(covered_by[c]);
+            for (std::size_t c = covered_from[taken]; c < covered_from[taken + 1]; ++c) {
+                const std::size_t other = covered_by[c];
+                if (!done[other] && (next == waiting.size() || other < waiting[next])) again.push(other);
+            }
         }
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (done[i]) continue;
             open_candidates(untaken, range[i], open_ones);
-            for (std::size_t p : open_ones) out[i].candidates.push_back(index[p].slot);
+            for (std::size_t p : open_ones) candidates.emplace_back(i, index[p].slot);
             decide(i, MatchVerdict::ambiguous, MatchRule::amount_and_date);
         }
     }
 };
 
-}  // namespace
-
-std::vector<LineMatch> match_verdicts(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
-                                      const FitFile& fit) {
-    Matcher m{lines, entries, std::vector<LineMatch>(lines.size()), std::vector<bool>(lines.size(), false),
-              std::vector<bool>(entries.size(), false)};
+Matcher run_matcher(std::span<const BankLine> lines, std::span<const MatchEntry> entries, const FitFile& fit) {
+    Matcher m{lines, entries, std::vector<LineVerdict>(lines.size()), std::vector<bool>(lines.size(), false),
+              std::vector<bool>(entries.size(), false), {}, {}, {}};
     m.seen_ids(fit);
     m.check_numbers();
     m.amounts_in_window();
-    return std::move(m.out);
+    return m;
+}
+
+}  // namespace
+
+std::vector<LineVerdict> line_verdicts(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
+                                       const FitFile& fit) {
+    return run_matcher(lines, entries, fit).decided;
+}
+
+std::vector<LineMatch> match_verdicts(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
+                                      const FitFile& fit) {
+    const Matcher m = run_matcher(lines, entries, fit);
+    std::vector<LineMatch> out(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        out[i].verdict = m.decided[i].verdict;
+        out[i].rule = m.decided[i].rule;
+        out[i].slot = m.decided[i].slot;
+    }
+    for (const SeenAt& at : m.seen) {
+        if (at.record) {
+            out[at.line].seen = *at.record;
+        } else {
+            const BankLine& e = lines[at.earlier_line];
+            out[at.line].seen = FitRecord{e.date, e.amount, e.id};
+        }
+    }
+    for (auto [line, slot] : m.candidates) out[line].candidates.push_back(slot);
+    return out;
 }
 
 std::vector<LineMatch> match_statement(std::span<const BankLine> lines, std::span<const MatchEntry> entries,

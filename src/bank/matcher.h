@@ -25,6 +25,13 @@ enum class MatchVerdict {
 
 enum class MatchRule { seen_id, check_number, amount_and_date, none };
 
+// A line's verdict alone, without its candidates or what its id was seen with.
+struct LineVerdict {
+    MatchVerdict verdict = MatchVerdict::new_entry;
+    MatchRule rule = MatchRule::none;
+    int slot = -1;   // match: the entry's slot
+};
+
 struct LineMatch {
     MatchVerdict verdict = MatchVerdict::new_entry;
     MatchRule rule = MatchRule::none;
@@ -45,3 +52,7 @@ std::vector<LineMatch> match_statement(std::span<const BankLine> lines, std::spa
 // new line: for a caller that proposes the entries of every line itself.
 std::vector<LineMatch> match_verdicts(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
                                       const FitFile& fit);
+// The verdicts as match_verdicts gives them, but only their verdict, rule and slot:
+// for a caller that wants no more, and none of the room the rest takes.
+std::vector<LineVerdict> line_verdicts(std::span<const BankLine> lines, std::span<const MatchEntry> entries,
+                                       const FitFile& fit);

@@ -15,24 +15,31 @@ constexpr std::string_view NO_BREAK_SPACE = "\xC2\xA0";
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
+// starts_with and ends_with, their first byte looked at before any call: most
+// amounts start and end with a digit.
+bool begins(std::string_view s, std::string_view p) {
+    return !s.empty() && s.front() == p.front() && s.starts_with(p);
+}
+bool finishes(std::string_view s, std::string_view p) { return !s.empty() && s.back() == p.back() && s.ends_with(p); }
+
 std::string_view trimmed(std::string_view s) {
     for (bool changed = true; changed;) {
         changed = false;
         while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1), changed = true;
         while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1), changed = true;
-        if (s.starts_with(NO_BREAK_SPACE)) s.remove_prefix(NO_BREAK_SPACE.size()), changed = true;
-        if (s.ends_with(NO_BREAK_SPACE)) s.remove_suffix(NO_BREAK_SPACE.size()), changed = true;
+        if (begins(s, NO_BREAK_SPACE)) s.remove_prefix(NO_BREAK_SPACE.size()), changed = true;
+        if (finishes(s, NO_BREAK_SPACE)) s.remove_suffix(NO_BREAK_SPACE.size()), changed = true;
     }
     return s;
 }
 
 bool strip_currency(std::string_view& s) {
     for (std::string_view sign : CURRENCY_SIGNS) {
-        if (s.starts_with(sign)) {
+        if (begins(s, sign)) {
             s = trimmed(s.substr(sign.size()));
             return true;
         }
-        if (s.ends_with(sign)) {
+        if (finishes(s, sign)) {
             s = trimmed(s.substr(0, s.size() - sign.size()));
             return true;
         }
@@ -86,12 +93,16 @@ std::optional<int64_t> cents_of(std::string_view s, char decimal, char group) {
         !std::all_of(fraction.begin() + CENT_DIGITS, fraction.end(), [](char c) { return c == '0'; }))
         return std::nullopt;
     // The whole part: digits, or groups of three after a first group of one to three.
-    std::string digits;
+    // More digits than a whole part holds fail as a stray mark does, so the count
+    // stops at once.
+    int64_t cents = 0;
+    std::size_t digits = 0;
     std::size_t group_length = 0;
     bool grouped = false;
     for (char c : whole) {
         if (digit(c)) {
-            digits += c;
+            if (++digits > WHOLE_DIGITS_MOST) return std::nullopt;
+            cents = cents * 10 + (c - '0');
             ++group_length;
         } else if (group != 0 && c == group && group_length > 0 &&
                    (grouped ? group_length == GROUP_DIGITS : group_length <= GROUP_DIGITS)) {
@@ -102,9 +113,6 @@ std::optional<int64_t> cents_of(std::string_view s, char decimal, char group) {
         }
     }
     if (grouped && group_length != GROUP_DIGITS) return std::nullopt;
-    if (digits.size() > WHOLE_DIGITS_MOST) return std::nullopt;
-    int64_t cents = 0;
-    for (char c : digits) cents = cents * 10 + (c - '0');
     for (std::size_t k = 0; k < CENT_DIGITS; ++k) cents = cents * 10 + (k < fraction.size() ? fraction[k] - '0' : 0);
     return cents;
 }
@@ -134,7 +142,31 @@ DecimalMark decimal_mark_of(std::span<const std::string_view> amounts) {
     return mark_of_counts(points, commas);
 }
 
+// The form most amounts take, a minus perhaps, whole digits, a point and two
+// decimals, read at once; none for any other, which the rules read.
+std::optional<int64_t> plain_point_amount(std::string_view s) {
+    const bool negative = !s.empty() && s.front() == '-';
+    if (negative) s.remove_prefix(1);
+    if (s.size() < CENT_DIGITS + 2 || s.size() > WHOLE_DIGITS_MOST + CENT_DIGITS + 1) return std::nullopt;
+    const std::size_t point = s.size() - CENT_DIGITS - 1;
+    if (s[point] != '.') return std::nullopt;
+    int64_t cents = 0;
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        if (k == point) continue;
+        if (!digit(s[k])) return std::nullopt;
+        cents = cents * 10 + (s[k] - '0');
+    }
+    return negative ? -cents : cents;
+}
+
+void DecimalMarkCount::add(std::string_view amount) { count_mark(amount, points, commas); }
+
+DecimalMark DecimalMarkCount::mark() const { return mark_of_counts(points, commas); }
+
 std::optional<int64_t> parse_money(std::string_view text, DecimalMark mark) {
+    // A point is the decimal mark of a plain amount unless the file's mark is the comma.
+    if (mark != DecimalMark::comma)
+        if (std::optional<int64_t> cents = plain_point_amount(text)) return cents;
     std::string_view s = trimmed(text);
     bool negative = false;
     // A sign and a currency sign, in either order, each at most once.

@@ -19,6 +19,12 @@ enum class DecimalMark { undecided, point, comma };
 // other one when a mark stands more than once (it groups thousands).
 DecimalMark decimal_mark_of(std::span<const std::string> amounts);
 DecimalMark decimal_mark_of(std::span<const std::string_view> amounts);
+// decimal_mark_of counted an amount at a time, without a list of the amounts.
+struct DecimalMarkCount {
+    int points = 0, commas = 0;
+    void add(std::string_view amount);
+    DecimalMark mark() const;
+};
 
 // Cents from an amount of a CSV or QIF file: blanks around it; a sign in front, a
 // minus at the end or parentheses round it; one of $, €, £ before or after; digits,

@@ -3,8 +3,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <deque>
 #include <iterator>
+#include <optional>
+#include <span>
 
 namespace {
 
@@ -82,10 +83,23 @@ void hash_number(uint64_t& h, int64_t n) {
 
 // The hash of a line's fields but the repeat count, its text squeezed already: what
 // tells lines alike, and where the digest goes on from.
-uint64_t fields_hash(EntryDate date, Amount amount, std::string_view name, std::string_view memo) {
+uint64_t date_hash(EntryDate date) {
     uint64_t h = FNV_OFFSET;
     char iso[ISO_LENGTH];
     hash_field(h, iso_text(date, iso));
+    return h;
+}
+
+// fields_hash gone on from the hash of the date: lines of one day share it.
+uint64_t fields_hash_after(uint64_t h, Amount amount, std::string_view name, std::string_view memo) {
+    hash_number(h, amount);
+    hash_field(h, name);
+    hash_field(h, memo);
+    return h;
+}
+
+uint64_t fields_hash(EntryDate date, Amount amount, std::string_view name, std::string_view memo) {
+    uint64_t h = date_hash(date);
     hash_number(h, amount);
     hash_field(h, name);
     hash_field(h, memo);
@@ -101,44 +115,46 @@ std::string digest_id(uint64_t fields, int repeat) {
     return id;
 }
 
-// What tells lines alike: date, amount and the squeezed name and memo, the text
-// viewed in the line itself or in squeezed copies kept beside.
+// Texts alike once squeezed; most bank text is squeezed already and is compared as it
+// stands.
+bool same_squeezed(std::string_view a, std::string_view b) {
+    if (already_squeezed(a) && already_squeezed(b)) return a == b;
+    return squeezed(a) == squeezed(b);
+}
+
+bool alike(const BankLine& a, const BankLine& b) {
+    return a.date == b.date && a.amount == b.amount && same_squeezed(a.name, b.name) && same_squeezed(a.memo, b.memo);
+}
+
+// A line already counted and how many lines alike it there are so far.
 struct AlikeKey {
-    EntryDate date;
-    Amount amount;
-    std::string_view name, memo;
-    uint64_t hash;
-    int count;
+    uint32_t line;
+    uint32_t count;   // 0: the place is free
 };
 
-// The lines alike so far, by key: places in `keys` open-addressed by the key's hash.
+// The lines alike so far, open-addressed by the hash of what tells them alike; the
+// lines themselves are compared where two meet, so a place takes eight bytes.
 struct AlikeCounts {
-    std::vector<AlikeKey> keys;
-    std::vector<std::size_t> table;   // into keys, or NO_KEY where the place is free
+    std::span<const BankLine> lines;
+    std::vector<AlikeKey> table;
     std::size_t mask = 0;
-    static constexpr std::size_t NO_KEY = static_cast<std::size_t>(-1);
 
-    explicit AlikeCounts(std::size_t lines) {
+    explicit AlikeCounts(std::span<const BankLine> of) : lines(of) {
         std::size_t size = 16;
-        while (size < 2 * lines) size *= 2;
-        table.assign(size, NO_KEY);
+        while (size < lines.size() + lines.size() / 2) size *= 2;
+        table.assign(size, AlikeKey{0, 0});
         mask = size - 1;
-        keys.reserve(lines);
     }
 
-    // The count of lines alike, this one included.
-    int count(const AlikeKey& key) {
-        for (std::size_t at = key.hash & mask;; at = (at + 1) & mask) {
-            if (table[at] == NO_KEY) {
-                table[at] = keys.size();
-                keys.push_back(key);
-                keys.back().count = 1;
+    // The count of lines alike line i, it included.
+    int count(std::size_t i, uint64_t hash) {
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            AlikeKey& k = table[at];
+            if (k.count == 0) {
+                k = {static_cast<uint32_t>(i), 1};
                 return 1;
             }
-            AlikeKey& k = keys[table[at]];
-            if (k.hash == key.hash && k.date == key.date && k.amount == key.amount && k.name == key.name &&
-                k.memo == key.memo)
-                return ++k.count;
+            if (alike(lines[k.line], lines[i])) return static_cast<int>(++k.count);
         }
     }
 };
@@ -150,18 +166,25 @@ std::string line_digest_id(EntryDate date, Amount amount, std::string_view name,
 }
 
 void assign_line_ids(std::vector<BankLine>& lines) {
-    AlikeCounts alike(lines.size());
-    // Squeezed copies of text that was not squeezed already; a deque keeps each one
-    // where it is, as the keys view them.
-    std::deque<std::string> copies;
-    const auto view = [&](const std::string& text) -> std::string_view {
+    AlikeCounts alike(lines);
+    std::string name_copy, memo_copy;
+    // The text squeezed, in a copy only when it is not squeezed already.
+    const auto view = [](const std::string& text, std::string& copy) -> std::string_view {
         if (already_squeezed(text)) return text;
-        return copies.emplace_back(squeezed(text));
+        copy = squeezed(text);
+        return copy;
     };
-    for (BankLine& line : lines) {
+    // Downloads run in date order: the date's hash is reused while the day stays.
+    std::optional<EntryDate> day;
+    uint64_t day_hash = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        BankLine& line = lines[i];
         if (!line.id.empty()) continue;
-        AlikeKey key{line.date, line.amount, view(line.name), view(line.memo), 0, 0};
-        key.hash = fields_hash(key.date, key.amount, key.name, key.memo);
-        line.id = digest_id(key.hash, alike.count(key));
+        if (day != line.date) {
+            day = line.date;
+            day_hash = date_hash(line.date);
+        }
+        const uint64_t hash = fields_hash_after(day_hash, line.amount, view(line.name, name_copy), view(line.memo, memo_copy));
+        line.id = digest_id(hash, alike.count(i, hash));
     }
 }

@@ -200,6 +200,36 @@ FileResult<std::vector<uint8_t>> read_whole_file(const std::filesystem::path& pa
     return bytes;
 }
 
+FileResult<std::string> read_whole_text(const std::filesystem::path& path, std::size_t max_bytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return error_from_errno(path.string());
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        FileError error = error_from_errno(path.string());
+        ::close(fd);
+        return error;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileError{path.string(), FileReason::not_a_regular_file};
+    }
+    // Room for the size the file has now and a byte more, so the read that finds its
+    // end needs no more room; a file that grows meanwhile gets room as it goes.
+    std::string text;
+    std::size_t size = 0;
+    text.resize(std::min(static_cast<std::size_t>(st.st_size) + 1, max_bytes));
+    while (size < max_bytes) {
+        if (size == text.size()) text.resize(std::min(max_bytes, std::max<std::size_t>(2 * size, 4096)));
+        ssize_t got = ::read(fd, text.data() + size, text.size() - size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        size += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    text.resize(size);
+    return text;
+}
+
 bool drive_file_exists(std::string_view name) {
     std::optional<std::filesystem::path> p = resolve_file(name);
     std::error_code ec;

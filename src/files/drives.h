@@ -84,6 +84,8 @@ bool drive_file_exists(std::string_view name);
 // error ends the data where it happened: the caller sees a short file.
 FileResult<std::vector<uint8_t>> read_whole_file(const std::filesystem::path& path,
                                                  std::size_t max_bytes = MAX_DATA_FILE_BYTES);
+// read_whole_file's bytes as text, read straight into the string that holds them.
+FileResult<std::string> read_whole_text(const std::filesystem::path& path, std::size_t max_bytes);
 // read_whole_file of a name resolved on the current drive; a name that stands for no
 // file (see resolve_file) is an invalid argument.
 FileResult<std::vector<uint8_t>> read_drive_file(std::string_view name,

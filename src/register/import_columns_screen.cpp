@@ -79,7 +79,7 @@ std::string column_name(const CsvTable& table, int index) {
 }
 
 std::string sample_cell(const CsvTable& table, size_t row, int index) {
-    const std::vector<std::string>& cells = table.rows[row].cells;
+    const CsvCells& cells = table.rows[row].cells;
     const size_t at = static_cast<size_t>(index);
     return at < cells.size() ? screen_text(cells[at], SAMPLE_WIDTH) : std::string();
 }

@@ -8,10 +8,12 @@
 #include "bank/statement_sign.h"
 #include "console/console.h"
 #include "export_csv.h"
+#include "files/iso_text.h"
 #include "report_message.h"
 #include "report_names.h"
 #include "report_run.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -65,9 +67,10 @@ struct PreviewFiles {
 };
 
 // The bank's text of a line as the review shows it: its name, else its memo.
-std::string bank_text(const BankLine& line) {
-    std::string text = bank_description(line.name);
-    return text.empty() ? bank_description(line.memo) : text;
+std::string_view bank_text(const BankLine& line, char (&out)[DESCRIPTION_MAX_LENGTH]) {
+    std::size_t size = bank_description_into(line.name, out);
+    if (size == 0) size = bank_description_into(line.memo, out);
+    return {out, size};
 }
 
 // The statement the import would take without asking; empty with the line that says
@@ -117,16 +120,45 @@ void put_check(ExportText& text, int number) {
     if (number != 0) put_number(text, number);
 }
 
-// What the rows share: the ISO text of the date last written, for the bank's dates
-// and the entries' each.
-struct PreviewWriter {
-    IsoDates line_dates, entry_dates;
+constexpr std::size_t ISO_LENGTH = 10;   // YYYY-MM-DD: every year an entry holds has four digits
+
+// The ISO text of the date last written, as iso_date writes it (a day past its
+// month's end as the month's last), kept in place: most rows' dates differ from the
+// row before's only now and then, and none needs a string.
+struct IsoDay {
+    EntryDate date;
+    bool written = false;
+    char text[ISO_LENGTH];
+
+    std::string_view of(EntryDate d) {
+        if (!written || d != date) {
+            date = d;
+            written = true;
+            const int year = d.full_year();
+            const int month = std::min(d.month(), 11);
+            const int day = std::clamp(d.day(), 1, days_in_month(year, month));
+            const int fields[] = {year / 1000, year / 100 % 10, year / 10 % 10, year % 10, -1, (month + 1) / 10,
+                                  (month + 1) % 10, -1, day / 10, day % 10};
+            for (std::size_t k = 0; k < ISO_LENGTH; ++k)
+                text[k] = fields[k] < 0 ? '-' : static_cast<char>('0' + fields[k]);
+        }
+        return {text, ISO_LENGTH};
+    }
 };
+
+// What the rows share: the date last written, for the bank's dates and the entries'
+// each.
+struct PreviewWriter {
+    IsoDay line_dates, entry_dates;
+};
+
+bool is_csv_special(char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; }
 
 // A bank's id mostly needs no quotes: it is put as it is, without a copy.
 void put_id(ExportText& text, std::string_view id) {
-    const bool plain = id.size() <= ID_ROOM && id.find_first_of(",\"\r\n") == std::string_view::npos &&
-                       !(id.starts_with(' ') || id.ends_with(' '));
+    // A loop of its own: find_first_of looks each byte up in the set with a call.
+    bool plain = id.size() <= ID_ROOM && !(id.starts_with(' ') || id.ends_with(' '));
+    for (std::size_t k = 0; plain && k < id.size(); ++k) plain = !is_csv_special(id[k]);
     if (plain) {
         text.put(id);
         return;
@@ -140,7 +172,7 @@ void put_id(ExportText& text, std::string_view id) {
     text.sink(field);
 }
 
-void put_row(ExportText& text, PreviewWriter& w, const BankLine& line, const LineMatch& verdict,
+void put_row(ExportText& text, PreviewWriter& w, const BankLine& line, const LineVerdict& verdict,
              std::span<const MatchEntry> entries) {
     text.start_line();
     put_number(text, line.source_line);
@@ -151,7 +183,8 @@ void put_row(ExportText& text, PreviewWriter& w, const BankLine& line, const Lin
     text.put(',');
     put_check(text, line.check_number);
     text.put(',');
-    put_csv_description(text, bank_text(line));
+    char description[DESCRIPTION_MAX_LENGTH];
+    put_csv_description(text, bank_text(line, description));
     text.put(',');
     put_id(text, line.id);
     text.put(',');
@@ -217,12 +250,12 @@ std::string preview_import(const std::string& path, const PreviewAccount& accoun
     std::string problem;
     std::optional<BankStatement> statement = preview_statement(path, account, problem);
     if (!statement) return problem;
-    const std::vector<LineMatch> verdicts = match_verdicts(statement->lines, account.entries, account.fit);
+    const std::vector<LineVerdict> verdicts = line_verdicts(statement->lines, account.entries, account.fit);
     write_import_preview(statement->lines, verdicts, account.entries, out);
     return {};
 }
 
-void write_import_preview(std::span<const BankLine> lines, std::span<const LineMatch> verdicts,
+void write_import_preview(std::span<const BankLine> lines, std::span<const LineVerdict> verdicts,
                           std::span<const MatchEntry> entries, const ExportSink& out) {
     ExportText text(out);
     text.put(IMPORT_PREVIEW_HEADER);

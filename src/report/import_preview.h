@@ -39,5 +39,5 @@ std::string preview_import(const std::string& path, const PreviewAccount& accoun
 // The CSV of the matcher's verdicts, one for each line: the header, then one row a
 // line in file order, the matched entry's fields only on a MATCH. The verdicts alone
 // are what an import starts from, so no entry is proposed for the new lines.
-void write_import_preview(std::span<const BankLine> lines, std::span<const LineMatch> verdicts,
+void write_import_preview(std::span<const BankLine> lines, std::span<const LineVerdict> verdicts,
                           std::span<const MatchEntry> entries, const ExportSink& out);

@@ -61,12 +61,10 @@ struct ImportQuestions : ::testing::Test {
 CsvTable header_table() {
     CsvTable t;
     t.header = {"Date", "Description", "Amount", "Check"};
-    t.rows = {
-        {{"11/03/1986", "Café Rouge", "-12.34", "101"}, 2},
-        {{"11/05/1986", "DEPOSIT THANK YOU VERY MUCH", "500.00", ""}, 3},
-        {{"11/20/1986", "ATM\x01", "-20.00"}, 4},
-        {{"11/21/1986", "NOT SHOWN", "1.00", "7"}, 5},
-    };
+    add_csv_row(t, {"11/03/1986", "Café Rouge", "-12.34", "101"}, 2);
+    add_csv_row(t, {"11/05/1986", "DEPOSIT THANK YOU VERY MUCH", "500.00", ""}, 3);
+    add_csv_row(t, {"11/20/1986", "ATM\x01", "-20.00"}, 4);
+    add_csv_row(t, {"11/21/1986", "NOT SHOWN", "1.00", "7"}, 5);
     return t;
 }
 
@@ -115,7 +113,7 @@ TEST_F(ImportQuestions, ColumnsScreenShowsTheFileBesideTheProposedRoles) {
 
 TEST_F(ImportQuestions, ColumnsWithoutHeaderAreNumberedAndStartBlank) {
     CsvTable table;
-    table.rows = {{{"03/11/1986", "12.50"}, 1}};
+    add_csv_row(table, {"03/11/1986", "12.50"}, 1);
     show(KeyScript{}.key(TermKey::down), [&](LedrikState& s) {
         return ask_csv_columns(s, table, CsvColumns{});
     });
@@ -226,7 +224,7 @@ TEST_F(ImportQuestions, IncompleteColumnsAreRefusedWithWhatIsMissing) {
 TEST_F(ImportQuestions, ManyColumnsScrollInTheWindow) {
     CsvTable table;
     for (int i = 1; i <= 20; ++i) table.header.push_back("H" + std::to_string(i));
-    table.rows = {{std::vector<std::string>(20, "x"), 2}};
+    add_csv_row(table, std::vector<std::string>(20, "x"), 2);
     KeyScript keys;
     for (int i = 0; i < 16; ++i) keys.key(TermKey::down);
     keys.text("d");

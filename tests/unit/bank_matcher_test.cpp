@@ -392,4 +392,40 @@ TEST(Matcher, TheIndexedMatcherAgreesWithThePlainRules) {
     for (int k : {0, 1, 3, 4, 6, 7}) EXPECT_GT(seen[k], 100) << k;
 }
 
+// The verdicts alone (the import preview's) are those of the whole matches, on files
+// with ids seen before, checks, ambiguous amounts and entries taken.
+TEST(Matcher, TheVerdictsAloneAreTheWholeMatchesVerdicts) {
+    std::mt19937 random(21);
+    int ambiguous = 0, matched = 0, seen = 0;
+    for (int round = 0; round < 200; ++round) {
+        const auto some_day = [&] { return day_of(2024, 1, 1 + static_cast<int>(random() % 28)); };
+        const auto some_amount = [&] { return static_cast<Amount>(static_cast<int>(random() % 5) - 3) * 100; };
+        std::vector<MatchEntry> entries;
+        for (int k = 0; k < 25; ++k)
+            entries.push_back(register_entry(k + 1, some_day(), some_amount(),
+                                             static_cast<int16_t>(random() % 3 ? 0 : 1000 + random() % 3), random() % 6 == 0));
+        std::vector<BankLine> lines;
+        FitFile fit;
+        for (int i = 0; i < 25; ++i) {
+            lines.push_back(bank_line(some_day(), some_amount(), "ID" + std::to_string(random() % 8 ? 100 + i : 1),
+                                      random() % 3 ? 0 : static_cast<int>(1000 + random() % 3)));
+            if (random() % 6 == 0) fit.lines.push_back({FitRecord{lines.back().date, lines.back().amount, lines.back().id}, {}});
+        }
+        const std::vector<LineMatch> whole = match_verdicts(lines, entries, fit);
+        const std::vector<LineVerdict> alone = line_verdicts(lines, entries, fit);
+        ASSERT_EQ(alone.size(), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            ASSERT_EQ(alone[i].verdict, whole[i].verdict) << "round " << round << " line " << i;
+            ASSERT_EQ(alone[i].rule, whole[i].rule) << "round " << round << " line " << i;
+            ASSERT_EQ(alone[i].slot, whole[i].slot) << "round " << round << " line " << i;
+            ambiguous += whole[i].verdict == MatchVerdict::ambiguous;
+            matched += whole[i].verdict == MatchVerdict::match;
+            seen += whole[i].verdict == MatchVerdict::skip || whole[i].verdict == MatchVerdict::reused;
+        }
+    }
+    EXPECT_GT(ambiguous, 100);
+    EXPECT_GT(matched, 100);
+    EXPECT_GT(seen, 100);
+}
+
 }  // namespace
