@@ -7,19 +7,6 @@ namespace {
 
 constexpr int ENTRY_CHECK_MOST = 9999;
 
-const char* kind_word(NewEntryKind kind) {
-    switch (kind) {
-        case NewEntryKind::deposit: return "DEPOSIT";
-        case NewEntryKind::interest: return "INTEREST";
-        case NewEntryKind::withdrawal: return "WITHDRAWAL";
-        case NewEntryKind::check: return "CHECK";
-        case NewEntryKind::charge: return "CHARGE";
-        case NewEntryKind::payment: return "PAYMENT";
-        case NewEntryKind::credit: return "CREDIT";
-    }
-    return "";
-}
-
 bool later(EntryDate date, int slot, const CategoryTally& than) {
     return than.latest_slot < 0 || date > than.latest_date || (date == than.latest_date && slot > than.latest_slot);
 }
@@ -87,7 +74,7 @@ NewEntry new_entry_for(const BankLine& line, AccountType type, const CategoryVot
     e.kind = new_entry_kind(line, type);
     std::string description = bank_description(line.name);
     if (description.empty()) description = bank_description(line.memo);
-    if (description.empty()) description = kind_word(e.kind);
+    if (description.empty()) description = new_entry_kind_name(e.kind);
     set_entry_description(e.record, description);
     set_entry_date(e.record, line.date);
     if (e.kind == NewEntryKind::check && line.check_number <= ENTRY_CHECK_MOST)
@@ -96,4 +83,17 @@ NewEntry new_entry_for(const BankLine& line, AccountType type, const CategoryVot
     e.record.flags = static_cast<uint16_t>(e.record.flags | new_entry_flag(e.kind, type) | category);
     e.record.amount = line.amount;
     return e;
+}
+
+const char* new_entry_kind_name(NewEntryKind kind) {
+    switch (kind) {
+    case NewEntryKind::deposit: return "DEPOSIT";
+    case NewEntryKind::interest: return "INTEREST";
+    case NewEntryKind::withdrawal: return "WITHDRAWAL";
+    case NewEntryKind::check: return "CHECK";
+    case NewEntryKind::charge: return "CHARGE";
+    case NewEntryKind::payment: return "PAYMENT";
+    case NewEntryKind::credit: return "CREDIT";
+    }
+    return "";
 }

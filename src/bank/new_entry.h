@@ -20,6 +20,8 @@ struct MatchEntry {
 };
 
 enum class NewEntryKind { deposit, interest, withdrawal, check, charge, payment, credit };
+// "DEPOSIT", "INTEREST", ...: the kind's word, the description of a line without text.
+const char* new_entry_kind_name(NewEntryKind kind);
 
 struct NewEntry {
     NewEntryKind kind = NewEntryKind::deposit;

@@ -41,19 +41,6 @@ constexpr char DETAIL_SEEN[] = "IMPORTED BEFORE";
 constexpr char DETAIL_SKIPPED[] = "NOT IMPORTED";
 constexpr char DETAIL_ADDED[] = "ADDED AS ";
 
-const char* kind_text(NewEntryKind kind) {
-    switch (kind) {
-    case NewEntryKind::deposit: return "DEPOSIT";
-    case NewEntryKind::interest: return "INTEREST";
-    case NewEntryKind::withdrawal: return "WITHDRAWAL";
-    case NewEntryKind::check: return "CHECK";
-    case NewEntryKind::charge: return "CHARGE";
-    case NewEntryKind::payment: return "PAYMENT";
-    case NewEntryKind::credit: return "CREDIT";
-    }
-    return "";
-}
-
 void put_rule(int row, int col, std::span<const int> widths, uint8_t left, uint8_t joint, uint8_t right) {
     std::string line = ruled_line(widths, left, joint, right);
     line.pop_back();
@@ -208,7 +195,7 @@ std::string review_detail_text(const LedrikState& s, const ReviewLine& line) {
             text += DETAIL_REUSED_HERE;
         break;
     case ReviewAction::skip: text += line.match.verdict == MatchVerdict::skip ? DETAIL_SEEN : DETAIL_SKIPPED; break;
-    case ReviewAction::new_entry: text += DETAIL_ADDED + std::string(kind_text(line.entry.kind)); break;
+    case ReviewAction::new_entry: text += DETAIL_ADDED + std::string(new_entry_kind_name(line.entry.kind)); break;
     }
     return text.substr(0, static_cast<std::size_t>(STATUS_LAST_COL - REVIEW_DETAIL_COL + 1));
 }
