@@ -170,8 +170,18 @@ uint64_t free_bytes(const FreeSpace& space) {
     return space.free_units * space.unit_size;
 }
 
-FileResult<std::vector<uint8_t>> read_whole_file(const std::filesystem::path& path, std::size_t max_bytes) {
-    // Non-blocking, so a pipe that happens to carry the name cannot hang the open.
+namespace {
+
+// A regular file open for reading, and its size as it is now.
+struct OpenFile {
+    int fd = -1;
+    std::size_t size = 0;
+};
+
+// The file at the path opened for reading; the error when it cannot be opened or is
+// not a regular file (FileReason::not_a_regular_file). Non-blocking, so a pipe that
+// happens to carry the name cannot hang the open.
+FileResult<OpenFile> open_regular_file(const std::filesystem::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return error_from_errno(path.string());
     struct stat st;
@@ -184,48 +194,46 @@ FileResult<std::vector<uint8_t>> read_whole_file(const std::filesystem::path& pa
         ::close(fd);
         return FileError{path.string(), FileReason::not_a_regular_file};
     }
+    return OpenFile{fd, static_cast<std::size_t>(st.st_size)};
+}
+
+}  // namespace
+
+FileResult<std::vector<uint8_t>> read_whole_file(const std::filesystem::path& path, std::size_t max_bytes) {
+    FileResult<OpenFile> file = open_regular_file(path);
+    if (!file) return file.error();
     // A read error ends the data where it happened: the caller sees a short file.
     std::vector<uint8_t> bytes;
     // Room for the size the file has now, so a big data file is not copied as it grows.
-    bytes.reserve(std::min(static_cast<std::size_t>(st.st_size), max_bytes));
+    bytes.reserve(std::min(file->size, max_bytes));
     uint8_t chunk[65536];
     while (bytes.size() < max_bytes) {
         std::size_t want = std::min(sizeof chunk, max_bytes - bytes.size());
-        ssize_t got = ::read(fd, chunk, want);
+        ssize_t got = ::read(file->fd, chunk, want);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    ::close(fd);
+    ::close(file->fd);
     return bytes;
 }
 
 FileResult<std::string> read_whole_text(const std::filesystem::path& path, std::size_t max_bytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return error_from_errno(path.string());
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        FileError error = error_from_errno(path.string());
-        ::close(fd);
-        return error;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return FileError{path.string(), FileReason::not_a_regular_file};
-    }
+    FileResult<OpenFile> file = open_regular_file(path);
+    if (!file) return file.error();
     // Room for the size the file has now and a byte more, so the read that finds its
     // end needs no more room; a file that grows meanwhile gets room as it goes.
     std::string text;
     std::size_t size = 0;
-    text.resize(std::min(static_cast<std::size_t>(st.st_size) + 1, max_bytes));
+    text.resize(std::min(file->size + 1, max_bytes));
     while (size < max_bytes) {
         if (size == text.size()) text.resize(std::min(max_bytes, std::max<std::size_t>(2 * size, 4096)));
-        ssize_t got = ::read(fd, text.data() + size, text.size() - size);
+        ssize_t got = ::read(file->fd, text.data() + size, text.size() - size);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         size += static_cast<std::size_t>(got);
     }
-    ::close(fd);
+    ::close(file->fd);
     text.resize(size);
     return text;
 }
