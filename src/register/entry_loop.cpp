@@ -239,7 +239,10 @@ void run_account(LedrikState& s) {
     // One line is offered even when the loaded entries took every slot (LEFT is 0):
     // it is typed into the spare slot and fills memory, so no loaded entry is dropped.
     do {
-        if (disk_left(s) <= 0 && !handle_full_disk(s)) return;
+        if (disk_left(s) <= 0) {
+            drop_import_for_room(s);
+            if (!handle_full_disk(s)) return;
+        }
         int n = reg.next_slot;
         draw_status_line(s, EDIT_ROW, FIRST_COL, n - 1);
         slot(s, n).entry.flags = 0;

@@ -8,6 +8,9 @@
 
 // Row 25, with the bell, when applying is refused; nothing of the import is kept.
 inline constexpr char MSG_IMPORT_TOO_MANY[] = "ONLY %d NEW ENTRIES FIT - NOTHING WAS IMPORTED";
+// When not one more entry fits, or the import's own files do not: also the words of
+// an import the full disk stops before it is shown.
+inline constexpr char MSG_IMPORT_NO_ROOM[] = "THERE IS NO ROOM FOR THE IMPORT - NOTHING WAS IMPORTED";
 inline constexpr char MSG_IMPORT_OUT_OF_RANGE[] = "A BALANCE WOULD LEAVE THE RANGE OF AMOUNTS - NOTHING WAS IMPORTED";
 
 enum class ApplyStatus {

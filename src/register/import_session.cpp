@@ -147,8 +147,9 @@ void back_to_register(const LedrikState& s, int n) {
 // Applying refused: the register as it was, and why on row 25.
 void tell_refusal(LedrikState& s, int n, const ApplyResult& result) {
     back_to_register(s, n);
-    std::string text = result.status == ApplyStatus::too_many ? format_text(MSG_IMPORT_TOO_MANY, {result.fit})
-                                                              : std::string(MSG_IMPORT_OUT_OF_RANGE);
+    std::string text = result.status != ApplyStatus::too_many ? std::string(MSG_IMPORT_OUT_OF_RANGE)
+                       : result.fit == 0                    ? std::string(MSG_IMPORT_NO_ROOM)
+                                                            : format_text(MSG_IMPORT_TOO_MANY, {result.fit});
     tell(text);
     draw_status_line(s, EDIT_ROW, DATE_COL, n - 1);
 }
@@ -164,6 +165,12 @@ std::optional<StatementOffer> ledger_offer(const BankStatement& statement) {
 }
 
 }  // namespace
+
+void drop_import_for_room(LedrikState& s) {
+    if (s.import_file.empty()) return;
+    s.import_file.clear();
+    tell(MSG_IMPORT_NO_ROOM);
+}
 
 ImportExit run_import(LedrikState& s, int& n) {
     const std::string path = std::exchange(s.import_file, std::string());

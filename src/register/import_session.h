@@ -21,3 +21,8 @@ enum class ImportExit {
 // dated within it, the statement screen follows with that date and balance offered.
 // Anything else leaves the register, the account and its files as they were.
 ImportExit run_import(LedrikState& s, int& n);
+
+// The disk is full before the import could be shown: says so on row 25, with the
+// bell, and waits for a key, so the full-disk question that follows does not stand
+// for the import; the import is not made. Nothing when no import was asked.
+void drop_import_for_room(LedrikState& s);

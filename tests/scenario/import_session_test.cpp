@@ -7,6 +7,7 @@
 #include "batch_report.h"
 #include "headless.h"
 #include "import_apply.h"
+#include "entry_loop.h"
 #include "import_downloads.h"
 #include "report_fixture.h"
 #include "save.h"
@@ -260,6 +261,59 @@ TEST_F(ImportSession, AnAppliedImportHoldsTheRoomOfItsFiles) {
     EXPECT_EQ(left_before - ledrik.disk_records_left,
               (room - int64_t(held_before.bytes)) / 34 - (room - int64_t(held.bytes)) / 34 + 2);
     EXPECT_EQ(screen_row(25).substr(0, 18), "LEFT = " + std::to_string(ledrik.disk_records_left) + std::string(7, ' '));
+}
+
+// The row 25 HOME opens with on a drive of that many free 512-byte units, with no import.
+std::string home_opening_row(const LedrikConfig& config, uint64_t units) {
+    LedrikConfig plain = config;
+    plain.import_file.clear();
+    plain.free_space = FreeSpace{units, 512};
+    LedrikState probe;
+    run_headless([&] { ledrik_main(probe, {"HOME"}, plain); });
+    return screen_row(25);
+}
+
+// The largest drive on which HOME opens with LEFT 0, so the register's full-disk
+// question comes before the first entry; one unit more and the register opens.
+std::optional<FreeSpace> home_opening_full(const LedrikConfig& config) {
+    std::optional<FreeSpace> full;
+    for (uint64_t units = 1; units < 400; ++units) {
+        const std::string row = home_opening_row(config, units);
+        if (row.starts_with(MSG_DISK_FULL)) full = FreeSpace{units, 512};
+        else if (full) return full;
+    }
+    return std::nullopt;
+}
+
+// A disk too full for the register's next entry is too full for the import: row 25
+// says so before the full-disk question, which then stands for the register alone;
+// and an import whose new entries, or its own files, have no room at all says the
+// same rather than that none of its entries fit.
+TEST_F(ImportSession, NoRoomForTheImportIsSaidAsSuch) {
+    std::optional<FreeSpace> full = home_opening_full(config);
+    ASSERT_TRUE(full);
+    config.free_space = full;
+    const Snapshot before = snapshot(drive);
+    ASSERT_EQ(run({}), ProgramEnd::Kind::script_end);
+    EXPECT_EQ(screen_row(25), padded(MSG_IMPORT_NO_ROOM, 80));
+    EXPECT_EQ(screen_state.bell_count, 1);
+    ledrik = LedrikState{};
+    KeyScript key;
+    key.text(" ");
+    ASSERT_EQ(run(key), ProgramEnd::Kind::script_end);
+    EXPECT_TRUE(screen_row(25).starts_with(std::string(MSG_DISK_FULL) + MSG_DELETE_BACKUP)) << screen_row(25);
+    EXPECT_EQ(snapshot(drive), before);
+    ledrik = LedrikState{};
+
+    // One unit more than that: the register opens, but the import's files do not fit.
+    config.free_space = FreeSpace{full->free_units + 1, full->unit_size};
+    KeyScript apply;
+    apply.f(4);
+    ASSERT_EQ(run(apply), ProgramEnd::Kind::script_end);
+    EXPECT_EQ(screen_row(25), padded(MSG_IMPORT_NO_ROOM, 80));
+    EXPECT_EQ(ledrik.reg.next_slot, 5);
+    EXPECT_FALSE(import_pending(ledrik.account.import));
+    EXPECT_EQ(snapshot(drive), before);
 }
 
 // A download that cannot be read is told on row 25 with the bell, and the register
