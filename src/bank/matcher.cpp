@@ -37,10 +37,13 @@ bool alike(const EntryRecord& a, const EntryRecord& b) {
 // and the window's ends beyond it, lie well within 2^23 of day 0.
 constexpr int64_t DAY_SPAN = int64_t{1} << 24;
 constexpr int64_t amount_day_key(Amount amount, int64_t day) { return amount * DAY_SPAN + day; }
+// The amount of a key, read back without looking at its entry.
+constexpr Amount key_amount(int64_t key) { return static_cast<Amount>((key + DAY_SPAN / 2) >> 24); }
+static_assert(key_amount(amount_day_key(-7, -5)) == -7 && key_amount(amount_day_key(7, 5)) == 7);
 
 // The first position whose key is not below `key` (std::lower_bound without a branch
 // to mispredict at each step).
-std::size_t first_not_below(const std::vector<int64_t>& keys, int64_t key) {
+std::size_t first_not_below(std::span<const int64_t> keys, int64_t key) {
     if (keys.empty()) return 0;
     const int64_t* base = keys.data();
     for (std::size_t n = keys.size(); n > 1;) {
@@ -88,6 +91,7 @@ struct FirstLines {
 struct AmountSet {
     std::vector<Amount> amounts;
     std::vector<char> used;
+    std::vector<Run> runs;   // by place, once the window's index is sorted: the amount's run in it
     std::size_t mask = 0;
 
     static std::size_t place(Amount amount) {
@@ -115,12 +119,15 @@ struct AmountSet {
         }
     }
 
-    bool has(Amount amount) const {
+    // The amount's place; `mask + 1` when it is not in the set.
+    std::size_t find(Amount amount) const {
         for (std::size_t at = place(amount) & mask;; at = (at + 1) & mask) {
-            if (!used[at]) return false;
-            if (amounts[at] == amount) return true;
+            if (!used[at]) return mask + 1;
+            if (amounts[at] == amount) return at;
         }
     }
+
+    bool has(Amount amount) const { return find(amount) <= mask; }
 };
 
 // What a skipped or reused line's id was seen with: a record of NAME.FIT, or an
@@ -187,6 +194,11 @@ struct Matcher {
 
     void check_numbers() {
         wanted.emplace(lines, done);
+        // Most downloads give no check numbers: then no entry is looked up by one.
+        const bool any_check = std::any_of(lines.begin(), lines.end(), [&](const BankLine& line) {
+            return line.check_number > 0 && line.check_number <= ENTRY_CHECK_MOST;
+        });
+        if (!any_check) return;
         std::vector<Indexed> index;
         for (std::size_t k = 0; k < entries.size(); ++k)
             if (open(k) && entries[k].record.check_number > 0 && wanted->has(entries[k].record.amount))
@@ -251,9 +263,17 @@ struct Matcher {
         std::sort(index.begin(), index.end(), [](const WindowItem& a, const WindowItem& b) {
             return a.key < b.key || (a.key == b.key && a.slot < b.slot);
         });
-        // The index's keys by themselves, where the window's ends are looked for.
+        // The index's keys by themselves, where the window's ends are looked for, and
+        // each amount's run of them: a line's window is looked for in its amount's
+        // few entries, not in the whole index.
         std::vector<int64_t> keys(index.size());
         for (std::size_t p = 0; p < index.size(); ++p) keys[p] = index[p].key;
+        wanted->runs.assign(wanted->mask + 2, Run{0, 0});   // and an empty run for no place
+        for (std::size_t p = 0, end = 0; p < index.size(); p = end) {
+            const Amount amount = key_amount(keys[p]);
+            for (end = p + 1; end < index.size() && key_amount(keys[end]) == amount; ++end) {}
+            wanted->runs[wanted->find(amount)] = {p, end};
+        }
 
         // Each waiting line's candidates are one run of the index.
         std::vector<Run> range(lines.size());
@@ -262,8 +282,10 @@ struct Matcher {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (done[i]) continue;
             const int64_t day = day_number(lines[i].date);
-            range[i] = {first_not_below(keys, amount_day_key(lines[i].amount, day - MATCH_DAYS_AFTER)),
-                        first_not_below(keys, amount_day_key(lines[i].amount, day + MATCH_DAYS_BEFORE + 1))};
+            const Run run = wanted->runs[wanted->find(lines[i].amount)];
+            const std::span<const int64_t> of_amount(keys.data() + run.first, run.second - run.first);
+            range[i] = {run.first + first_not_below(of_amount, amount_day_key(lines[i].amount, day - MATCH_DAYS_AFTER)),
+                        run.first + first_not_below(of_amount, amount_day_key(lines[i].amount, day + MATCH_DAYS_BEFORE + 1))};
             waiting.push_back(i);
         }
         // The lines whose run holds each position, in file order, in one array: those
