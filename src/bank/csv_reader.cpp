@@ -107,7 +107,7 @@ BankRead read_csv(const CsvTable& table, const CsvColumns& c, std::optional<Date
         if (!amount) return read_failure(ReadFault::bad_amount, row->line, bad);
         line.date = date;
         line.amount = *amount;
-        line.name = std::string(trim_blanks(cell(*row, c.description)));
+        line.name.assign(trim_blanks(cell(*row, c.description)));
         line.check_number = bank_check_number(cell(*row, c.check));
         line.source_line = row->line;
     }

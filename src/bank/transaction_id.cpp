@@ -106,12 +106,21 @@ uint64_t fields_hash(EntryDate date, Amount amount, std::string_view name, std::
     return h;
 }
 
-std::string digest_id(uint64_t fields, int repeat) {
+// The digest written into `id` as it stands, so a line's id is made in its own place
+// with no string between.
+void digest_id_into(uint64_t fields, int repeat, std::string& id) {
     uint64_t h = fields;
     hash_number(h, repeat);
     static constexpr char HEX[] = "0123456789ABCDEF";
-    std::string id(1 + HASH_HEX_DIGITS, DIGEST_PREFIX);
-    for (std::size_t k = 1; k <= HASH_HEX_DIGITS; ++k, h <<= 4) id[k] = HEX[h >> 60];
+    char text[1 + HASH_HEX_DIGITS];
+    text[0] = DIGEST_PREFIX;
+    for (std::size_t k = 1; k <= HASH_HEX_DIGITS; ++k, h <<= 4) text[k] = HEX[h >> 60];
+    id.assign(text, sizeof text);
+}
+
+std::string digest_id(uint64_t fields, int repeat) {
+    std::string id;
+    digest_id_into(fields, repeat, id);
     return id;
 }
 
@@ -185,6 +194,6 @@ void assign_line_ids(std::vector<BankLine>& lines) {
             day_hash = date_hash(line.date);
         }
         const uint64_t hash = fields_hash_after(day_hash, line.amount, view(line.name, name_copy), view(line.memo, memo_copy));
-        line.id = digest_id(hash, alike.count(i, hash));
+        digest_id_into(hash, alike.count(i, hash), line.id);
     }
 }
