@@ -9,12 +9,14 @@
 #include "console/console.h"
 #include "export_csv.h"
 #include "files/iso_text.h"
+#include "files/records.h"
 #include "report_message.h"
 #include "report_names.h"
 #include "report_run.h"
 
 #include <algorithm>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -235,11 +237,15 @@ bool read_preview_account(Ledrep& rep, PreviewAccount& out) {
             return false;
         }
     out.type = run.account_type;
-    out.entries.reserve(current->whole_records);
-    for (std::size_t i = 0; i < current->whole_records; ++i) {
-        EntryRecord e = current->entry(i);
-        const bool cleared = (e.flags & FLAG_CLEARED) != 0;
-        out.entries.push_back({static_cast<int>(i) + 1, e, cleared});
+    // Every record is whole (whole_records counts only those), so each is decoded
+    // straight into its place, not looked up and copied one by one.
+    const std::span<const uint8_t> records = std::span<const uint8_t>(current->bytes).subspan(current->header_size);
+    out.entries.resize(current->whole_records);
+    for (std::size_t i = 0; i < out.entries.size(); ++i) {
+        MatchEntry& e = out.entries[i];
+        e.slot = static_cast<int>(i) + 1;
+        e.record = decode_entry(records.subspan(i * ENTRY_RECORD_SIZE).first<ENTRY_RECORD_SIZE>());
+        e.cleared = (e.record.flags & FLAG_CLEARED) != 0;
     }
     out.fit = parse_fitid_file(text_of(files.fit.bytes));
     out.answers = parse_import_answers(text_of(files.answers.bytes)).answers;
