@@ -18,10 +18,6 @@
 #include <optional>
 #include <span>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
 
 inline constexpr char MSG_PREVIEW_ASK_COLUMNS[] = "import %s once with ledrik --import to set its columns";
@@ -211,21 +207,9 @@ void put_row(ExportText& text, PreviewWriter& w, const BankLine& line, const Lin
     text.put(CSV_LINE_END);
 }
 
-// The preview's large buffers (the files' bytes, the entries, the lines) are each
-// made and dropped once or grown a few times: taken from the heap, not mapped afresh
-// each time, the room a dropped one leaves is used again and is not faulted in anew.
-constexpr int PREVIEW_MAP_THRESHOLD = 64 << 20;
-
-void keep_large_buffers_in_heap() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, PREVIEW_MAP_THRESHOLD);
-#endif
-}
-
 }  // namespace
 
 bool read_preview_account(Ledrep& rep, PreviewAccount& out) {
-    keep_large_buffers_in_heap();
     out = PreviewAccount{};
     if (!take_report_names(rep)) return false;
     ReportRun& run = rep.run;
