@@ -125,7 +125,7 @@ void draw_columns_screen(const LedrikState& s, const ColumnsView& v) {
     draw_position(v);
     scr_goto(COLUMN_LEGEND_ROW, COLUMN_LEGEND_COL);
     scr_puts(LEGEND_COLUMNS);
-    draw_question_key_bar(s, KEY_BAR_COLUMNS);
+    draw_import_key_bar(s, KEY_BAR_COLUMNS);
 }
 
 // The cursor onto the column of that index, the window following it.

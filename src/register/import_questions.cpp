@@ -98,7 +98,7 @@ std::optional<DateOrder> ask_date_order(LedrikState& s, std::span<const DateOrde
     lines.insert(lines.end(), {"", ASK_WHICH_ORDER});
     draw_question_title(TITLE_DATE_ORDER);
     draw_ask_box(lines);
-    draw_question_key_bar(s, KEY_BAR_DATE_ORDER);
+    draw_import_key_bar(s, KEY_BAR_DATE_ORDER);
     const int question_row = ask_line_row(static_cast<int>(lines.size()) - 1);
     for (;;) {
         scr_goto(question_row, ASK_TEXT_COL + static_cast<int>(std::string_view(ASK_WHICH_ORDER).size()) + 1);
@@ -118,7 +118,7 @@ std::optional<SignAnswer> ask_sign_turn(LedrikState& s, const BankStatement& sta
     lines.insert(lines.end(), {"", ASK_TURN_SIGNS});
     draw_question_title(TITLE_SIGNS);
     draw_ask_box(lines);
-    draw_question_key_bar(s, KEY_BAR_SIGNS);
+    draw_import_key_bar(s, KEY_BAR_SIGNS);
     const int question_row = ask_line_row(static_cast<int>(lines.size()) - 1);
     for (;;) {
         scr_goto(question_row, ASK_TEXT_COL + static_cast<int>(std::string_view(ASK_TURN_SIGNS).size()) + 1);

@@ -37,11 +37,11 @@ void draw_question_title(const char* title) {
     scr_puts(title);
 }
 
-void draw_question_key_bar(const LedrikState& s, const char* keys) {
+void draw_import_key_bar(const LedrikState& s, const char* keys) {
     scr_save_cursor();
     scr_clear_line(STATUS_ROW);
-    std::string title = format_text(QUESTION_KEY_BAR_TITLE, {account_part(s.account_name)});
-    title.resize(QUESTION_KEY_BAR_TITLE_WIDTH, ' ');
+    std::string title = format_text(IMPORT_KEY_BAR_TITLE, {account_part(s.account_name)});
+    title.resize(IMPORT_KEY_BAR_TITLE_WIDTH, ' ');
     scr_write(title);
     scr_puts(keys);
     scr_restore_cursor();

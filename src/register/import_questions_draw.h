@@ -1,4 +1,4 @@
-// What the import's questions share: their keys read with the commands off, the title
+// What the import's screens share: their keys read with the commands off, the title
 // on row 1, the key bar of their own on row 25, the message row, the rules of their
 // boxes and the cells of a download's UTF-8 text as the screen shows them.
 #pragma once
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr char QUESTION_KEY_BAR_TITLE[] = "IMPORT %s";
+inline constexpr char IMPORT_KEY_BAR_TITLE[] = "IMPORT %s";
 
 // The next key with F4, F5 and Ctrl-C as plain keys: a question answers each itself.
 int16_t question_key(LedrikState& s);
@@ -20,7 +20,7 @@ bool is_drop_key(int16_t key);
 // A clean screen with the question's title on row 1.
 void draw_question_title(const char* title);
 // Row 25: IMPORT and the account's name, then the keys; the cursor is put back.
-void draw_question_key_bar(const LedrikState& s, const char* keys);
+void draw_import_key_bar(const LedrikState& s, const char* keys);
 // The message row says why a key was refused; the cursor is put back.
 void show_question_message(const char* text);
 void clear_question_message();

@@ -13,7 +13,7 @@ constexpr int QUESTION_MESSAGE_ROW = STATUS_ROW - 1;
 constexpr int QUESTION_MESSAGE_COL = 2;
 // The key bar opens with IMPORT and the account's name in the columns the register's
 // status line gives LEFT and its count.
-constexpr int QUESTION_KEY_BAR_TITLE_WIDTH = STATUS_YEAR_COL - 1;
+constexpr int IMPORT_KEY_BAR_TITLE_WIDTH = STATUS_YEAR_COL - 1;
 
 // A list box: its top rule under the title, the titles of its columns and the rule
 // under them, then the list window.

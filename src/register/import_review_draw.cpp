@@ -22,7 +22,6 @@ static_assert(sizeof BOX_TITLES == SCREEN_COLS + 1, "the titles fill the row");
 
 constexpr char HEADING_GAP[] = "  ";
 constexpr char HEADING_ACCOUNT[] = "ACCOUNT ";
-constexpr char TITLE_FORMAT[] = "IMPORT %s";
 constexpr char COUNTS_FORMAT[] = "%s MATCH  %s NEW  %s SKIP  %s AMBIGUOUS  %s REUSED";
 constexpr char CHECK_FORMAT[] = " %4d ";
 constexpr char CUT_MARK = '<';          // a check number cut to its last digits
@@ -207,16 +206,6 @@ void draw_review_detail(const LedrikState& s, const ReviewLine* line) {
         scr_goto(REVIEW_DETAIL_ROW, REVIEW_DETAIL_COL);
         scr_write(review_detail_text(s, *line));
     }
-    scr_restore_cursor();
-}
-
-void draw_review_key_bar(const LedrikState& s, const char* keys) {
-    scr_save_cursor();
-    scr_clear_line(STATUS_ROW);
-    std::string title = format_text(TITLE_FORMAT, {account_part(s.account_name)});
-    title.resize(REVIEW_TITLE_WIDTH, ' ');
-    scr_write(title);
-    scr_puts(keys);
     scr_restore_cursor();
 }
 

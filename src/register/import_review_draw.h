@@ -39,9 +39,6 @@ void draw_review_counts(std::span<const ReviewLine> lines);
 std::string review_detail_text(const LedrikState& s, const ReviewLine& line);
 void draw_review_detail(const LedrikState& s, const ReviewLine* line);
 
-// Row 25: IMPORT and the account's name, then the keys; the cursor is put back.
-void draw_review_key_bar(const LedrikState& s, const char* keys);
-
 // The box of a line's candidates over the list, from the candidate `top` on; those
 // another line's MATCH has say TAKEN.
 void draw_choice_box(const LedrikState& s, std::span<const ReviewLine> lines, std::size_t index,

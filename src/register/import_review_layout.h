@@ -66,8 +66,3 @@ constexpr int CATEGORY_PANEL_ROWS = 11;
 constexpr int CATEGORY_PANEL_COLS[] = {4, 30, 56};
 constexpr int CATEGORY_PANEL_NAME_WIDTH = 18;
 constexpr int CATEGORY_NUMBER_DIGITS = 2;
-
-// ---- The key bar ---------------------------------------------------------------------
-
-// The title with the account's name in columns 1 to 18, then the keys.
-constexpr int REVIEW_TITLE_WIDTH = STATUS_YEAR_COL - 1;

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "editors.h"
+#include "import_questions_draw.h"
 #include "import_review_draw.h"
 #include "import_review_layout.h"
 
@@ -41,7 +42,7 @@ void draw_screen(const LedrikState& s, const std::vector<ReviewLine>& lines, con
     draw_review_box();
     draw_list(s, lines, v);
     draw_review_counts(lines);
-    draw_review_key_bar(s, KEY_BAR_REVIEW);
+    draw_import_key_bar(s, KEY_BAR_REVIEW);
 }
 
 // The cursor on the current line's action; with no lines, on the first row.
@@ -132,7 +133,7 @@ void choose(LedrikState& s, int n, std::vector<ReviewLine>& lines, ReviewView& v
     auto matched = std::find(slots.begin(), slots.end(), lines[index].slot);
     int at = matched == slots.end() ? 0 : static_cast<int>(matched - slots.begin());
     int top = std::clamp(at - CHOICE_ROWS + 1, 0, std::max(0, count - CHOICE_ROWS));
-    draw_review_key_bar(s, KEY_BAR_REVIEW_CHOICE);
+    draw_import_key_bar(s, KEY_BAR_REVIEW_CHOICE);
     for (bool done = false; !done;) {
         draw_choice_box(s, lines, index, slots, top);
         scr_goto(CHOICE_FIRST_ROW + at - top, CHOICE_DATE_COL);
@@ -156,7 +157,7 @@ void choose(LedrikState& s, int n, std::vector<ReviewLine>& lines, ReviewView& v
     }
     draw_list(s, lines, v);
     draw_review_counts(lines);
-    draw_review_key_bar(s, KEY_BAR_REVIEW);
+    draw_import_key_bar(s, KEY_BAR_REVIEW);
 }
 
 // ---- A new entry's fields ------------------------------------------------------------
@@ -183,7 +184,7 @@ void give_category(LedrikState& s, std::vector<ReviewLine>& lines, const ReviewV
     }
     draw_list(s, lines, v);
     draw_review_counts(lines);
-    draw_review_key_bar(s, KEY_BAR_REVIEW);
+    draw_import_key_bar(s, KEY_BAR_REVIEW);
 }
 
 // The keys the description takes: what the register's description editor types or
@@ -198,7 +199,7 @@ bool edit_line_description(LedrikState& s, std::vector<ReviewLine>& lines, const
     EntryRecord& r = line.entry.record;
     const int row = row_of(v, v.current);
     for (;;) {
-        draw_review_key_bar(s, KEY_BAR_REVIEW_FIELDS);
+        draw_import_key_bar(s, KEY_BAR_REVIEW_FIELDS);
         scr_goto(row, REVIEW_DESCRIPTION_COL + static_cast<int>(entry_description(r).size()));
         const int16_t key = read_command_key(s).key;
         if (key == KEY_CR) return true;
@@ -237,7 +238,7 @@ void edit_new_entry(LedrikState& s, std::vector<ReviewLine>& lines, const Review
     if (kept && line.entry.kind == NewEntryKind::check) kept = edit_line_check(s, line.entry.record, row_of(v, v.current));
     if (!kept) line.entry = before;
     redraw_line(s, lines, v, v.current);
-    draw_review_key_bar(s, KEY_BAR_REVIEW);
+    draw_import_key_bar(s, KEY_BAR_REVIEW);
 }
 
 // ---- The keys --------------------------------------------------------------------------

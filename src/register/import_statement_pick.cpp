@@ -83,7 +83,7 @@ void draw_pick_screen(const LedrikState& s, const PickView& v, const std::string
         scr_goto(PICK_REMEMBERED_ROW, PICK_TEXT_COL);
         scr_puts(format_text(REMEMBERED_FORMAT, {screen_text(remembered, ACCOUNT_WIDTH)}));
     }
-    draw_question_key_bar(s, KEY_BAR_PICK);
+    draw_import_key_bar(s, KEY_BAR_PICK);
 }
 
 // Up or Down a statement, the window following the cursor.
