@@ -249,3 +249,12 @@ FileResult<std::vector<uint8_t>> read_drive_file(std::string_view name, std::siz
     if (!path) return FileError{std::string(name), std::make_error_code(std::errc::invalid_argument)};
     return read_whole_file(*path, max_bytes);
 }
+
+FileResult<std::string> read_drive_text_if_there(std::string_view name) {
+    if (!drive_file_exists(name)) return std::string();
+    std::optional<std::filesystem::path> path = resolve_file(name);
+    if (!path) return FileError{std::string(name), std::make_error_code(std::errc::invalid_argument)};
+    FileResult<std::string> text = read_whole_text(*path, SIZE_MAX);
+    if (!text) return FileError{path->filename().string(), text.error().reason};
+    return text;
+}

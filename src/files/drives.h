@@ -90,3 +90,7 @@ FileResult<std::string> read_whole_text(const std::filesystem::path& path, std::
 // file (see resolve_file) is an invalid argument.
 FileResult<std::vector<uint8_t>> read_drive_file(std::string_view name,
                                                  std::size_t max_bytes = MAX_DATA_FILE_BYTES);
+// A file of the current drive as text, empty when there is none: the error, naming the
+// file as the drive spells it, when one is there that cannot be read (a directory, a
+// file the user may not read).
+FileResult<std::string> read_drive_text_if_there(std::string_view name);

@@ -47,23 +47,12 @@ void tell(const std::string& text) {
     report_save_message(text);
 }
 
-// One of the account's import files as the drive holds it: empty when there is none.
-FileResult<std::string> read_account_file(const std::string& name) {
-    if (!drive_file_exists(name)) return std::string();
-    FileResult<std::vector<uint8_t>> bytes = read_drive_file(name, SIZE_MAX);
-    if (!bytes) {
-        std::optional<std::filesystem::path> path = resolve_file(name);
-        return FileError{path ? path->filename().string() : name, bytes.error().reason};
-    }
-    return std::string(bytes->begin(), bytes->end());
-}
-
 // NAME.FIT and NAME.IMR as read; lines that cannot be read are kept as they stand.
 FileResult<PendingImport> read_import_files(const LedrikState& s) {
     const std::string account = account_part(s.account_name);
-    FileResult<std::string> fit = read_account_file(account + FITID_FILE_EXTENSION);
+    FileResult<std::string> fit = read_drive_text_if_there(account + FITID_FILE_EXTENSION);
     if (!fit) return fit.error();
-    FileResult<std::string> answers = read_account_file(account + IMPORT_ANSWERS_EXTENSION);
+    FileResult<std::string> answers = read_drive_text_if_there(account + IMPORT_ANSWERS_EXTENSION);
     if (!answers) return answers.error();
     PendingImport files;
     files.fit = parse_fitid_file(*fit);

@@ -14,18 +14,14 @@ std::string statement_file_name(std::string_view current_file_name) {
 }
 
 FileResult<StatementFile> read_statement_history(std::string_view current_file_name) {
-    const std::string name = statement_file_name(current_file_name);
-    if (!drive_file_exists(name)) return StatementFile{};
-    FileResult<std::vector<uint8_t>> bytes = read_drive_file(name, SIZE_MAX);
-    if (!bytes) {
-        // Named as the drive spells it; a directory or a pipe there is in the save's
-        // way, as the commit would find it.
-        std::optional<std::filesystem::path> path = resolve_file(name);
-        std::error_code reason = bytes.error().reason;
+    FileResult<std::string> text = read_drive_text_if_there(statement_file_name(current_file_name));
+    if (!text) {
+        // A directory or a pipe there is in the save's way, as the commit would find it.
+        std::error_code reason = text.error().reason;
         if (reason == FileReason::not_a_regular_file) reason = FileReason::in_the_way;
-        return FileError{path ? path->filename().string() : name, reason};
+        return FileError{text.error().file, reason};
     }
-    return parse_statement_file(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    return parse_statement_file(*text);
 }
 
 bool save_records_statement(const LedrikState& s, int n, StatementSave how) {
